@@ -1,0 +1,19 @@
+// The contest clock: time in the status line, tours at every full and half hour, the date,
+// and the rate meter.
+#pragma once
+
+#include "core/logger.h"
+
+namespace talven {
+
+// Reads the clock and redraws what changed; starts tours at their boundaries.
+void ClockTick(Logger& lg);
+// Wipes every band mark and moves TourIndex on after a tour that scored; with showBanner,
+// " NEW TOUR" stands in the status line until the next QSO.
+void StartNewTour(Logger& lg, bool showBanner);
+// HourlyRate from the last ten minutes, as a figure and as the current block's bar.
+void DrawRateGraph(Logger& lg);
+// ContestYear and DateText from the clock's date.
+void UpdateDate(Logger& lg);
+
+}  // namespace talven

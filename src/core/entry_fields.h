@@ -1,0 +1,18 @@
+// The two entry fields of the status line and the places around them.
+#pragma once
+
+#include "core/logger.h"
+
+namespace talven {
+
+// Windows of the status line (screen columns of row 21).
+constexpr int StatusRow = 21;
+constexpr int CallFieldX1 = 21, CallFieldX2 = 29;
+constexpr int NumberFieldX1 = 40, NumberFieldX2 = 46;
+
+// Opens the active field's window and puts the cursor back at FieldCursor.
+void ReturnToActiveField(Logger& lg);
+// Blanks the side panel (columns 58-80, rows 2-20) in Blue; the background stays Blue.
+void BlankSidePanel(Logger& lg);
+
+}  // namespace talven

@@ -1,0 +1,18 @@
+// The duplicate and point rule: one point per station, band and tour.
+#pragma once
+
+#include "core/state.h"
+
+namespace talven {
+
+// Looks up the station of CallField (its first eight characters, CallField being padded to
+// nine) in StationTable, inserting it in its sorted place when new, and applies the rule
+// on band: a station that already scored there in this tour makes the QSO a duplicate
+// (DupeFlag 1, pointMark "-", nothing counted); otherwise it is marked, pointMark is "1"
+// and a point goes to the band, the current tour and the total.
+//
+// A new station with the table full is not stored; its QSO scores, and later QSOs with it
+// cannot be told from new ones.
+void RecordStation(ContestState& st, int band, char& pointMark);
+
+}  // namespace talven

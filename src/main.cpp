@@ -1,0 +1,34 @@
+// Program entry: the console up, the logger run, the terminal restored, the exit code.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+#include "core/logger.h"
+#include "core/main_loop.h"
+#include "screen/terminal_console.h"
+#include "sys/folder.h"
+#include "sys/memory.h"
+#include "sys/program_exit.h"
+
+int main() {
+    using namespace talven;
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        std::fputs("talven: standard input and output must be a terminal\n", stderr);
+        return 1;
+    }
+    ProgramExit end;
+    {
+        Folder folder(".");
+        SystemMemory memory;
+        TerminalConsole console;
+        auto logger = std::make_unique<Logger>(console, folder, memory);
+        try {
+            RunProgram(*logger);
+        } catch (const ProgramExit& exit) {
+            end = exit;
+        }
+    }  // the console's end restores the terminal before anything is printed
+    if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
+    return end.code;
+}

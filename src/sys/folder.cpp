@@ -1,0 +1,116 @@
+// File operations relative to the program's folder, with flushes where a QSO depends on them.
+#include "sys/folder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace talven {
+namespace {
+
+// Writes all of bytes, resuming after a short write or an interrupted call.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// Closes fd; the first error wins over a later one.
+int CloseKeeping(int fd, int err) {
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    return err;
+}
+
+}  // namespace
+
+Folder::Folder(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
+}
+
+Folder::~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string Folder::ReadFile(const std::string& name, int& err) const {
+    err = 0;
+    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return {};
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    err = CloseKeeping(fd, err);
+    if (err != 0) content.clear();
+    return content;
+}
+
+bool Folder::Exists(const std::string& name) const {
+    struct stat st {};
+    return ::fstatat(fd_, name.c_str(), &st, 0) == 0;
+}
+
+void Folder::AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const {
+    openErr = 0;
+    writeErr = 0;
+    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        openErr = errno;
+        return;
+    }
+    int err = WriteAll(fd, bytes);
+    if (err == 0 && ::fdatasync(fd) != 0) err = errno;
+    writeErr = CloseKeeping(fd, err);
+}
+
+int Folder::ReplaceDurably(const std::string& name, std::string_view bytes) const {
+    const std::string temporary = TemporaryName(name);
+    int fd = ::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int err = WriteAll(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    err = CloseKeeping(fd, err);
+    if (err == 0 && ::renameat(fd_, temporary.c_str(), fd_, name.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlinkat(fd_, temporary.c_str(), 0);
+        return err;
+    }
+    return SyncFolder();
+}
+
+int Folder::Rename(const std::string& from, const std::string& to) const {
+    return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0 ? 0 : errno;
+}
+
+int Folder::Remove(const std::string& name) const {
+    return ::unlinkat(fd_, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int Folder::SetFileAttributes(const std::string& name, int attributes) const {
+    // Read-only keeps the read bits and takes every write bit away.
+    mode_t mode = (attributes & 1) != 0 ? 0444 : 0644;
+    return ::fchmodat(fd_, name.c_str(), mode, 0) == 0 ? 0 : errno;
+}
+
+int Folder::SyncFolder() const { return ::fsync(fd_) == 0 ? 0 : errno; }
+
+}  // namespace talven

@@ -1,0 +1,14 @@
+// Ending the program: one exception carrying the exit code and what is to be printed once
+// the terminal is back as it was.
+#pragma once
+
+#include <string>
+
+namespace talven {
+
+struct ProgramExit {
+    int code = 0;
+    std::string message;  // printed on the plain terminal after the screen is restored
+};
+
+}  // namespace talven

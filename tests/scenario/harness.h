@@ -1,0 +1,76 @@
+// Running the whole logger on the headless console in a temporary folder, and reading
+// back its screen, state and files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/logger.h"
+#include "screen/headless_console.h"
+#include "sys/folder.h"
+#include "sys/memory.h"
+#include "sys/program_exit.h"
+
+namespace talven::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class FixedMemory : public MemoryGauge {
+public:
+    explicit FixedMemory(std::uint64_t bytes) : bytes_(bytes) {}
+    std::uint64_t LargestFreeBlock() override { return bytes_; }
+    std::uint64_t bytes_;
+};
+
+// One run of the program. Script the keys on con, then Run().
+class Scenario {
+public:
+    // The virtual clock starts at this UTC moment (default 2026-12-22 10:05:00).
+    explicit Scenario(int year = 2026, int month = 12, int day = 22, int hour = 10, int minute = 5, int second = 0);
+
+    // The keys of the start-up dialogue: any key at the memory prompt, the own call and
+    // Enter, a key for "log is not found" when there is no log, and the number to send.
+    HeadlessConsole& StartUp(std::string_view ownCall = "Q1ABC", std::string_view sentNumber = "0001",
+                             bool logExists = false);
+
+    // Runs the program until the script is used up or the program ends.
+    void Run();
+    bool Ended() const { return exit.has_value(); }
+    int ExitCode() const { return exit ? exit->code : -1; }
+
+    std::string ReadFile(const std::string& name) const;
+    void WriteFile(const std::string& name, std::string_view content) const;
+    bool FileExists(const std::string& name) const;
+    std::string FilePath(const std::string& name) const { return folderPath.path() + "/" + name; }
+
+    // The glyphs of screen row y, columns x1..x2.
+    std::string Row(int y, int x1 = 1, int x2 = 80) const { return con.screen.RowText(y, x1, x2); }
+    Attribute AttrAt(int x, int y) const { return con.screen.At(x, y).attr; }
+    int TextColourAt(int x, int y) const { return AttrAt(x, y).text(); }
+    int BackColourAt(int x, int y) const { return AttrAt(x, y).back(); }
+
+    ContestState& st() { return lg->st; }
+
+    TempFolder folderPath;
+    HeadlessConsole con;
+    Folder folder;
+    FixedMemory memory{500000};
+    std::unique_ptr<Logger> lg;
+    std::optional<ProgramExit> exit;
+};
+
+}  // namespace talven::testing
