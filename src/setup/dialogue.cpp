@@ -1,13 +1,122 @@
 // The start-up dialogue.
 #include "setup/dialogue.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/clock.h"
+#include "logfile/loader.h"
+#include "screen/keys.h"
+#include "screen/main_screen.h"
 #include "screen/primitives.h"
+#include "setup/config.h"
+#include "sys/program_exit.h"
 
 namespace talven {
+namespace {
 
-void StartUpDialogue(Logger& lg) { ResetScreen(lg.con); }
-void CheckFreeMemory(Logger&) {}
-void AskOwnCall(Logger&) {}
-void AskSentNumber(Logger&) {}
+constexpr std::uint64_t ReservedMemory = 32000;  // bytes the program keeps for itself
+constexpr std::uint64_t BytesPerQso = 80;
+
+[[noreturn]] void EndAtOnce(Logger& lg) {
+    ResetScreen(lg.con);
+    throw ProgramExit{0, ""};
+}
+
+}  // namespace
+
+void StartUpDialogue(Logger& lg) {
+    lg.con.ToneOff();
+    ResetScreen(lg.con);
+    CheckFreeMemory(lg);
+    AskOwnCall(lg);
+    UpdateDate(lg);
+    DrawMainScreen(lg);
+}
+
+void CheckFreeMemory(Logger& lg) {
+    Console& con = lg.con;
+    const std::uint64_t free = lg.mem.LargestFreeBlock();
+    if (free < ReservedMemory) {
+        OpenPane(con, 24, 10, 56, 11, Black, White);
+        con.WriteText(" Not enough free memory");
+        con.NewLine();
+        con.WriteText("   for operations...");
+        con.Pause(3000);
+        EndAtOnce(lg);
+    }
+    // The store has room for QsoStoreSize lines whatever the memory; a larger figure
+    // would only overflow the count.
+    lg.st.QsoCapacity = static_cast<std::uint16_t>(std::min<std::uint64_t>((free - ReservedMemory) / BytesPerQso, QsoStoreSize));
+
+    OpenPane(con, 24, 10, 56, 11, Black, White);
+    con.WriteText("      " + std::to_string(free / 1000) + " kB of free memory");
+    con.NewLine();
+    con.WriteText("     for more than " + std::to_string(lg.st.QsoCapacity / 100 * 100) + " QSOs!");
+    OpenPane(con, 26, 12, 56, 13, Black, LightGray);
+    con.WriteText(" OK ?    Any key to continue,");
+    con.NewLine();
+    con.WriteText("      \"Alt+X\" to EXIT...");
+
+    std::uint8_t scan = 0;
+    if (ReadKey(con, scan) == ExtendedKey && scan == AltX) EndAtOnce(lg);
+    OpenPane(con, 24, 10, 56, 13, Black, Black);
+}
+
+void AskOwnCall(Logger& lg) {
+    ReadConfig(lg);
+    LabelBox(lg.con, "OWN CALL:", 27, 6, LightGray, Blue);
+    EditLine(lg.con, 42, 7, 8, Blue, White, lg.st.OwnCall);
+    LoadLog(lg);
+    AskSentNumber(lg);
+}
+
+void AskSentNumber(Logger& lg) {
+    Console& con = lg.con;
+    LabelBox(con, "SENT  NR: ", 27, 7, LightGray, Blue);
+    std::string number = lg.st.SentNumber.str();
+    // Field positions: 1 is the blank before the number, 2 its first digit.
+    int pos = static_cast<int>(number.size()) + 2;
+    for (;;) {
+        OpenPane(con, 41, 8, 51, 8, Blue, White);
+        con.WriteText(" " + number);
+        con.MoveCursor(pos, 1);
+        const int len = static_cast<int>(number.size());
+
+        std::uint8_t scan = 0;
+        std::uint8_t key = ReadKey(con, scan);
+        if (key == ExtendedKey) {
+            switch (scan) {
+                case Home: pos = 2; break;
+                case End: pos = len + 2; break;
+                case Left: pos = std::max(2, pos - 1); break;
+                case Right: pos = std::min(len + 2, pos + 1); break;
+                case Del:
+                    if (pos - 2 < len) number.erase(pos - 2, 1);
+                    break;
+                case AltX: EndAtOnce(lg);
+                default: break;
+            }
+        } else if (key >= '0' && key <= '9') {
+            // A digit typed after the last one of a full number falls off at once.
+            if (pos - 2 < 4) {
+                number.insert(number.begin() + (pos - 2), static_cast<char>(key));
+                number.resize(std::min<std::size_t>(number.size(), 4));
+                ++pos;
+            }
+        } else if (key == BackspaceCode) {
+            if (pos > 2) {
+                number.erase(pos - 3, 1);
+                --pos;
+            }
+        } else if (key == EscCode) {
+            number.clear();
+            pos = 2;
+        } else if (key == EnterCode && len == 4) {
+            lg.st.SentNumber = number;
+            return;
+        }
+    }
+}
 
 }  // namespace talven
