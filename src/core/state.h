@@ -50,6 +50,14 @@ using QsoLine = Text<54>;
 // Characters of an entry that hold the band marks.
 constexpr std::size_t BandMarkOffset = 8;
 
+// One QSO held in memory: its display line, and what that line has no room for, so that
+// a log written afresh from memory keeps each QSO's own year and mode.
+struct StoredQso {
+    QsoLine line;
+    Text<4> year;
+    std::uint8_t mode = 1;
+};
+
 struct Score {
     std::uint16_t QSOs = 0;
     std::uint16_t points = 0;
@@ -70,10 +78,13 @@ struct ContestState {
     std::array<Text<3>, StationCapacity + 1> SuffixTable{};
     std::uint16_t StationCount = 0;
 
-    // QSO lines in memory, oldest first; slots 1..QsoCount in use.
-    std::array<std::unique_ptr<QsoLine>, QsoStoreSize + 1> QsoLineStore{};
+    // QSOs in memory, oldest first; slots 1..QsoCount in use.
+    std::array<std::unique_ptr<StoredQso>, QsoStoreSize + 1> QsoLineStore{};
     std::uint16_t QsoCount = 0;
     std::uint16_t QsoCapacity = 0;
+    // Log lines of the QSOs that got no place in the store (it was full), oldest first: a
+    // log written afresh from memory writes them back, so that no QSO leaves the log.
+    std::vector<std::string> UnstoredLogLines;
 
     // Score counters.
     std::array<Score, BandCount + 1> BandStats{};

@@ -38,6 +38,9 @@ public:
     virtual void ToneOn(int hz) = 0;
     virtual void ToneOff() = 0;
     virtual void Pause(int milliseconds) = 0;
+    // The idle wait between clock ticks: at most this long, and over at once when a key
+    // arrives, so that a key is answered without delay.
+    virtual void WaitForKey(int milliseconds) { Pause(milliseconds); }
     virtual CalendarDate ReadDate() = 0;
     virtual TimeOfDay ReadTime() = 0;
     // The operating system stops ending the program on its own at Ctrl-Break; the
