@@ -1,0 +1,25 @@
+// Fuzz target: an own call of any bytes never makes a file name that leaves the folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+#include "logfile/formats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace talven;
+    // The own call is held in nine characters, whatever was read or typed.
+    Text<9> ownCall(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string base = MakeLogBaseName(ownCall);
+    for (const std::string& name : {LogFileName(base), BackupFileName(base), SummaryFileName(base)}) {
+        for (char c : name) {
+            auto byte = static_cast<unsigned char>(c);
+            if (c == '/' || byte < 0x20 || byte == 0x7F) std::abort();
+        }
+        // A name of a plain file of the folder: never "." or "..".
+        if (name == "." || name == "..") std::abort();
+    }
+    return 0;
+}
