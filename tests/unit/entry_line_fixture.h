@@ -1,0 +1,68 @@
+// A logger on the headless console with the status line drawn, and helpers that set up
+// known stations, band marks and QSO lines directly in the contest state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/entry_fields.h"
+#include "core/logger.h"
+#include "logfile/formats.h"
+#include "scenario/harness.h"
+#include "screen/primitives.h"
+#include "setup/call_suffix.h"
+
+namespace talven::testing {
+
+struct EntryLineFixture : ::testing::Test {
+    EntryLineFixture() {
+        BlankSidePanel(lg);
+        OpenPane(con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
+        con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
+    }
+
+    // Appends a known station; callers add them in call order, as the table is kept.
+    void AddStation(std::string_view call) {
+        int j = ++lg.st.StationCount;
+        lg.st.StationTable[j] = (std::string(call) + std::string(14, ' ')).substr(0, 14);
+        lg.st.SuffixTable[j] = CallSuffix(call);
+    }
+    // Sets the band mark of station j: it scored on that band in this tour.
+    void MarkWorked(int j, int band) { lg.st.StationTable[j].Set(BandMarkOffset + band, '1'); }
+
+    void AddQso(int band, std::string_view time, std::string_view call, std::string_view sent,
+                std::string_view received, char pointMark = '1') {
+        auto qso = std::make_unique<StoredQso>();
+        qso->line = MakeQsoLine("DEC.22", BandName[band], time, (std::string(call) + std::string(9, ' ')).substr(0, 9),
+                                sent, received, pointMark);
+        lg.st.QsoLineStore[++lg.st.QsoCount] = std::move(qso);
+    }
+
+    // The call field holds call, drawn over whatever the field showed, with the cursor
+    // after it.
+    void TypeCall(std::string_view call) {
+        lg.st.CallField = call;
+        lg.st.ActiveField = 1;
+        lg.st.FieldCursor = static_cast<std::int8_t>(lg.st.CallField.size() + 1);
+        con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
+        con.WriteText((lg.st.CallField.str() + std::string(8, ' ')).substr(0, 8));
+        con.MoveCursor(lg.st.FieldCursor, 1);
+    }
+
+    std::string Row(int y, int x1, int x2) const { return con.screen.RowText(y, x1, x2); }
+    int TextAt(int x, int y) const { return con.screen.At(x, y).attr.text(); }
+    int BackAt(int x, int y) const { return con.screen.At(x, y).attr.back(); }
+    Attribute Current() const { return con.screen.CurrentAttribute(); }
+    static Attribute BlueOnLightGray() { return Attribute{static_cast<std::uint8_t>(Blue | (LightGray << 4))}; }
+
+    TempFolder tmp;
+    HeadlessConsole con{2026, 12, 22, 10, 5, 0};
+    Folder dir{tmp.path()};
+    FixedMemory mem{500000};
+    Logger lg{con, dir, mem};
+};
+
+}  // namespace talven::testing
