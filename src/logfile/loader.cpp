@@ -90,8 +90,8 @@ void LoadLog(Logger& lg) {
     LoadState load;
     load.newLog = LogHeaderText(st.OwnCall);
     if (previous) {
-        load.date = TodaysLogDate(lg);
         lg.con.WriteText(std::string("Reading ") + st.OwnCall + " log...");
+        load.date = TodaysLogDate(lg);
         for (std::string_view line : SplitLines(*previous))
             if (IsQsoLine(line)) ParseLogLine(lg, load, line);
         if (load.qsosRead > 0) {
