@@ -210,21 +210,25 @@ TEST(LogLoading, BlankSentNumberColumnReadsBackInPlace) {
 }
 
 TEST(LogLoading, QsosPastTheCapacityAreKeptInTheLog) {
-    Scenario sc;
-    sc.memory.bytes_ = 32000 + 2 * 80;  // room for two lines
     std::string lines;
     for (int i = 0; i < 4; ++i)
-        lines += LogQsoLine("DEC.22.2026", "3.5", "10:1" + std::to_string(i), "Q" + std::to_string(i) + "ABC", "0001", "0101");
-    sc.WriteFile("Q1ABC.all", Header + lines);
-    StartToSentNumber(sc);
-    EXPECT_EQ(sc.st().QsoCapacity, 2);
-    EXPECT_EQ(sc.st().QsoCount, 2);
-    EXPECT_EQ(sc.st().Totals.QSOs, 4);
-    ASSERT_EQ(sc.st().UnstoredLogLines.size(), 2u);
-    EXPECT_EQ(sc.st().UnstoredLogLines[1] + std::string(LineEnd), lines.substr(3 * 63));
-    EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")), lines);
-    // The relay still comes from the last QSO read, stored or not.
-    EXPECT_EQ(sc.st().SentNumber, "0101");
+        lines += LogQsoLine("DEC.22.2026", "3.5", "10:1" + std::to_string(i), "Q" + std::to_string(i) + "ABC",
+                            "00" + TwoDigits(i + 1), "0" + std::to_string(i) + "1" + std::to_string(i));
+    for (int capacity : {2, 0}) {
+        Scenario sc;
+        sc.memory.bytes_ = 32000 + capacity * 80;
+        sc.WriteFile("Q1ABC.all", Header + lines);
+        StartToSentNumber(sc);
+        EXPECT_EQ(sc.st().QsoCapacity, capacity);
+        EXPECT_EQ(sc.st().QsoCount, capacity);
+        EXPECT_EQ(sc.st().Totals.QSOs, 4);
+        ASSERT_EQ(sc.st().UnstoredLogLines.size(), 4u - capacity);
+        EXPECT_EQ(sc.st().UnstoredLogLines.back() + std::string(LineEnd), lines.substr(3 * 63));
+        EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")), lines);
+        // The relay comes from the last QSO read, whether it has a line in memory or not.
+        EXPECT_EQ(sc.st().RelayDigits, "13") << capacity;
+        EXPECT_EQ(sc.st().SentNumber, "1304") << capacity;
+    }
 }
 
 TEST(LogLoading, AnyFileIsReadWithoutHarm) {
