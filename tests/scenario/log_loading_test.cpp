@@ -123,6 +123,18 @@ TEST(LogLoading, ToursAreReDerivedFromTheTimes) {
     }
 }
 
+TEST(LogLoading, LineTooShortForACallStillMovesTheTour) {
+    const std::string dropped = "DEC.22.2026  7    CW  10:40" + std::string(30, ' ') + "X\r\n";
+    Scenario sc;
+    sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "21 ", "10:20", "Q1XYZ", "0001", "0101") + dropped +
+                                  LogQsoLine("DEC.22.2026", "21 ", "10:45", "Q1XYZ", "0101", "0202"));
+    StartToSentNumber(sc);
+    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().Totals.points, 2);
+    EXPECT_EQ(sc.st().TourIndex, 2);
+    EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")).find("X\r\n"), std::string::npos);
+}
+
 TEST(LogLoading, OwnCallWithSlashNamesFilesWithDash) {
     Scenario sc;
     const std::string log = LogHeaderText("Q1ABC/P") + LogQsoLine("DEC.22.2026", "1.8", "10:00", "Q2XYZ", "0001", "0101");
