@@ -17,6 +17,8 @@ constexpr std::size_t EditRowCapacity = 60;
 // Columns of the edit window: the line shows its first 39 characters, and a character
 // typed must land in one of them.
 constexpr int ShownColumns = 39;
+// Right moves the cursor no further than this column; End puts it after the last shown one.
+constexpr int RightmostByArrow = 38;
 constexpr int RowsShown = 5;
 
 std::string Fitted(std::string_view text, std::size_t width) {
@@ -131,8 +133,8 @@ private:
                 break;
             case Home: editColumn_ = 1; break;
             case Left: editColumn_ = std::max(1, editColumn_ - 1); break;
-            case Right: editColumn_ = std::min(38, editColumn_ + 1); break;
-            case End: editColumn_ = 39; break;
+            case Right: editColumn_ = std::min(RightmostByArrow, editColumn_ + 1); break;
+            case End: editColumn_ = ShownColumns; break;
             case Up:
                 if (Selected() > 1) {
                     if (selectedRow_ > 0) {
