@@ -4,6 +4,7 @@
 
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
+#include "screen/primitives.h"
 #include "scenario/edit_bench.h"
 
 namespace talven::testing {
@@ -35,7 +36,9 @@ TEST(RewriteLog, ShowsItsMessageInTheCallersPane) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.Add("14 ", "10:06", "K2BB");
-    b.Run([&] { DeleteLastQso(b.lg); });
+    // The callers open this pane; the message stands in it until they redraw the list.
+    OpenPane(b.lg.con, 4, 15, 55, 20, Blue, LightGray);
+    RewriteLog(b.lg);
     EXPECT_EQ(b.Row(17, 17, 38), "Rewriting Q1ABC Log...");
     EXPECT_EQ(b.AttrAt(17, 17).back(), Blue);
     EXPECT_EQ(b.AttrAt(17, 17).text(), LightGray);
