@@ -250,6 +250,7 @@ TEST(Logging, MissingLogEndsTheProgramWithDiskWritingError) {
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 0);
     EXPECT_EQ(sc.Row(1, 1, 21), "DISK WRITING ERROR 2 ");
+    EXPECT_EQ(sc.exit->message, "DISK WRITING ERROR 2");
     EXPECT_EQ(sc.TextColourAt(1, 1), LightGray);
     EXPECT_EQ(sc.BackColourAt(1, 1), Black);
     EXPECT_EQ(sc.Row(21), std::string(80, ' '));

@@ -84,8 +84,10 @@ TEST(LogHeader, NineLinesWithTheHeadingsInTheirColumns) {
 }
 
 TEST(ReadingLogLines, HeaderAndFooterArePassedOverButNotAQsoLine) {
-    for (std::string_view line : SplitLines(LogHeaderText("Q1ABC"))) EXPECT_FALSE(IsQsoLine(line)) << line;
-    std::vector<std::string_view> footer = SplitLines(ScoreFooterText(123));
+    const std::string header = LogHeaderText("Q1ABC");
+    for (std::string_view line : SplitLines(header)) EXPECT_FALSE(IsQsoLine(line)) << line;
+    const std::string footerText = ScoreFooterText(123);
+    std::vector<std::string_view> footer = SplitLines(footerText);
     ASSERT_EQ(footer.size(), 3u);
     EXPECT_EQ(footer[2].size(), 61u);
     for (std::string_view line : footer) EXPECT_FALSE(IsQsoLine(line)) << line;
