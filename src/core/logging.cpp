@@ -55,6 +55,13 @@ std::string Column(std::string_view value, std::size_t width) {
 
 std::string TimeOfQso(const ContestState& st) { return Column(st.HourText + ":" + st.MinuteText, 5); }
 
+// The log line of the QSO in the normalised entry fields, on the current band.
+std::string LiveLogLine(const ContestState& st, char pointMark) {
+    return MakeLogLine(Column(st.DateText, 6) + "." + Column(st.ContestYear, 4), BandName[st.CurrentBand],
+                       ModeName[st.CurrentMode], TimeOfQso(st), Column(st.CallField, 9), Column(st.SentNumber, 4),
+                       Column(st.NumberField, 4), pointMark);
+}
+
 [[noreturn]] void DiskWritingError(Logger& lg, int openErr) {
     const std::string message = "DISK WRITING ERROR " + std::to_string(DosErrorCode(openErr, FileOperation::Open));
     ResetScreen(lg.con);
@@ -137,12 +144,6 @@ std::string WidenNumber(std::string_view typed) {
         case 3: return std::string{typed[0], typed[1], '0', typed[2]};
         default: return std::string(typed);
     }
-}
-
-std::string LiveLogLine(const ContestState& st, char pointMark) {
-    return MakeLogLine(Column(st.DateText, 6) + "." + Column(st.ContestYear, 4), BandName[st.CurrentBand], ModeName[st.CurrentMode],
-                       TimeOfQso(st), Column(st.CallField, 9), Column(st.SentNumber, 4),
-                       Column(st.NumberField, 4), pointMark);
 }
 
 std::string BuildQsoLines(Logger& lg, char pointMark) {

@@ -27,8 +27,6 @@ void AppendQso(Logger& lg);
 void LogQso(Logger& lg);
 // The received number as typed, widened to four characters by its two halves.
 std::string WidenNumber(std::string_view typed);
-// The log line of the QSO in the (normalised) entry fields on the current band.
-std::string LiveLogLine(const ContestState& st, char pointMark);
 // Builds the log line of the QSO in the entry fields, and keeps its QSO line in memory
 // while room allows; a QSO that gets no room keeps its log line in UnstoredLogLines.
 std::string BuildQsoLines(Logger& lg, char pointMark);
