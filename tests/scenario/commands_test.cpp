@@ -75,10 +75,13 @@ TEST_F(Commands, AltDListsEveryQsoWithTheCallUnderItsHeading) {
         StoreQsos(sc.st(), "Q1XYZ", 1);
         StoreQsos(sc.st(), "Q1XY", 1);
         StoreQsos(sc.st(), "Q1XYZ", 1, "14 ");
+    });
+    sc.con.Type("Q1XYZ");
+    sc.con.Do([&] {
         sc.con.SetWindow(58, 2, 80, 2);
         sc.con.WriteText("ROW TWO");
     });
-    sc.con.Type("Q1XYZ").Extended(AltD);
+    sc.con.Extended(AltD);
     sc.Run();
     EXPECT_EQ(sc.Row(2, 58, 64), "ROW TWO");
     EXPECT_EQ(sc.Row(3, 58, 80), "Mc  UT     Sent  Rcvd  ");
@@ -128,11 +131,16 @@ TEST_F(Commands, AltDScrollsTheHeadingAwayWhenSeventeenOrMoreMatch) {
     EXPECT_EQ(sc.Row(20, 58, 80), std::string(23, ' '));
 }
 
-TEST_F(Commands, AltEAfterALoggedQsoShowsTheBandAndKeepsTheEntry) {
-    sc.con.Do([&] { StoreQsos(sc.st(), "Q1XYZ", 1); });
-    sc.con.Type("Q2XYZ").Extended(AltE);
+TEST_F(Commands, AltEAndAltYDoNothingWhileTheLogIsEmpty) {
+    sc.con.Type("Q2XYZ");
+    sc.con.Do([&] {
+        sc.con.SetWindow(8, Row21, 11, Row21);
+        sc.con.WriteText("XXX");
+    });
+    sc.con.Extended(AltE).Extended(AltY);
     sc.Run();
-    EXPECT_EQ(sc.Row(Row21, 8, 10), "1.8");
+    // Alt+E would have shown the band again after the editor.
+    EXPECT_EQ(BandCells(), "XXX");
     EXPECT_EQ(sc.st().CallField, "Q2XYZ");
     EXPECT_EQ(sc.st().FieldCursor, 6);
 }
