@@ -233,6 +233,10 @@ TEST_F(EntryLine, ApostropheJumpsToTheEndOfTheCall) {
 TEST_F(EntryLine, EscInTheCallClearsItTheSidePanelAndTheAlertArea) {
     sc.con.Type("Q1XYZ");
     sc.con.Do([&] {
+        // No tour banner stands (a first start shows one), only a "CALL?" alert.
+        sc.st().NewTourShown = 0;
+        sc.con.SetWindow(46, Row21, 55, Row21);
+        sc.con.ClearWindow();
         sc.con.SetWindow(48, Row21, 54, Row21);
         sc.con.WriteText("CALL?");
         sc.con.SetWindow(58, 2, 80, 20);
