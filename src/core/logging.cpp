@@ -141,7 +141,9 @@ std::string WidenNumber(std::string_view typed) {
 std::string BuildQsoLines(Logger& lg, char pointMark) {
     ContestState& st = lg.st;
     std::string logLine = LiveLogLine(st, pointMark);
-    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize) {
+    // Once a QSO has gone without a place, later ones go without too, so that memory
+    // always holds the oldest QSOs in their order.
+    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && st.UnstoredLogLines.empty()) {
         if (auto* stored = new (std::nothrow) StoredQso) {
             stored->line = MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st),
                                        Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
