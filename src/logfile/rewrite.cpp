@@ -2,6 +2,7 @@
 #include "logfile/rewrite.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,6 @@
 
 namespace talven {
 namespace {
-
-// What one QSO line in memory takes from the heap.
-constexpr std::uint64_t QsoBlockBytes = 56;
 
 // The working values carried from one line to the next.
 struct RewritePass {
@@ -99,21 +97,19 @@ void RewriteUnstoredQso(Logger& lg, RewritePass& pass, std::string& logLine) {
     pass.log += logLine + std::string(LineEnd);
 }
 
-bool StoreHasRoom(Logger& lg) {
-    const ContestState& st = lg.st;
-    return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && lg.mem.LargestFreeBlock() > QsoBlockBytes;
-}
+bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
 
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(Logger& lg) {
     ContestState& st = lg.st;
     std::size_t taken = 0;
-    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(lg)) {
+    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(st)) {
         const std::string& logLine = st.UnstoredLogLines[taken];
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        auto qso = std::make_unique<StoredQso>();
+        std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
+        if (!qso) break;
         qso->line = MakeQsoLine(Fitted(fields.date, 6), BandName[fields.band], Fitted(fields.time, 5), fields.call, fields.sent,
                                 fields.received, logLine.size() >= 61 ? logLine[60] : '1');
         qso->year = Copy(fields.date, 8, 4);
