@@ -38,11 +38,13 @@ TEST(RestartFlow, QuitWritesTheFilesAndTheNextRunCarriesOnFromThem) {
     EXPECT_EQ(first.ExitCode(), 0);
     EXPECT_EQ(first.ReadFile(ConfigName), "Q1ABC\r\n2\r\n0201\r\n");
     EXPECT_FALSE(Writable(first, ConfigName));
+    // The log: its header, the two QSOs and the footer after them.
     const std::string firstLog = first.ReadFile(LogName);
-    ASSERT_EQ(QsoLines(firstLog).size(), 2u);
-    const std::string firstQsos = firstLog.substr(0, firstLog.size() - ScoreFooterText(2).size());
+    const std::vector<std::string> firstLines = QsoLines(firstLog);
+    ASSERT_EQ(firstLines.size(), 2u);
+    EXPECT_EQ(firstLines[1].substr(13, 3), "3.5");
+    const std::string firstQsos = LogHeaderText("Q1ABC") + firstLines[0] + "\r\n" + firstLines[1] + "\r\n";
     EXPECT_EQ(firstLog, firstQsos + ScoreFooterText(2));
-    EXPECT_EQ(firstQsos.substr(0, LogHeaderText("Q1ABC").size()), LogHeaderText("Q1ABC"));
     const std::string firstSheet = first.ReadFile(SheetName);
     EXPECT_NE(firstSheet.find("\r\n3.5       2        2\r\n"), std::string::npos);
     EXPECT_NE(firstSheet.find("\r\nTOTAL:    2        2\r\n"), std::string::npos);
