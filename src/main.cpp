@@ -1,5 +1,6 @@
 // Program entry: the console up, the logger run, the terminal restored, the exit code.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -11,6 +12,13 @@
 #include "sys/memory.h"
 #include "sys/program_exit.h"
 
+namespace {
+
+// A failure the program has no run-time error number for.
+constexpr int UnexpectedFailureExit = 1;
+
+}  // namespace
+
 int main() {
     using namespace talven;
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
@@ -18,17 +26,17 @@ int main() {
         return 1;
     }
     ProgramExit end;
-    {
+    try {
         Folder folder(".");
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
-        try {
-            RunProgram(*logger);
-        } catch (const ProgramExit& exit) {
-            end = exit;
-        }
-    }  // the console's end restores the terminal before anything is printed
+        RunProgram(*logger);
+    } catch (const ProgramExit& exit) {
+        end = exit;
+    } catch (const std::exception& failure) {
+        end = ProgramExit{UnexpectedFailureExit, std::string("talven: ") + failure.what()};
+    }  // the console's end has restored the terminal before anything is printed
     if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
     return end.code;
 }

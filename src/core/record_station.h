@@ -12,7 +12,11 @@ namespace talven {
 // and a point goes to the band, the current tour and the total.
 //
 // A new station with the table full is not stored; its QSO scores, and later QSOs with it
-// cannot be told from new ones.
+// cannot be told from new ones: they score too.
 void RecordStation(ContestState& st, int band, char& pointMark);
+
+// The point mark RecordStation will give the QSO in CallField on band, found without
+// changing anything, so that its log line can be on disk before the QSO is counted.
+char PointMarkFor(const ContestState& st, int band);
 
 }  // namespace talven

@@ -1,9 +1,295 @@
 // The log editor.
 #include "edit/editor.h"
 
-namespace talven {
+#include <algorithm>
+#include <memory>
 
-void EditLog(Logger&) {}
-std::string CutWord(std::string&) { return {}; }
+#include "edit/quick_fixes.h"
+#include "logfile/rewrite.h"
+#include "screen/keys.h"
+#include "screen/main_screen.h"
+#include "screen/primitives.h"
+
+namespace talven {
+namespace {
+
+constexpr std::size_t EditRowCapacity = 60;
+// Columns of the edit window: the line shows its first 39 characters, and a character
+// typed must land in one of them.
+constexpr int ShownColumns = 39;
+// Right moves the cursor no further than this column; End puts it after the last shown one.
+constexpr int RightmostByArrow = 38;
+constexpr int RowsShown = 5;
+
+std::string Fitted(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+bool InsertsAnywhere(std::uint8_t key) {
+    return key == ' ' || key == '?' || key == '/' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+}
+
+class LogEditor {
+public:
+    explicit LogEditor(Logger& lg) : lg_(lg), st_(lg.st) {}
+
+    void Run() {
+        OpenPane(lg_.con, 4, 15, 55, 20, Cyan, White);
+        lg_.con.WriteText(" LOG EDITION:");
+        firstShown_ = st_.QsoCount - (RowsShown - 1);
+        selectedRow_ = RowsShown - 1;
+        editColumn_ = 37;
+        DrawList();
+        Select();
+        while (!leave_) {
+            DrawEditRow();
+            const int oldFirst = firstShown_;
+            const int oldRow = selectedRow_;
+            HandleKey();
+            if (!leave_ && firstShown_ == oldFirst && selectedRow_ == oldRow) continue;
+            const int edited = oldFirst + oldRow;
+            const bool removed = lineChanged_ && ApplyLine(edited);
+            if (leave_) break;
+            if (removed) {
+                if (st_.QsoCount == 0) break;
+                AnchorAfterRemoval(edited);
+                DrawList();
+            } else if (firstShown_ != oldFirst) {
+                DrawList();
+            }
+            Select();
+        }
+        Finish();
+    }
+
+private:
+    int Selected() const { return firstShown_ + selectedRow_; }
+    std::string_view LineOf(int qso) const { return st_.QsoLineStore[qso]->line.view(); }
+
+    void DrawList() {
+        OpenPane(lg_.con, 5, 16, 55, 20, Cyan, White);
+        for (int row = 0; row < RowsShown; ++row) {
+            const int qso = firstShown_ + row;
+            if (qso >= 1 && qso <= st_.QsoCount)
+                lg_.con.WriteText(std::string(Copy(LineOf(qso), 7, 12)) + "   " + std::string(Copy(LineOf(qso), 19, 35)));
+            if (row < RowsShown - 1) lg_.con.NewLine();
+        }
+    }
+
+    void Select() {
+        lineChanged_ = false;
+        const std::string_view line = LineOf(Selected());
+        editRow_ = Fitted(Copy(line, 10, 3), 3) + " " + Fitted(Copy(line, 14, 5), 5) + "    " +
+                   Fitted(Copy(line, 20, 8), 8) + "   " + Fitted(Copy(line, 31, 4), 4) + "    " +
+                   Fitted(Copy(line, 39, 4), 4);
+    }
+
+    void DrawEditRow() {
+        lg_.con.SetWindow(8, 16 + selectedRow_, 47, 16 + selectedRow_);
+        lg_.con.SetBackColour(Cyan);
+        lg_.con.SetTextColour(White);
+        lg_.con.ClearWindow();
+        lg_.con.WriteText(Copy(editRow_, 1, ShownColumns));
+        lg_.con.MoveCursor(editColumn_, 1);
+    }
+
+    // Inserting where the line is shorter than the cursor's column fills the gap with
+    // blanks, so the character stands where it was typed.
+    void InsertAtCursor(char c) {
+        if (editColumn_ > ShownColumns) return;
+        if (editRow_.size() < static_cast<std::size_t>(editColumn_ - 1)) editRow_.resize(editColumn_ - 1, ' ');
+        editRow_.insert(editRow_.begin() + (editColumn_ - 1), c);
+        if (editRow_.size() > EditRowCapacity) editRow_.resize(EditRowCapacity);
+        ++editColumn_;
+        lineChanged_ = true;
+    }
+
+    void HandleKey() {
+        std::uint8_t scan = 0;
+        const std::uint8_t key = UpperCase(ReadKey(lg_.con, scan));
+        if (key == ExtendedKey) {
+            HandleExtendedKey(scan);
+        } else if (InsertsAnywhere(key) || (key == '.' && editColumn_ == 2) || (key == ':' && editColumn_ == 7)) {
+            InsertAtCursor(static_cast<char>(key));
+        } else if (key == BackspaceCode) {
+            if (editColumn_ > 1) {
+                if (static_cast<std::size_t>(editColumn_ - 1) <= editRow_.size()) editRow_.erase(editColumn_ - 2, 1);
+                --editColumn_;
+                lineChanged_ = true;
+            }
+        } else if (key == EnterCode || key == EscCode) {
+            leave_ = true;
+        }
+    }
+
+    void HandleExtendedKey(std::uint8_t scan) {
+        const int count = st_.QsoCount;
+        switch (scan) {
+            case Del:
+                if (static_cast<std::size_t>(editColumn_) <= editRow_.size()) editRow_.erase(editColumn_ - 1, 1);
+                lineChanged_ = true;
+                break;
+            case Home: editColumn_ = 1; break;
+            case Left: editColumn_ = std::max(1, editColumn_ - 1); break;
+            case Right: editColumn_ = std::min(RightmostByArrow, editColumn_ + 1); break;
+            case End: editColumn_ = ShownColumns; break;
+            case Up:
+                if (Selected() > 1) {
+                    if (selectedRow_ > 0) {
+                        --selectedRow_;
+                    } else {
+                        --firstShown_;
+                    }
+                }
+                break;
+            case Down:
+                if (selectedRow_ < RowsShown - 1) {
+                    ++selectedRow_;
+                } else if (firstShown_ + 4 < count) {
+                    ++firstShown_;
+                }
+                break;
+            case PgUp:
+                if (firstShown_ > 5) {
+                    firstShown_ -= 5;
+                } else if (firstShown_ >= 2) {
+                    firstShown_ = 1;
+                }
+                break;
+            case PgDn: firstShown_ = firstShown_ + 10 < count ? firstShown_ + 5 : count - 4; break;
+            case CtrlHome:
+            case CtrlPgUp:
+                if (count >= 5) {
+                    firstShown_ = 1;
+                    selectedRow_ = 0;
+                }
+                break;
+            case CtrlEnd:
+            case CtrlPgDn:
+                if (count >= 4) firstShown_ = count - 4;
+                selectedRow_ = RowsShown - 1;
+                break;
+            case AltE:
+            case AltX: leave_ = true; break;
+            default: break;
+        }
+    }
+
+    // Applies the edit line to QSO k; true when blanking the call removed it.
+    bool ApplyLine(int k) {
+        std::string words = editRow_ + std::string(40, ' ');
+        if (words.size() > EditRowCapacity) words.resize(EditRowCapacity);
+        const std::string band = Fitted(CutWord(words), 3);
+        const std::string time = NormaliseTime(CutWord(words));
+        const std::string callWord = CutWord(words);
+        const std::string sent = Fitted(CutWord(words), 4);
+        const std::string receivedWord = CutWord(words);
+        const std::string received = receivedWord.empty() ? "?   " : Fitted(receivedWord, 4);
+        anyChanged_ = true;
+        if (callWord.empty()) {
+            RemoveQso(k);
+            return true;
+        }
+        const std::string_view line = LineOf(k);
+        // The edit line shows eight characters of the call: a nine-character call whose
+        // eight shown characters were left as they were keeps its ninth.
+        const std::string oldCall = Fitted(Copy(line, 20, 9), 9);
+        const std::string call = oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
+        st_.QsoLineStore[k]->line = Fitted(Fitted(Copy(line, 1, 9), 9) + band + " " + time + " " + call + "  " + sent +
+                                               "    " + received,
+                                           QsoLine::Capacity);
+        return false;
+    }
+
+    void RemoveQso(int k) {
+        for (int i = k; i < st_.QsoCount; ++i) st_.QsoLineStore[i] = std::move(st_.QsoLineStore[i + 1]);
+        st_.QsoLineStore[st_.QsoCount].reset();
+        --st_.QsoCount;
+    }
+
+    // After a removal the QSO the keys went to stays selected (one place lower when it
+    // came after the removed one), the window is held within QSOs 1 to QsoCount, and
+    // the bottom row shows a QSO whenever QsoCount allows it.
+    void AnchorAfterRemoval(int removed) {
+        const int count = st_.QsoCount;
+        int target = Selected();
+        if (target > removed) --target;
+        target = std::clamp(target, 1, count);
+        firstShown_ = std::min(firstShown_, count - 4);
+        if (target < firstShown_) firstShown_ = target;
+        if (target > firstShown_ + 4) firstShown_ = target - 4;
+        selectedRow_ = target - firstShown_;
+    }
+
+    void DrawTourCounters() {
+        lg_.con.SetWindow(45, 4, 53, 12);
+        lg_.con.ClearWindow();
+        for (int t = 1; t <= std::min<int>(st_.TourIndex, TourCount); ++t) {
+            lg_.con.WriteNumber(st_.TourStats[t].QSOs, 3);
+            lg_.con.WriteNumber(st_.TourStats[t].points, 5);
+            lg_.con.NewLine();
+        }
+    }
+
+    void Finish() {
+        OpenPane(lg_.con, 4, 15, 55, 20, Blue, LightGray);
+        if (anyChanged_) {
+            const HourMinute last = RewriteLog(lg_);
+            if (last.found) {
+                st_.LastHour = static_cast<std::int16_t>(last.hour);
+                st_.LastMinute = static_cast<std::uint16_t>(last.minute);
+            }
+            DrawTourCounters();
+            ShowCounters(lg_);
+            st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
+            lg_.con.SetWindow(32, 21, 36, 21);
+            lg_.con.SetBackColour(LightGray);
+            lg_.con.SetTextColour(Blue);
+            lg_.con.WriteText(st_.SentNumber);
+            ClearStatusBanner(lg_);
+        }
+        ShowLastQsos(lg_);
+        st_.CallField = savedCall_;
+        st_.NumberField = savedNumber_;
+        lg_.con.SetBackColour(LightGray);
+    }
+
+    Logger& lg_;
+    ContestState& st_;
+    const Text<9> savedCall_ = st_.CallField;
+    const Text<4> savedNumber_ = st_.NumberField;
+    int firstShown_ = 0;
+    int selectedRow_ = 0;
+    int editColumn_ = 1;
+    bool lineChanged_ = false;
+    bool anyChanged_ = false;
+    bool leave_ = false;
+    std::string editRow_;
+};
+
+}  // namespace
+
+void EditLog(Logger& lg) {
+    if (lg.st.QsoCount == 0) return;
+    LogEditor(lg).Run();
+}
+
+std::string CutWord(std::string& line) {
+    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+    const std::size_t end = std::min(line.find(' ', start), line.size());
+    std::string word = line.substr(start, std::min<std::size_t>(end - start, 9));
+    line.erase(0, end);
+    return word;
+}
+
+std::string NormaliseTime(std::string_view word) {
+    std::string time = Fitted(word, 5);
+    const std::size_t blank = time.find(' ');
+    if (blank != std::string::npos && blank < 3) time = Fitted(std::string(3 - blank, '0') + time, 5);
+    if (time.find(':') == std::string::npos) time = Fitted(time.substr(0, 2) + ":" + time.substr(2), 5);
+    return time;
+}
 
 }  // namespace talven

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/logger.h"
 
@@ -10,5 +11,8 @@ namespace talven {
 void EditLog(Logger& lg);
 // Cuts the next blank-separated word (at most 9 characters) from the front of line.
 std::string CutWord(std::string& line);
+// A time word as typed, made into five characters hh:mm: 1234 gives 12:34, 934 gives
+// "93:4 " and an empty word "00:0 ".
+std::string NormaliseTime(std::string_view word);
 
 }  // namespace talven

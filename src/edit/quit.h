@@ -9,7 +9,11 @@ namespace talven {
 
 // Asks whether to quit; returns only when the operator declines.
 void ConfirmQuit(Logger& lg);
+// The score footer appended to the log; a failure ends the program with the run-time error.
 void AppendScoreFooter(Logger& lg);
+// The contest's summary sheet, written afresh over any older one.
 void WriteSummaryFile(Logger& lg);
+// The summary sheet's text, 46 lines each ending CR LF.
+std::string SummaryText(const ContestState& st);
 
 }  // namespace talven

@@ -163,7 +163,7 @@ LogLineFields ReadLogLine(std::string_view line) {
     // A sent number blanked out in a log line leaves its columns empty; the received
     // number then still stands in its own column and is read from there, not taken for
     // the sent number.
-    if (rest.size() >= ReceivedColumn && AllBlank(rest.substr(CallWidth, 3 + 4)) &&
+    if (rest.size() >= ReceivedColumn && AllBlank(rest.substr(CallWidth, ReceivedColumn - 1 - CallWidth)) &&
         rest[ReceivedColumn - 1] != ' ') {
         fields.sent = ReadNumberField("");
         fields.received = ReadNumberField(rest.substr(ReceivedColumn - 1, 4));

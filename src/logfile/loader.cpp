@@ -1,27 +1,112 @@
 // Loading the log at start-up.
 #include "logfile/loader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "core/clock.h"
+#include "core/record_station.h"
 #include "logfile/formats.h"
 #include "screen/primitives.h"
 #include "setup/station_list.h"
+#include "sys/program_exit.h"
 #include "sys/run_time_error.h"
+#include "sys/whole_file.h"
 
 namespace talven {
+namespace {
+
+constexpr int NormalAttributes = 0;
+
+// Ends the start-up before anything of the log or its backup is changed, saying which
+// file stopped it.
+[[noreturn]] void StopWithFilesKept(Logger& lg, const std::string& what, int err, FileOperation operation) {
+    const std::string& log = lg.st.LogFile;
+    const int code = DosErrorCode(err, operation);
+    ResetScreen(lg.con);
+    throw ProgramExit{code, "Runtime error " + std::to_string(code) + ": " + what + " (" + std::strerror(err) +
+                                "); " + log + " and " + BackupFileName(lg.st.LogBaseName) +
+                                " are left as they were."};
+}
+
+// The previous log's lines, with the log given the backup's name; none when neither a
+// log nor a backup is there. A backup without a log is what a start-up interrupted
+// between the two renames leaves, and it is read again.
+std::optional<std::string> TakePreviousLog(Logger& lg) {
+    const std::string& logName = lg.st.LogFile;
+    const std::string backupName = BackupFileName(lg.st.LogBaseName);
+
+    WholeFile log = ReadWholeFile(lg.dir, logName);
+    if (log.opened || log.err != ENOENT) {
+        // Read before it is renamed: a log that cannot be read is never moved over the
+        // backup, which may be the only other copy of the QSOs.
+        if (log.err != 0) StopWithFilesKept(lg, "cannot read " + logName, log.err, FileOperation::Read);
+        // The rename replaces the old backup in one step, so that a log or a backup
+        // always holds every QSO.
+        if (int err = lg.dir.Rename(logName, backupName); err != 0)
+            StopWithFilesKept(lg, "cannot rename " + logName + " to " + backupName, err, FileOperation::Write);
+        lg.dir.SetFileAttributes(backupName, NormalAttributes);
+        lg.dir.SyncFolder();
+        return std::move(log.content);
+    }
+
+    WholeFile backup = ReadWholeFile(lg.dir, backupName);
+    if (!backup.opened && backup.err == ENOENT) return std::nullopt;
+    if (backup.err != 0) StopWithFilesKept(lg, "cannot read " + backupName, backup.err, FileOperation::Read);
+    return std::move(backup.content);
+}
+
+void WriteNewLog(Logger& lg, const std::string& content) {
+    if (int err = lg.dir.ReplaceDurably(lg.st.LogFile, content); err != 0)
+        RunTimeFileError(lg.con, err, FileOperation::Write);
+}
+
+// Today's date as a log line writes it, for QSO lines read before any line gave a date:
+// a log line must open with a date field, or the band would be read from its mode
+// column the next time the log is read.
+std::string TodaysLogDate(Logger& lg) {
+    UpdateDate(lg);
+    return lg.st.DateText + "." + lg.st.ContestYear;
+}
+
+}  // namespace
 
 void LoadLog(Logger& lg) {
     ContestState& st = lg.st;
     OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
     st.LogBaseName = MakeLogBaseName(st.OwnCall);
     st.LogFile = LogFileName(st.LogBaseName);
-    if (int err = lg.dir.ReplaceDurably(st.LogFile, LogHeaderText(st.OwnCall)); err != 0)
-        RunTimeFileError(lg.con, err, FileOperation::Write);
-    ResetCounts(lg);
+    // Left by a start-up killed while it wrote the new log; the log or the backup still
+    // holds everything it held.
+    lg.dir.Remove(Folder::TemporaryName(st.LogFile));
 
-    st.RelayDigits = "00";
-    st.SentNumber = "0000";
-    lg.con.WriteText(st.OwnCall + " log is not found. OK?");
-    std::uint8_t scan = 0;
-    ReadKey(lg.con, scan);
+    std::optional<std::string> previous = TakePreviousLog(lg);
+    ResetCounts(lg);
+    st.UnstoredLogLines.clear();
+
+    LoadState load;
+    load.newLog = LogHeaderText(st.OwnCall);
+    if (previous) {
+        lg.con.WriteText(std::string("Reading ") + st.OwnCall + " log...");
+        load.date = TodaysLogDate(lg);
+        for (std::string_view line : SplitLines(*previous))
+            if (IsQsoLine(line)) ParseLogLine(lg, load, line);
+        if (load.qsosRead > 0) {
+            st.RelayDigits = st.NumberField.Sub(3, 2);
+            st.SentNumber = st.RelayDigits + st.SentNumber.Sub(3, 2);
+        }
+        WriteNewLog(lg, load.newLog);
+    } else {
+        WriteNewLog(lg, load.newLog);
+        st.RelayDigits = "00";
+        st.SentNumber = "0000";
+        lg.con.WriteText(st.OwnCall + " log is not found. OK?");
+        std::uint8_t scan = 0;
+        ReadKey(lg.con, scan);
+    }
     lg.con.ClearWindow();
 }
 
@@ -33,6 +118,66 @@ void ResetCounts(Logger& lg) {
     st.StationCount = 0;
     st.TourIndex = 1;
     LoadStationList(lg);
+}
+
+void ParseLogLine(Logger& lg, LoadState& load, std::string_view line) {
+    ContestState& st = lg.st;
+    const LogLineFields fields = ReadLogLine(line);
+    if (fields.hasDate) load.date = fields.date;
+    st.CurrentBand = static_cast<std::int8_t>(fields.band);
+    load.mode = fields.cw ? 1 : 2;
+
+    if (fields.hasTime) {
+        st.TimeText = fields.time;
+        // A tour ends at every change of the hour and at every passage of minute 30;
+        // one change of hour is one new tour, however many boundaries it jumps.
+        if (fields.hourValid && fields.hour != st.LastHour) {
+            st.LastHour = static_cast<std::int16_t>(fields.hour);
+            StartNewTour(lg, false);
+        } else if (fields.minuteValid && fields.minute > 29 && st.LastMinute < 30) {
+            StartNewTour(lg, false);
+        }
+        st.LastMinute = static_cast<std::uint16_t>(fields.minute);
+    }
+    if (!fields.hasCall) return;
+
+    st.CallField = fields.call;
+    st.SentNumber = fields.sent;
+    st.NumberField = fields.received;
+    AddLoadedQso(lg, load);
+}
+
+void AddLoadedQso(Logger& lg, LoadState& load) {
+    ContestState& st = lg.st;
+    const int band = st.CurrentBand;
+    st.DupeFlag = 0;
+    char pointMark = '1';
+    ++st.BandStats[band].QSOs;
+    ++st.TourStats[st.TourIndex].QSOs;
+    ++st.Totals.QSOs;
+    RecordStation(st, band, pointMark);
+
+    // The year and the mode are those the line was logged with, not this run's.
+    std::string logLine = MakeLogLine(load.date, BandName[band], ModeName[load.mode], st.TimeText, st.CallField,
+                                      st.SentNumber, st.NumberField, pointMark);
+    st.DateText = Copy(load.date, 1, 6);
+    ++load.qsosRead;
+
+    bool stored = false;
+    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize) {
+        std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
+        if (qso) {
+            qso->line = MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber,
+                                    st.NumberField, pointMark);
+            qso->year = Copy(load.date, 8, 4);
+            qso->mode = load.mode;
+            st.QsoLineStore[++st.QsoCount] = std::move(qso);
+            stored = true;
+        }
+    }
+    // A QSO without a place in memory still belongs in every log written afresh.
+    if (!stored) st.UnstoredLogLines.push_back(logLine);
+    load.newLog.append(logLine).append(LineEnd);
 }
 
 }  // namespace talven

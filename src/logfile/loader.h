@@ -2,14 +2,33 @@
 // QSO with its tours and points re-derived, and is written afresh as the log.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/logger.h"
 
 namespace talven {
 
+// What the load carries from one line of the previous log to the next.
+struct LoadState {
+    std::string date;        // MMM.DD.YYYY of the last line that carried a date
+    std::uint8_t mode = 1;   // mode of the line being read, 1 CW, 2 SSB
+    std::size_t qsosRead = 0;
+    std::string newLog;      // the log as it is to be written afresh
+};
+
+// Turns the previous log into the backup, rebuilds everything derived from it, and writes
+// the log afresh. A log that cannot be read or given the backup's name stops the program
+// with every file as it was.
 void LoadLog(Logger& lg);
 // Every count to 0, no station, tour 1, and the station list loaded afresh.
 void ResetCounts(Logger& lg);
+// One QSO line of the previous log: its date, band, mode and time are taken over, and a
+// line long enough for a call is added as a QSO.
+void ParseLogLine(Logger& lg, LoadState& load, std::string_view line);
+// Counts and scores the QSO held in CallField, SentNumber and NumberField, keeps its line
+// in memory when there is room, and adds its log line to the new log.
+void AddLoadedQso(Logger& lg, LoadState& load);
 
 }  // namespace talven

@@ -1,8 +1,168 @@
 // Rewriting the log from memory.
 #include "logfile/rewrite.h"
 
-namespace talven {
+#include <memory>
+#include <string>
+#include <string_view>
 
-HourMinute RewriteLog(Logger&) { return {}; }
+#include "core/clock.h"
+#include "core/record_station.h"
+#include "logfile/formats.h"
+#include "logfile/loader.h"
+#include "sys/run_time_error.h"
+
+namespace talven {
+namespace {
+
+// A number of one or two characters, leading blanks allowed; 0 and not valid otherwise.
+bool ReadTimeNumber(std::string_view digits, int& value) {
+    value = 0;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    if (digits.empty()) return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            value = 0;
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+// What one QSO line in memory takes from the heap.
+constexpr std::uint64_t QsoBlockBytes = 56;
+
+// The working values carried from one line to the next.
+struct RewritePass {
+    int lastHour = 24;
+    int lastMinute = 60;
+    HourMinute last;
+    std::string log;
+};
+
+// A tour ends at every change of hour and at every passage of minute 30 between two QSOs.
+void TourTest(Logger& lg, RewritePass& pass, bool hourValid, int hour, int minute) {
+    if (hourValid && hour != pass.lastHour) {
+        pass.lastHour = hour;
+        StartNewTour(lg, false);
+    } else if (minute > 29 && pass.lastMinute < 30) {
+        StartNewTour(lg, false);
+    }
+    pass.lastMinute = minute;
+    pass.last = HourMinute{hour, minute, true};
+}
+
+// Counts one QSO of the call in CallField on RewriteBand and gives its point mark.
+char CountQso(ContestState& st) {
+    st.DupeFlag = 0;
+    ++st.BandStats[st.RewriteBand].QSOs;
+    ++st.TourStats[st.TourIndex].QSOs;
+    ++st.Totals.QSOs;
+    char mark = '1';
+    RecordStation(st, st.RewriteBand, mark);
+    return mark;
+}
+
+void RewriteStoredQso(Logger& lg, RewritePass& pass, StoredQso& qso) {
+    ContestState& st = lg.st;
+    const std::string_view line = qso.line.view();
+    const std::string date = Padded(Copy(line, 1, 6), 6);
+    const std::string time = Padded(Copy(line, 14, 5), 5);
+    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Copy(line, 10, 3)));
+
+    int hour = 0;
+    int minute = 0;
+    const bool hourValid = ReadTimeNumber(Copy(time, 1, 2), hour);
+    ReadTimeNumber(Copy(time, 4, 2), minute);
+    TourTest(lg, pass, hourValid, hour, minute);
+
+    // All nine characters of the call column, so that a nine-character call stays whole.
+    const std::string call = Padded(Copy(line, 20, 9), 9);
+    const std::string sent = Padded(Copy(line, 31, 4), 4);
+    const std::string received = Padded(Copy(line, 39, 4), 4);
+    st.RelayDigits = received.substr(2, 2);
+
+    st.CallField = call;
+    const char mark = CountQso(st);
+
+    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
+    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
+    pass.log += MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent,
+                            received, mark);
+    pass.log += LineEnd;
+
+    qso.line = std::string(Copy(line, 1, 44)) + "  " + mark;
+}
+
+// A QSO with only its log line is read by the rules of the log reader, as the next
+// start-up reads it; its line is written back as it stands, with its point mark renewed.
+void RewriteUnstoredQso(Logger& lg, RewritePass& pass, std::string& logLine) {
+    ContestState& st = lg.st;
+    if (!IsQsoLine(logLine)) {
+        pass.log += logLine + std::string(LineEnd);
+        return;
+    }
+    const LogLineFields fields = ReadLogLine(logLine);
+    st.RewriteBand = static_cast<std::uint8_t>(fields.band);
+    if (fields.hasTime) TourTest(lg, pass, fields.hourValid, fields.hour, fields.minuteValid ? fields.minute : 0);
+    if (fields.hasCall) {
+        st.RelayDigits = fields.received.substr(2, 2);
+        st.CallField = fields.call;
+        const char mark = CountQso(st);
+        logLine = Padded(logLine, 60) + mark;
+    }
+    pass.log += logLine + std::string(LineEnd);
+}
+
+bool StoreHasRoom(Logger& lg) {
+    const ContestState& st = lg.st;
+    return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && lg.mem.LargestFreeBlock() > QsoBlockBytes;
+}
+
+// The oldest QSO without a place in the store takes a place freed there.
+void RefillStore(Logger& lg) {
+    ContestState& st = lg.st;
+    std::size_t taken = 0;
+    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(lg)) {
+        const std::string& logLine = st.UnstoredLogLines[taken];
+        if (!IsQsoLine(logLine)) break;
+        const LogLineFields fields = ReadLogLine(logLine);
+        if (!fields.hasCall) break;
+        auto qso = std::make_unique<StoredQso>();
+        qso->line = MakeQsoLine(Padded(fields.date, 6), BandName[fields.band], Padded(fields.time, 5), fields.call, fields.sent,
+                                fields.received, logLine.size() >= 61 ? logLine[60] : '1');
+        qso->year = Copy(fields.date, 8, 4);
+        qso->mode = fields.cw ? 1 : 2;
+        st.QsoLineStore[++st.QsoCount] = std::move(qso);
+        ++taken;
+    }
+    st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),
+                              st.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+}  // namespace
+
+HourMinute RewriteLog(Logger& lg) {
+    ContestState& st = lg.st;
+    lg.con.MoveCursor(14, 3);
+    lg.con.WriteText(std::string("Rewriting ") + st.OwnCall + " Log...");
+
+    RefillStore(lg);
+    ResetCounts(lg);
+    RewritePass pass;
+    pass.log = LogHeaderText(st.OwnCall);
+    for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(lg, pass, *st.QsoLineStore[i]);
+    for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(lg, pass, logLine);
+
+    if (int err = lg.dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
+        RunTimeFileError(lg.con, err, FileOperation::Write);
+    return pass.last;
+}
 
 }  // namespace talven

@@ -13,6 +13,11 @@ struct HourMinute {
 
 // Rebuilds the counts, the station marks and the tours from memory and writes the log
 // afresh; returns the time of the last QSO line.
+//
+// The QSOs logged while the store was full have only their log lines; they are counted
+// and written after the stored ones, as the next start-up would count them. A place
+// freed in the store first goes to the oldest of them, so that the store always holds
+// the log's first QSOs and the lines without a place its last ones.
 HourMinute RewriteLog(Logger& lg);
 
 }  // namespace talven

@@ -1,10 +1,156 @@
-// The contest screen and its counters.
+// The contest screen: its boxes and labels, the band, tour and total counters, and the list
+// of the last six QSOs.
 #include "screen/main_screen.h"
 
-namespace talven {
+#include <algorithm>
+#include <string>
 
-void DrawMainScreen(Logger&) {}
-void ShowCounters(Logger&) {}
-void ShowLastQsos(Logger&) {}
+#include "core/entry_fields.h"
+#include "screen/primitives.h"
+
+namespace talven {
+namespace {
+
+// Everything below the title bar is drawn into one pane; its window starts at screen
+// column 2, row 2, so a screen place (x, y) is window place (x - 1, y - 1).
+constexpr int FieldX1 = 2, FieldY1 = 2, FieldX2 = 80, FieldY2 = 22;
+
+void WriteAt(Console& con, int screenX, int screenY, std::string_view text) {
+    con.MoveCursor(screenX - FieldX1 + 1, screenY - FieldY1 + 1);
+    con.WriteText(text);
+}
+
+void FrameAt(Console& con, int screenX1, int screenY1, int screenX2, int screenY2) {
+    DrawFrame(con, screenX1 - FieldX1 + 1, screenY1 - FieldY1 + 1, screenX2 - FieldX1 + 1, screenY2 - FieldY1 + 1,
+              LightGray);
+}
+
+void DrawRateLabels(Console& con) {
+    WriteAt(con, 2, 2, "Last 10 min:");
+    WriteAt(con, 14, 3, "QSOs/hour");
+}
+
+void DrawBandBox(Console& con) {
+    FrameAt(con, 23, 2, 40, 13);
+    WriteAt(con, 29, 3, "QSOs   QSO");
+    WriteAt(con, 36, 4, "pts");
+    for (int band = 1; band <= BandCount; ++band) WriteAt(con, 25, 4 + band, BandName[band]);
+}
+
+// Drawn after the band box: its left edge takes the place of the band box's right edge.
+void DrawTourBox(Console& con) {
+    FrameAt(con, 40, 2, 54, 13);
+    WriteAt(con, 41, 3, "Typ QSOs Pts ");
+    for (int tour = 1; tour <= TourCount; ++tour) WriteAt(con, 42, 3 + tour, std::to_string(tour));
+}
+
+// Drawn last: its top edge takes the place of the bottom edges of both boxes above.
+void DrawLogBox(Logger& lg) {
+    FrameAt(lg.con, 2, 13, 57, 22);
+    WriteAt(lg.con, 4, 13, lg.st.OwnCall + " log:");
+    WriteAt(lg.con, 6, 14, "N Band UT      Station    Sent    Rcvd   Pts");
+}
+
+// Every tour up to the current one; later tours show only their numbers.
+void DrawTourCounters(Logger& lg) {
+    const ContestState& st = lg.st;
+    lg.con.SetWindow(45, 4, 53, 12);
+    const int last = std::min<int>(st.TourIndex, TourCount);
+    for (int tour = 1; tour <= last; ++tour) {
+        // Each row is placed on its own, so that a tour of a thousand QSOs or more, which
+        // fills the window's width, does not push the later tours a row down.
+        lg.con.MoveCursor(1, tour);
+        lg.con.WriteNumber(st.TourStats[tour].QSOs, 3);
+        lg.con.WriteNumber(st.TourStats[tour].points, 5);
+    }
+}
+
+void DrawTotalsLabel(Logger& lg) {
+    OpenPane(lg.con, 24, 12, 39, 12, LightGray, Blue);
+    lg.con.WriteText(" Sum:");
+    lg.con.WriteNumber(lg.st.Totals.points, 6);
+}
+
+void DrawTitleBar(Console& con) {
+    OpenPane(con, 25, 1, 80, 1, Blue, Cyan);
+    con.WriteText("TALVEN CONTEST");
+    con.SetTextColour(LightGray);
+    con.MoveCursor(42, 1);
+    con.WriteText("Alt+H = Help");
+}
+
+void DrawStatusLine(Logger& lg) {
+    ContestState& st = lg.st;
+    const TimeOfDay now = lg.con.ReadTime();
+    st.HourText = TwoDigits(now.hour);
+    st.MinuteText = TwoDigits(now.minute);
+    OpenPane(lg.con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
+    lg.con.WriteText("    " + std::string(BandName[st.CurrentBand]) + " " + st.HourText + ":" + st.MinuteText + ":");
+}
+
+}  // namespace
+
+void DrawMainScreen(Logger& lg) {
+    Console& con = lg.con;
+    OpenPane(con, FieldX1, FieldY1, FieldX2, FieldY2, Blue, LightGray);
+    DrawRateLabels(con);
+    DrawBandBox(con);
+    DrawTourBox(con);
+    DrawLogBox(lg);
+    DrawTourCounters(lg);
+    DrawTotalsLabel(lg);
+    DrawTitleBar(con);
+    DrawStatusLine(lg);
+}
+
+void ShowCounters(Logger& lg) {
+    const ContestState& st = lg.st;
+    Console& con = lg.con;
+
+    // Eleven characters fill the window's width, so each band wraps onto the next row.
+    con.SetWindow(29, 5, 39, 13);
+    for (int band = 1; band <= BandCount; ++band) {
+        const bool current = band == st.CurrentBand;
+        con.SetBackColour(current ? LightGray : Blue);
+        con.SetTextColour(current ? Blue : LightGray);
+        con.WriteNumber(st.BandStats[band].QSOs, 4);
+        con.WriteNumber(st.BandStats[band].points, 6);
+        con.WriteText(" ");
+    }
+
+    con.SetBackColour(Blue);
+    con.SetTextColour(LightGray);
+    const int tourRow = st.TourIndex + 3;
+    con.SetWindow(45, tourRow, 57, tourRow);
+    con.WriteNumber(st.TourStats[st.TourIndex].QSOs, 3);
+    con.WriteNumber(st.TourStats[st.TourIndex].points, 5);
+
+    // The window starts at the blank after " Sum:": a QSO total of a thousand or more takes
+    // that blank instead of reaching the window's last column, where the one-row window
+    // would scroll and blank the whole totals row.
+    con.SetWindow(29, 12, 39, 12);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Blue);
+    con.WriteNumber(st.Totals.QSOs, 4);
+    con.WriteNumber(st.Totals.points, 6);
+}
+
+void ShowLastQsos(Logger& lg) {
+    const ContestState& st = lg.st;
+    Console& con = lg.con;
+    constexpr int ListRows = 6;
+    OpenPane(con, 5, 15, 54, 20, Blue, LightGray);
+    int first = 1;
+    if (st.QsoCount < ListRows) {
+        for (int row = st.QsoCount; row < ListRows; ++row) con.NewLine();
+    } else {
+        first = st.QsoCount - (ListRows - 1);
+    }
+    for (int i = first; i <= st.QsoCount; ++i) {
+        const QsoLine& line = st.QsoLineStore[i]->line;
+        con.WriteText(std::string(line.Sub(7, 12)) + "   " + std::string(line.Sub(19, 31)));
+        if (i < st.QsoCount) con.NewLine();
+    }
+}
 
 }  // namespace talven

@@ -1,9 +1,46 @@
 // Reading and writing the configuration file.
 #include "setup/config.h"
 
-namespace talven {
+#include <string>
 
-void ReadConfig(Logger&) {}
-void WriteConfig(Logger&) {}
+#include "logfile/formats.h"
+#include "sys/run_time_error.h"
+#include "sys/whole_file.h"
+
+namespace talven {
+namespace {
+
+constexpr int NormalAttributes = 0;
+constexpr int ReadOnlyArchive = 33;
+
+}  // namespace
+
+void ReadConfig(Logger& lg) {
+    ContestState& st = lg.st;
+    st.ConfigFile = ConfigFileName;
+    WholeFile file = ReadWholeFile(lg.dir, st.ConfigFile);
+    if (!file.opened) return;
+    if (file.err != 0) RunTimeFileError(lg.con, file.err, FileOperation::Read);
+
+    std::vector<std::string_view> lines = SplitLines(file.content);
+    if (lines.size() >= 1) st.OwnCall = lines[0].substr(0, 9);
+    // The line holds a band index, not a frequency: "3.5" is band 3.
+    if (lines.size() >= 2 && !lines[1].empty() && lines[1][0] >= '1' && lines[1][0] <= '6')
+        st.CurrentBand = static_cast<std::int8_t>(lines[1][0] - '0');
+}
+
+void WriteConfig(Logger& lg) {
+    ContestState& st = lg.st;
+    if (st.ConfigFile.empty()) st.ConfigFile = ConfigFileName;
+    lg.dir.SetFileAttributes(st.ConfigFile, NormalAttributes);
+    std::string content = st.OwnCall.str();
+    content.append(LineEnd).append(std::to_string(st.CurrentBand)).append(LineEnd);
+    content.append(st.SentNumber.view()).append(LineEnd);
+    // Written beside the old file and renamed over it, so that a crash leaves either
+    // the old settings or the new ones, never half a file.
+    if (int err = lg.dir.ReplaceDurably(st.ConfigFile, content); err != 0)
+        RunTimeFileError(lg.con, err, FileOperation::Write);
+    lg.dir.SetFileAttributes(st.ConfigFile, ReadOnlyArchive);
+}
 
 }  // namespace talven

@@ -17,10 +17,19 @@ namespace {
 
 constexpr std::uint64_t ReservedMemory = 32000;  // bytes the program keeps for itself
 constexpr std::uint64_t BytesPerQso = 80;
+// The free-memory figure is a 32-bit count of bytes: a larger one is held to it, which
+// keeps the kilobyte figure within its pane.
+constexpr std::uint64_t LargestMemoryFigure = 0xFFFFFFFF;
 
 [[noreturn]] void EndAtOnce(Logger& lg) {
     ResetScreen(lg.con);
     throw ProgramExit{0, ""};
+}
+
+// A number read back from an old log may hold other characters; only four digits are
+// sent.
+bool IsFourDigits(const std::string& number) {
+    return number.size() == 4 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -36,7 +45,7 @@ void StartUpDialogue(Logger& lg) {
 
 void CheckFreeMemory(Logger& lg) {
     Console& con = lg.con;
-    const std::uint64_t free = lg.mem.LargestFreeBlock();
+    const std::uint64_t free = std::min(lg.mem.LargestFreeBlock(), LargestMemoryFigure);
     if (free < ReservedMemory) {
         OpenPane(con, 24, 10, 56, 11, Black, White);
         con.WriteText(" Not enough free memory");
@@ -112,7 +121,7 @@ void AskSentNumber(Logger& lg) {
         } else if (key == EscCode) {
             number.clear();
             pos = 2;
-        } else if (key == EnterCode && len == 4) {
+        } else if (key == EnterCode && IsFourDigits(number)) {
             lg.st.SentNumber = number;
             return;
         }

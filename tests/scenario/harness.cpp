@@ -19,6 +19,7 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+    if (!owned_) return;
     std::error_code ignored;
     // Files left read-only by the program are removed all the same by the owner.
     std::filesystem::remove_all(path_, ignored);
@@ -26,6 +27,12 @@ TempFolder::~TempFolder() {
 
 Scenario::Scenario(int year, int month, int day, int hour, int minute, int second)
     : con(year, month, day, hour, minute, second),
+      folder(folderPath.path()),
+      lg(std::make_unique<Logger>(con, folder, memory)) {}
+
+Scenario::Scenario(const std::string& existingFolder, int year, int month, int day, int hour, int minute, int second)
+    : folderPath(existingFolder),
+      con(year, month, day, hour, minute, second),
       folder(folderPath.path()),
       lg(std::make_unique<Logger>(con, folder, memory)) {}
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/logger.h"
 #include "screen/headless_console.h"
@@ -20,6 +21,8 @@ namespace talven::testing {
 class TempFolder {
 public:
     TempFolder();
+    // An existing folder, borrowed: it is left in place at the end.
+    explicit TempFolder(std::string existingPath) : path_(std::move(existingPath)), owned_(false) {}
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -27,6 +30,7 @@ public:
 
 private:
     std::string path_;
+    bool owned_ = true;
 };
 
 class FixedMemory : public MemoryGauge {
@@ -41,6 +45,9 @@ class Scenario {
 public:
     // The virtual clock starts at this UTC moment (default 2026-12-22 10:05:00).
     explicit Scenario(int year = 2026, int month = 12, int day = 22, int hour = 10, int minute = 5, int second = 0);
+    // A later run of the program in the folder of an earlier one, which keeps the folder.
+    explicit Scenario(const std::string& existingFolder, int year = 2026, int month = 12, int day = 22, int hour = 10,
+                      int minute = 5, int second = 0);
 
     // The keys of the start-up dialogue: any key at the memory prompt, the own call and
     // Enter, a key for "log is not found" when there is no log, and the number to send.

@@ -1,0 +1,229 @@
+// The start-up's turn of the log into the backup: whatever the folder holds, and wherever
+// the program is stopped, every QSO stays on disk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "scenario/harness.h"
+#include "scenario/log_lines.h"
+#include "screen/keys.h"
+
+namespace talven::testing {
+namespace {
+
+const std::string Header = LogHeaderText("Q1ABC");
+const std::string TwoQsos = LogQsoLine("DEC.22.2026", "3.5", "10:00", "Q2AAA", "0001", "0101") +
+                            LogQsoLine("DEC.22.2026", "7  ", "10:01", "Q2BBB", "0101", "0202");
+const std::string OldLog = Header + LogQsoLine("DEC.21.2026", "14 ", "09:00", "Q3OLD", "0001", "0101");
+
+// Runs the start-up up to the number-to-send prompt, where the log has just been loaded.
+void StartToSentNumber(Scenario& sc) {
+    sc.con.Type(" ").Type("Q1ABC").Key(EnterCode);
+    sc.Run();
+}
+
+TEST(LogRotation, LogReplacesTheOldBackup) {
+    Scenario sc;
+    sc.WriteFile("Q1ABC.all", Header + TwoQsos + ScoreFooterText(2));
+    sc.WriteFile("Q1ABC.bak", OldLog);
+    ::chmod(sc.FilePath("Q1ABC.bak").c_str(), 0444);
+    StartToSentNumber(sc);
+    ASSERT_FALSE(sc.Ended());
+    EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos + ScoreFooterText(2));
+    EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
+    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+}
+
+TEST(LogRotation, BackupWithoutLogIsReadAgain) {
+    Scenario sc;
+    sc.WriteFile("Q1ABC.bak", Header + TwoQsos);
+    StartToSentNumber(sc);
+    ASSERT_FALSE(sc.Ended());
+    EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
+    EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos);
+    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+}
+
+TEST(LogRotation, StaleTemporaryLogIsRemoved) {
+    Scenario sc;
+    sc.WriteFile("Q1ABC.all", Header + TwoQsos);
+    sc.WriteFile("Q1ABC.all.tmp", Header.substr(0, 30));
+    StartToSentNumber(sc);
+    ASSERT_FALSE(sc.Ended());
+    EXPECT_FALSE(sc.FileExists("Q1ABC.all.tmp"));
+    EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
+}
+
+TEST(LogRotation, FileInTheWayStopsWithBothFilesKept) {
+    struct Case {
+        const char* directory;  // this name is a folder; the other holds a log
+        const char* file;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Q1ABC.bak", "Q1ABC.all", 101,
+         "Runtime error 101: cannot rename Q1ABC.all to Q1ABC.bak (Is a directory); "
+         "Q1ABC.all and Q1ABC.bak are left as they were."},
+        {"Q1ABC.all", "Q1ABC.bak", 100,
+         "Runtime error 100: cannot read Q1ABC.all (Is a directory); Q1ABC.all and Q1ABC.bak are left as they were."},
+        {"Q1ABC.bak", nullptr, 100,
+         "Runtime error 100: cannot read Q1ABC.bak (Is a directory); Q1ABC.all and Q1ABC.bak are left as they were."},
+    };
+    for (const Case& c : cases) {
+        Scenario sc;
+        ASSERT_EQ(::mkdir(sc.FilePath(c.directory).c_str(), 0755), 0);
+        sc.WriteFile(std::string(c.directory) + "/inside", "x");
+        if (c.file != nullptr) sc.WriteFile(c.file, Header + TwoQsos);
+        StartToSentNumber(sc);
+        ASSERT_TRUE(sc.Ended()) << c.directory;
+        EXPECT_EQ(sc.ExitCode(), c.code) << c.directory;
+        EXPECT_EQ(sc.exit->message, c.message);
+        EXPECT_EQ(sc.ReadFile(std::string(c.directory) + "/inside"), "x");
+        if (c.file != nullptr) {
+            EXPECT_EQ(sc.ReadFile(c.file), Header + TwoQsos) << c.directory;
+        } else {
+            EXPECT_FALSE(sc.FileExists("Q1ABC.all"));
+        }
+        EXPECT_FALSE(sc.FileExists("Q1ABC.all.tmp"));
+    }
+}
+
+struct ChildEnd {
+    int code = -1;
+    std::string message;
+};
+
+// Runs a start-up in a child process that may not write to the folder, and gives back
+// how it ended. Permission bits do not stop root, so a root test drops to "nobody".
+ChildEnd StartWithoutWriteAccess(const std::string& folder) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(90);
+        Scenario sc(folder);
+        StartToSentNumber(sc);
+        std::string message = sc.Ended() ? sc.exit->message : "still running";
+        if (::write(pipeEnds[1], message.data(), message.size()) < 0) ::_exit(91);
+        ::_exit(sc.Ended() ? sc.ExitCode() : 92);
+    }
+    ::close(pipeEnds[1]);
+    ChildEnd end;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) end.message.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) end.code = WEXITSTATUS(status);
+    return end;
+}
+
+TEST(LogRotation, FolderThatCannotBeWrittenKeepsEveryFile) {
+    Scenario sc;
+    sc.WriteFile("Q1ABC.all", Header + TwoQsos);
+    sc.WriteFile("Q1ABC.bak", OldLog);
+    ::chmod(sc.FilePath("Q1ABC.all").c_str(), 0644);
+    ::chmod(sc.FilePath("Q1ABC.bak").c_str(), 0644);
+    ::chmod(sc.folderPath.path().c_str(), 0555);
+    ChildEnd end = StartWithoutWriteAccess(sc.folderPath.path());
+    ::chmod(sc.folderPath.path().c_str(), 0700);
+    EXPECT_EQ(end.code, 5);
+    EXPECT_EQ(end.message,
+              "Runtime error 5: cannot rename Q1ABC.all to Q1ABC.bak (Permission denied); "
+              "Q1ABC.all and Q1ABC.bak are left as they were.");
+    EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
+    EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), OldLog);
+    EXPECT_FALSE(sc.FileExists("Q1ABC.all.tmp"));
+}
+
+TEST(LogRotation, FirstStartInFolderThatCannotBeWrittenIsARunTimeError) {
+    Scenario sc;
+    ::chmod(sc.folderPath.path().c_str(), 0555);
+    ChildEnd end = StartWithoutWriteAccess(sc.folderPath.path());
+    ::chmod(sc.folderPath.path().c_str(), 0700);
+    EXPECT_EQ(end.code, 5);
+    EXPECT_EQ(end.message, "Runtime error 5");
+    EXPECT_FALSE(sc.FileExists("Q1ABC.all"));
+}
+
+// A log of 3000 QSOs that all score, as the program writes it.
+std::string LargeLogQsos() {
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) {
+        const int band = i / 1500 + 1;
+        const std::string call = "Q" + std::to_string(1000 + i % 1500) + "X";
+        const std::string time = "10:" + TwoDigits(i * 30 / 3000);
+        lines += LogQsoLine("DEC.22.2026", BandName[band], time, call, "0001", "0101");
+    }
+    return lines;
+}
+
+// Whether the folder still holds every QSO: the log when there is one, else the backup.
+bool FolderHoldsEveryQso(const Scenario& files, const std::string& qsos) {
+    const std::string name = files.FileExists("Q1ABC.all") ? "Q1ABC.all" : "Q1ABC.bak";
+    return QsoLinesOf(files.ReadFile(name)) == qsos;
+}
+
+TEST(LogRotation, StartUpKilledAtAnyMomentLosesNoQso) {
+    Scenario files;
+    const std::string qsos = LargeLogQsos();
+    files.WriteFile("Q1ABC.all", Header + qsos);
+    const std::string folder = files.folderPath.path();
+
+    auto runChild = [&](std::chrono::microseconds killAfter, bool kill) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            Scenario sc(folder);
+            StartToSentNumber(sc);
+            ::_exit(sc.Ended() ? 1 : 0);
+        }
+        if (kill) {
+            std::this_thread::sleep_for(killAfter);
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    };
+
+    // The kills are spread over the time a whole start-up takes.
+    auto whole = std::chrono::microseconds::max();
+    int status = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto started = std::chrono::steady_clock::now();
+        status = runChild({}, false);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+        ASSERT_TRUE(FolderHoldsEveryQso(files, qsos));
+    }
+
+    int killed = 0;
+    constexpr int Attempts = 60;
+    for (int i = 0; i < Attempts; ++i) {
+        status = runChild(whole * i / (Attempts - 10), true);
+        if (WIFSIGNALED(status)) ++killed;
+        ASSERT_TRUE(FolderHoldsEveryQso(files, qsos)) << "killed after " << (whole * i / (Attempts - 10)).count() << " us";
+    }
+    EXPECT_GE(killed, 10);
+
+    Scenario last(folder);
+    StartToSentNumber(last);
+    ASSERT_FALSE(last.Ended());
+    EXPECT_EQ(last.ReadFile("Q1ABC.all"), Header + qsos);
+    EXPECT_EQ(last.st().Totals.QSOs, 3000);
+    EXPECT_EQ(last.st().Totals.points, 3000);
+    EXPECT_FALSE(last.FileExists("Q1ABC.all.tmp"));
+}
+
+}  // namespace
+}  // namespace talven::testing

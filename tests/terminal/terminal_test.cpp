@@ -1,0 +1,123 @@
+// The real program in a pseudo-terminal: what the start-up prompts show, keys reaching
+// the program, and every way out leaving the terminal as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "terminal/terminal_fixture.h"
+
+namespace talven {
+namespace {
+
+namespace fs = std::filesystem;
+using pty::PtyOptions;
+using pty::PtySession;
+using namespace talven::testing;
+
+TEST_F(TerminalTest, StartUpPromptsShowTheirTextsInTheirColours) {
+    PtySession s(Options());
+    ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+    EXPECT_EQ(s.Text(26, 13, 24), "      \"Alt+X\" to EXIT...");
+    EXPECT_EQ(s.Text(24, 10, 6), "      ");
+    EXPECT_NE(s.Text(24, 10, 33).find(" kB of free memory"), std::string::npos);
+    EXPECT_EQ(s.Text(24, 11, 19), "     for more than ");
+    EXPECT_EQ(s.CellAt(30, 10).fgIndex, AnsiWhite);
+    EXPECT_EQ(s.CellAt(30, 10).bgIndex, AnsiBlack);
+    EXPECT_EQ(s.CellAt(27, 12).fgIndex, AnsiLightGray);
+    EXPECT_EQ(s.CellAt(27, 12).bgIndex, AnsiBlack);
+
+    s.Send(" ");
+    ASSERT_TRUE(s.WaitForText(32, 7, "OWN CALL:"));
+    EXPECT_EQ(s.CellAt(32, 7).fgIndex, AnsiLightGray);
+    EXPECT_EQ(s.CellAt(32, 7).bgIndex, AnsiBlue);
+    for (auto [x, y] : {std::pair{29, 7}, std::pair{43, 9}, std::pair{29, 9}}) EXPECT_EQ(s.CellAt(x, y).bgIndex, AnsiBlue) << x << "," << y;
+    EXPECT_EQ(s.CellAt(28, 7).bgIndex, AnsiBlack);
+    // The memory prompt is gone.
+    EXPECT_EQ(s.Text(26, 12, 5), "     ");
+
+    // A typed call reaches the field, upper-cased, White on Blue, the cursor after it.
+    s.Send("oh2abc");
+    ASSERT_TRUE(s.WaitForText(42, 7, "OH2ABC"));
+    EXPECT_EQ(s.CellAt(42, 7).fgIndex, AnsiWhite);
+    EXPECT_EQ(s.CellAt(42, 7).bgIndex, AnsiBlue);
+    EXPECT_EQ(s.Cursor(), (std::pair{48, 7}));
+}
+
+TEST_F(TerminalTest, ExactVgaColoursOnATrueColourTerminal) {
+    PtyOptions o = Options();
+    o.env = {{"COLORTERM", "truecolor"}};
+    PtySession s(o);
+    PassMemoryPrompt(s);
+    EXPECT_EQ(s.CellAt(32, 7).fg, (pty::Rgb{0xAA, 0xAA, 0xAA}));
+    EXPECT_EQ(s.CellAt(32, 7).bg, (pty::Rgb{0x00, 0x00, 0xAA}));
+}
+
+TEST_F(TerminalTest, AltXAtThePromptEndsWithZeroAndTheTerminalRestored) {
+    struct Form {
+        const char* bytes;
+        bool xterm;  // xterm's 8-bit form, which only xterm sends
+    };
+    for (const Form form : {Form{"\x1bx", false}, Form{"\x1bX", false}, Form{"\xc3\xb8", true}}) {
+        PtyOptions o = Options();
+        if (form.xterm) o.env = {{"XTERM_VERSION", "XTerm(379)"}};
+        PtySession s(o);
+        ASSERT_TRUE(s.WaitForText(26, 12, " OK ?"));
+        EXPECT_TRUE(s.AltScreen());
+        s.Send(form.bytes);
+        ASSERT_TRUE(s.WaitForExit()) << form.bytes;
+        EXPECT_TRUE(s.Status()->exited);
+        EXPECT_EQ(s.Status()->code, 0);
+        ExpectTerminalRestored(s);
+    }
+}
+
+TEST_F(TerminalTest, CtrlCEndsWithCaretCAnd255) {
+    PtySession s(Options());
+    PassMemoryPrompt(s);
+    s.Send("\x03");
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.Status()->code, 255);
+    ExpectTerminalRestored(s);
+    // Printed on the restored main screen, where its cursor stood.
+    EXPECT_EQ(s.Text(1, 1, 3), "^C ");
+    EXPECT_EQ(s.Cursor(), (std::pair{1, 2}));
+}
+
+TEST_F(TerminalTest, TerminateAndHangUpEndWith128PlusTheSignal) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        PtySession s(Options());
+        PassMemoryPrompt(s);
+        s.Signal(signal);
+        ASSERT_TRUE(s.WaitForExit()) << signal;
+        EXPECT_TRUE(s.Status()->exited) << signal;
+        EXPECT_EQ(s.Status()->code, 128 + signal);
+        ExpectTerminalRestored(s);
+    }
+}
+
+TEST_F(TerminalTest, ATooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
+    PtyOptions o = Options();
+    o.cols = 70;
+    o.rows = 20;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small"));
+    s.Resize(100, 30);
+    ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+    EXPECT_EQ(s.Text(1, 1, 10), "          ");
+    EXPECT_EQ(s.CellAt(27, 12).fgIndex, AnsiLightGray);
+}
+
+TEST_F(TerminalTest, WithoutATerminalItSaysSoAndWritesNothing) {
+    const pty::PlainRun run = pty::RunWithoutTerminal(dir_.string());
+    EXPECT_TRUE(run.status.exited);
+    EXPECT_NE(run.status.code, 0);
+    EXPECT_NE(run.err.find("terminal"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace
+}  // namespace talven

@@ -1,0 +1,185 @@
+// The configuration file and the station list, read and written in a folder of their own.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sys/stat.h>
+#include <vector>
+
+#include "scenario/harness.h"
+#include "setup/call_suffix.h"
+#include "setup/config.h"
+#include "setup/station_list.h"
+
+namespace talven::testing {
+namespace {
+
+class FolderTest : public ::testing::Test {
+protected:
+    void Write(const std::string& name, std::string_view content) { sc.WriteFile(name, content); }
+    std::string Read(const std::string& name) { return sc.ReadFile(name); }
+    ContestState& st() { return sc.st(); }
+    Logger& lg() { return *sc.lg; }
+
+    Scenario sc;
+};
+
+using ConfigTest = FolderTest;
+
+TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
+    struct Case {
+        std::string content;
+        std::string ownCall;
+        int band;  // 5 when the band is left as it was
+    };
+    const Case cases[] = {
+        {"Q1ABC\r\n", "Q1ABC", 5},
+        {"Q1ABC\r\n3.5\r\n", "Q1ABC", 3},  // an index, not a frequency
+        {"Q1ABC\r\n0\r\n", "Q1ABC", 5},
+        {"Q1ABC\r\n7\r\n", "Q1ABC", 5},
+        {"Q1ABC\r\nB\r\n", "Q1ABC", 5},
+        {"Q1ABC\r\n\r\n", "Q1ABC", 5},
+        {"Q1ABCDEFGHIJ\r\n6\r\n", "Q1ABCDEFG", 6},
+        {"Q1ABC\n4", "Q1ABC", 4},
+        {"Q1ABC\r\n2\r\n9999\r\n1\r\n", "Q1ABC", 2},
+        {"", "", 5},
+    };
+    for (const Case& c : cases) {
+        Write(ConfigFileName, c.content);
+        st().OwnCall = "";
+        st().CurrentBand = 5;
+        ReadConfig(lg());
+        EXPECT_EQ(st().OwnCall, c.ownCall) << c.content;
+        EXPECT_EQ(st().CurrentBand, c.band) << c.content;
+    }
+}
+
+TEST_F(ConfigTest, MissingFileChangesNothing) {
+    st().OwnCall = "Q9ZZZ";
+    ReadConfig(lg());
+    EXPECT_EQ(st().OwnCall, "Q9ZZZ");
+    EXPECT_EQ(st().CurrentBand, 1);
+}
+
+TEST_F(ConfigTest, WrittenFileIsReadOnlyAndReadsBack) {
+    st().OwnCall = "Q1ABC/P";
+    st().CurrentBand = 4;
+    st().SentNumber = "1234";
+    WriteConfig(lg());
+    EXPECT_EQ(Read(ConfigFileName), "Q1ABC/P\r\n4\r\n1234\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(sc.FilePath(ConfigFileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0222, 0u);
+
+    // Written again over the read-only file at the next quit.
+    st().CurrentBand = 6;
+    st().SentNumber = "0007";
+    WriteConfig(lg());
+    EXPECT_EQ(Read(ConfigFileName), "Q1ABC/P\r\n6\r\n0007\r\n");
+    EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
+
+    Scenario next(sc.folderPath.path());
+    ReadConfig(*next.lg);
+    EXPECT_EQ(next.st().OwnCall, "Q1ABC/P");
+    EXPECT_EQ(next.st().CurrentBand, 6);
+}
+
+TEST_F(ConfigTest, FileThatCannotBeWrittenIsARunTimeError) {
+    ASSERT_EQ(::mkdir(sc.FilePath(ConfigFileName).c_str(), 0755), 0);
+    st().OwnCall = "Q1ABC";
+    try {
+        WriteConfig(lg());
+        FAIL() << "no run-time error";
+    } catch (const ProgramExit& end) {
+        EXPECT_EQ(end.code, 101);
+        EXPECT_EQ(end.message, "Runtime error 101");
+    }
+    EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
+}
+
+TEST_F(ConfigTest, FileThatCannotBeReadIsARunTimeError) {
+    ASSERT_EQ(::mkdir(sc.FilePath(ConfigFileName).c_str(), 0755), 0);
+    try {
+        ReadConfig(lg());
+        FAIL() << "no run-time error";
+    } catch (const ProgramExit& end) {
+        EXPECT_EQ(end.code, 100);
+    }
+}
+
+using StationListTest = FolderTest;
+
+std::string Entry(std::string_view call) {
+    std::string entry(call);
+    entry.resize(14, ' ');
+    return entry;
+}
+
+TEST_F(StationListTest, LinesAreTakenAsWrittenAndSorted) {
+    Write(StationListFileName, "Q2XYZ\r\nQ1ABCDEFGH rest\r\n\r\nq1low\r\n Q3LEAD\r\nQ2XYZ\nQ2XY\rQ1ABC");
+    LoadStationList(lg());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {Entry(""), ""},         {Entry(" Q3LEAD"), ""},     {Entry("Q1ABC"), "ABC"},
+        {Entry("Q1ABCDEF"), "ABC"}, {Entry("Q2XY"), "XY"},   {Entry("Q2XYZ"), "XYZ"},
+        {Entry("Q2XYZ"), "XYZ"}, {Entry("q1low"), ""},
+    };
+    ASSERT_EQ(st().StationCount, expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(st().StationTable[i + 1], expected[i].first) << i;
+        EXPECT_EQ(st().SuffixTable[i + 1], expected[i].second) << i;
+    }
+}
+
+TEST_F(StationListTest, AtMostTwoThousandEntries) {
+    std::string list;
+    for (int i = 1; i <= 2500; ++i) list += "C" + std::to_string(100000 + i) + "\r\n";
+    Write(StationListFileName, list);
+    LoadStationList(lg());
+    ASSERT_EQ(st().StationCount, 2000);
+    EXPECT_EQ(st().StationTable[2000], Entry("C102000"));
+}
+
+TEST_F(StationListTest, MissingListGivesNoStation) {
+    LoadStationList(lg());
+    EXPECT_EQ(st().StationCount, 0);
+}
+
+// The order the list must come out in: neighbour exchanges, comparing bytes as 0-255.
+std::vector<std::string> ExchangeSorted(std::vector<std::string> entries) {
+    auto greater = [](const std::string& a, const std::string& b) {
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) > static_cast<unsigned char>(b[i]);
+        return a.size() > b.size();
+    };
+    const std::size_t n = entries.size();
+    for (std::size_t i = 2; i <= n; ++i)
+        for (std::size_t k = n; k >= i; --k)
+            if (greater(entries[k - 2], entries[k - 1])) std::swap(entries[k - 2], entries[k - 1]);
+    return entries;
+}
+
+TEST_F(StationListTest, OrderIsThatOfNeighbourExchanges) {
+    std::mt19937 random(7);
+    const std::string alphabet = std::string(" /019AZaz\x7f") + "\x80\xc4\xff";
+    for (int round = 0; round < 20; ++round) {
+        std::string list;
+        std::vector<std::string> entries;
+        for (int line = 0; line < 300; ++line) {
+            std::string call;
+            for (int k = random() % 10; k > 0; --k) call += alphabet[random() % alphabet.size()];
+            list += call + "\r\n";
+            entries.push_back(Entry(call.substr(0, 8)));
+        }
+        Write(StationListFileName, list);
+        st().StationCount = 0;
+        LoadStationList(lg());
+        std::vector<std::string> expected = ExchangeSorted(entries);
+        ASSERT_EQ(st().StationCount, expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(st().StationTable[i + 1], expected[i]) << round << " " << i;
+            ASSERT_EQ(st().SuffixTable[i + 1], CallSuffix(expected[i].substr(0, 8))) << round << " " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace talven::testing
