@@ -38,11 +38,13 @@ constexpr int kFrameMarkerBytes = 16;  // ESC[?2026h and ESC[?2026l
 // One kind of key: its latencies and its bytes against the least.
 struct KeyStats {
     std::string name;
+    bool timed = true;  // false for a sum over several keys
     Samples latency, bytes;
-    long bytes_sum = 0, least_sum = 0, frames_sum = 0, timeouts = 0;
+    long bytes_sum = 0, least_sum = 0, frames_sum = 0, timeouts = 0, over_twice = 0;
     void Add(const Answer& a, long frames) {
         if (a.answered) latency.Add(a.latency_ms);
         else ++timeouts;
+        if (a.bytes > 2 * a.least.bytes) ++over_twice;
         bytes.Add(static_cast<double>(a.bytes));
         bytes_sum += a.bytes;
         least_sum += a.least.bytes;
@@ -96,7 +98,7 @@ private:
 KeyStats& Stats(Report& report, const std::string& name) {
     for (auto& k : report.keys)
         if (k.name == name) return k;
-    report.keys.push_back(KeyStats{name, {}, {}});
+    report.keys.push_back(KeyStats{name, true, {}, {}});
     return report.keys.back();
 }
 
@@ -131,7 +133,8 @@ void LogQsos(Session& session, Report& report, const Options& options, const std
     Typist typist(session, report);
     KeyStats& enter = Stats(report, "Enter logging one QSO, no list");
     KeyStats& whole = Stats(report, "one whole QSO (call, Space, number, Enter)");
-    KeyStats scratch{"", {}, {}};
+    whole.timed = false;
+    KeyStats scratch{"", true, {}, {}};
     for (int q = 0; q < options.qsos; ++q) {
         const std::string& call = calls[static_cast<std::size_t>(500 + q) % calls.size()];
         long bytes = 0, least = 0, frames_before = session.screen().frame_ends();
@@ -186,7 +189,7 @@ void Idle(Session& session, Report& report, const Options& options) {
     session.Quiet(100, 2000);
     Grid last = session.screen().grid();
     long least = 0;
-    session.on_frame = [&] {
+    session.on_shown = [&] {
         least += Least(last, session.screen().grid()).bytes;
         last = session.screen().grid();
     };
@@ -196,7 +199,7 @@ void Idle(Session& session, Report& report, const Options& options) {
     std::int64_t cpu = child.CpuNs(), start = NowNs();
     session.Listen(options.idle_seconds * 1000);
     std::int64_t cpu_end = child.CpuNs(), end = NowNs();
-    session.on_frame = nullptr;
+    session.on_shown = nullptr;
     if (!child.running()) {
         report.problems.push_back("idle: the program ended while idle");
         return;
@@ -218,6 +221,7 @@ Memory EndSession(Session& session, const std::string& name) {
 
 bool StartUp(Session& session, Report& report, const std::string& what, StartUpTimes* times = nullptr) {
     StartUpTimes t = AnswerStartUpDialogue(session, 5000);
+    report.frames_seen = report.frames_seen || session.frames_seen();
     if (times) *times = t;
     if (t.ok) return true;
     report.problems.push_back(what + ": start-up stopped waiting for " + t.stuck_at + "; the screen then:\n" + t.screen_dump);
@@ -317,6 +321,7 @@ void PrintLatency(const Report& r) {
     std::printf("\n1. Key-to-screen latency, ms (key written -> answer on the terminal)\n");
     std::printf("   %-46s %5s %7s %7s %7s %7s %8s\n", "key", "n", "median", "p90", "p99", "max", "no answ.");
     for (const auto& k : r.keys) {
+        if (!k.timed) continue;
         if (k.latency.empty()) {
             std::printf("   %-46s %5ld %7s %7s %7s %7s %8ld\n", k.name.c_str(), k.count(), "-", "-", "-", "-", k.timeouts);
             continue;
@@ -328,18 +333,19 @@ void PrintLatency(const Report& r) {
 
 void PrintBytes(const Report& r) {
     std::printf("\n2. Bytes sent to the terminal per key, against the least the changed cells need\n");
-    std::printf("   %-46s %5s %7s %7s %7s %7s %7s\n", "key", "n", "median", "p99", "least/k", "ratio", "-frames");
+    std::printf("   %-46s %5s %6s %6s %7s %6s %7s %5s\n", "key", "n", "median", "p99", "least/k", "ratio", "-frames", ">2x");
     for (const auto& k : r.keys) {
         if (k.count() == 0) continue;
         double n = static_cast<double>(k.count());
         double least = static_cast<double>(k.least_sum);
         double ratio = least > 0 ? static_cast<double>(k.bytes_sum) / least : 0;
         double bare = least > 0 ? static_cast<double>(k.bytes_sum - kFrameMarkerBytes * k.frames_sum) / least : 0;
-        std::printf("   %-46s %5ld %7.0f %7.0f %7.1f %7.2f %7.2f\n", k.name.c_str(), k.count(), k.bytes.Median(),
-                    k.bytes.Percentile(0.99), least / n, ratio, bare);
+        std::printf("   %-46s %5ld %6.0f %6.0f %7.1f %6.2f %7.2f %5ld\n", k.name.c_str(), k.count(), k.bytes.Median(),
+                    k.bytes.Percentile(0.99), least / n, ratio, bare, k.over_twice);
     }
     std::printf("   median, p99: bytes per key; least/k: the least per key on average; ratio: all bytes sent /\n"
-                "   the least; -frames: the same without the 16 bytes of frame markers per frame.\n   ");
+                "   the least, over all keys of the row; -frames: the same without the 16 bytes of frame markers\n"
+                "   per frame; >2x: keys that took more than twice their own least.\n   ");
     std::string model = ModelDescription();
     for (char c : model) {
         std::putchar(c);
@@ -422,7 +428,7 @@ void Print(const Options& o, const Report& r) {
     std::printf("terminal: pseudo-terminal 80x25, TERM=xterm-256color, %s\n",
                 o.truecolor ? "COLORTERM=truecolor (24-bit colours)" : "COLORTERM unset (16 colours)");
     std::printf("answer = %s\n", r.frames_seen
-        ? "the end of the synchronized-output frame (ESC[?2026l) that brings the key's effect\n         onto the emulated screen (checked at every frame end)"
+        ? "the end of the synchronized-output frame (ESC[?2026l) that brings the key's effect\n         onto the emulated screen (checked at every frame end, and after every read that\n         leaves no frame open, as a terminal shows output outside frames at once)"
         : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
     PrintLatency(r);
     PrintBytes(r);

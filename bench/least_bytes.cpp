@@ -13,8 +13,25 @@ long Digits(long n) {
     return d;
 }
 
-long MoveCost(int x, int y) {  // 0-based target
-    return x == 0 ? 3 + Digits(y + 1) : 4 + Digits(y + 1) + Digits(x + 1);
+long Count(long n) { return n == 1 ? 0 : Digits(n); }  // a parameter of 1 can be left out
+
+// The cheapest way from (cx, cy) to (x, y), 0-based, with auto-wrap off.
+long MoveCost(int cx, int cy, int x, int y) {
+    if (cx == x && cy == y) return 0;
+    long best = x == 0 ? 3 + Count(y + 1) : 4 + Digits(y + 1) + Digits(x + 1);  // CUP
+    if (cy == y) {
+        best = std::min(best, 3 + Count(x + 1));                          // CHA
+        if (x > cx) best = std::min(best, 3 + Count(x - cx));             // CUF
+        else best = std::min(best, 3 + Count(cx - x));                    // CUB
+        if (x == 0) best = std::min(best, 1L);                            // CR
+        if (x < cx && cx - x <= 3) best = std::min(best, static_cast<long>(cx - x));  // BS
+    } else if (cx == x) {
+        best = std::min(best, 3 + Count(y > cy ? y - cy : cy - y));       // CUD / CUU
+        if (y == cy + 1) best = std::min(best, 1L);                       // LF
+    } else if (x == 0 && y == cy + 1) {
+        best = std::min(best, 2L);                                        // CR LF
+    }
+    return best;
 }
 
 long ColourParam(const Colour& c, bool background) {
@@ -32,7 +49,7 @@ long ColourParam(const Colour& c, bool background) {
 
 long SgrCost(const std::vector<long>& params) {
     if (params.empty()) return 0;
-    long sum = 2 + 1 + static_cast<long>(params.size()) - 1;  // ESC [ ... m and the separators
+    long sum = 3 + static_cast<long>(params.size()) - 1;  // ESC [ ... m and the separators
     for (long p : params) sum += p;
     return sum;
 }
@@ -55,50 +72,83 @@ long PenChangeCost(const Pen& from, const Pen& to) {
     return std::min(SgrCost(delta), SgrCost(reset));
 }
 
+bool Blank(const Cell& c) { return c.glyph == U' '; }
+Colour VisibleBackground(const Pen& p) { return p.reverse ? p.fg : p.bg; }
+
+// Sending `cell` with the terminal's pen at `pen`: the pen it needs and what changing to
+// it costs. A blank needs only its background.
+long PenFor(const Cell& cell, Pen& pen) {
+    Pen target = cell.pen;
+    if (Blank(cell)) {
+        if (VisibleBackground(pen) == VisibleBackground(cell.pen)) return 0;
+        target = pen;
+        target.reverse = false;
+        target.bg = VisibleBackground(cell.pen);
+    }
+    long cost = PenChangeCost(pen, target);
+    pen = target;
+    return cost;
+}
+
 }  // namespace
+
+bool LooksAlike(const Cell& a, const Cell& b) {
+    if (a.glyph != b.glyph) return false;
+    if (Blank(a)) return VisibleBackground(a.pen) == VisibleBackground(b.pen);
+    return a.pen == b.pen;
+}
 
 LeastBytes Least(const Grid& before, const Grid& after) {
     LeastBytes least;
     Pen pen = before.pen;
-    int cursor_x = before.cursor_x, cursor_y = before.cursor_y;
+    int cx = before.cursor_x, cy = before.cursor_y;
+    auto send = [&](const Cell& cell, long& bytes) {
+        long change = PenFor(cell, pen);
+        if (change > 0) ++least.colour_changes;
+        bytes += change + static_cast<long>(Utf8Length(cell.glyph));
+    };
+    // Brings the cursor to (x, y): by a move, or by writing the unchanged cells between
+    // again, whichever is cheaper.
+    auto reach = [&](int x, int y) {
+        long move = MoveCost(cx, cy, x, y);
+        if (move == 0) return;
+        if (cy == y && cx < x) {
+            Pen saved = pen;
+            long bridge = 0, changes = least.colour_changes;
+            for (int gap = cx; gap < x; ++gap) send(after.At(gap, y), bridge);
+            if (bridge < move) {
+                least.bytes += bridge;
+                return;
+            }
+            pen = saved;
+            least.colour_changes = changes;
+        }
+        ++least.cursor_moves;
+        least.bytes += move;
+    };
     for (int y = 0; y < kRows; ++y) {
-        bool in_run = false;
         for (int x = 0; x < kColumns; ++x) {
             const Cell& cell = after.At(x, y);
-            if (cell == before.At(x, y)) {
-                in_run = false;
-                continue;
-            }
-            if (!in_run) {
-                ++least.runs;
-                least.bytes += MoveCost(x, y);
-                in_run = true;
-            }
-            if (!(cell.pen == pen)) {
-                ++least.colour_changes;
-                least.bytes += PenChangeCost(pen, cell.pen);
-                pen = cell.pen;
-            }
+            if (LooksAlike(cell, before.At(x, y))) continue;
+            reach(x, y);
             ++least.cells;
-            least.bytes += static_cast<long>(Utf8Length(cell.glyph));
-            cursor_x = std::min(x + 1, kColumns - 1);
-            cursor_y = y;
+            send(cell, least.bytes);
+            cx = std::min(x + 1, kColumns - 1), cy = y;
         }
     }
-    if (cursor_x != after.cursor_x || cursor_y != after.cursor_y) {
-        ++least.cursor_moves;
-        least.bytes += MoveCost(after.cursor_x, after.cursor_y);
-    }
+    reach(after.cursor_x, after.cursor_y);
     return least;
 }
 
 std::string ModelDescription() {
-    return "least bytes = for every run of adjacent changed cells in a row one cursor move\n"
-           "  (ESC[row;colH), plus each changed cell's glyph in UTF-8, plus the shortest SGR\n"
-           "  wherever a cell's colours differ from the pen left by the cell before (only the\n"
-           "  attributes that differ, or a reset and set if shorter), plus one cursor move if\n"
-           "  the cursor must end elsewhere than after the last cell written. Frame markers\n"
-           "  (ESC[?2026h/l, 16 bytes), cursor hiding and mode changes are not counted in it.\n";
+    return "least bytes = the changed cells sent row by row, left to right: a cell counts as\n"
+           "  changed when it looks different (a blank whose foreground alone changed does not);\n"
+           "  each changed cell costs its glyph in UTF-8; reaching it costs the cheapest cursor\n"
+           "  move (CUP, CHA, CUF/CUB, CUU/CUD, CR, LF, BS; none when the cursor is there), or\n"
+           "  rewriting the unchanged cells between, if that is cheaper; a colour change costs\n"
+           "  the shortest SGR (only what differs, or a reset and set); a blank needs only its\n"
+           "  background. Then the cursor is brought to where it must end, the same way. Frame\n"
+           "  markers (ESC[?2026h/l, 16 bytes), cursor hiding and mode changes are not counted.\n";
 }
 
 }  // namespace bench

@@ -7,7 +7,7 @@ Session::Session(const std::string& binary, const std::string& folder, bool true
     : started_ns_(NowNs()), child_(std::make_unique<Child>(binary, folder, truecolor)) {
     screen_.on_frame_end = [this] {
         if (waiting_for_ != nullptr && shown_ns_ < 0 && (*waiting_for_)(screen_)) shown_ns_ = chunk_ns_;
-        if (on_frame) on_frame();
+        if (on_shown) on_shown();
     };
 }
 
@@ -17,8 +17,11 @@ bool Session::Pump(int timeout_ms) {
     chunk_ns_ = NowNs();
     bytes_ += static_cast<long>(chunk.size());
     screen_.Feed(chunk);
-    // Without frame markers the terminal shows what arrives as it arrives.
-    if (waiting_for_ != nullptr && shown_ns_ < 0 && !frames_seen() && (*waiting_for_)(screen_)) shown_ns_ = chunk_ns_;
+    // Outside a synchronized frame the terminal shows what arrives as it arrives.
+    if (!screen_.in_frame()) {
+        if (waiting_for_ != nullptr && shown_ns_ < 0 && (*waiting_for_)(screen_)) shown_ns_ = chunk_ns_;
+        if (on_shown) on_shown();
+    }
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
     Session(const std::string& binary, const std::string& folder, bool truecolor);
 
     // Writes `keys`, waits until `shown` holds (checked at the end of each synchronized
-    // frame, or after each read when the program sends no frame markers), then collects
+    // frame, and after each read that leaves no frame open), then collects
     // the output until it has been quiet for `settle_ms`.
     Answer Key(const std::string& keys, const Predicate& shown, int timeout_ms = 1000, int settle_ms = 10);
     // Waits until `shown` holds; returns the time it did, or -1 on timeout.
@@ -41,8 +41,9 @@ public:
     std::int64_t started_ns() const { return started_ns_; }
     long bytes_received() const { return bytes_; }
     bool frames_seen() const { return screen_.frame_ends() > 0; }
-    // Called at every frame end while listening (for idle accounting).
-    std::function<void()> on_frame;
+    // Called whenever what arrived has become visible: at every frame end, and after every
+    // read that leaves no frame open.
+    std::function<void()> on_shown;
 
 private:
     // Reads once, feeding the screen; returns false on timeout.

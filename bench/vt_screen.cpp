@@ -205,6 +205,7 @@ void VtScreen::SetMode(bool on) {
         switch (numbers_[i]) {
         case 7: autowrap_ = on, wrap_pending_ = false; break;
         case 2026:
+            in_frame_ = on;
             if (!on) {
                 ++frame_ends_;
                 if (on_frame_end) on_frame_end();

@@ -52,6 +52,8 @@ public:
     std::string Text(int row, int from = 1, int to = kColumns) const;
     bool Contains(std::string_view text) const;
     long frame_ends() const { return frame_ends_; }
+    // Inside a synchronized frame the terminal holds back what it draws until the frame ends.
+    bool in_frame() const { return in_frame_; }
 
 private:
     enum class State { Ground, Escape, EscapeIntermediate, Csi, Osc, OscEscape, Utf8 };
@@ -79,6 +81,7 @@ private:
     bool autowrap_ = true;
     bool wrap_pending_ = false;
     long frame_ends_ = 0;
+    bool in_frame_ = false;
     std::array<int, 32> numbers_{};
     std::size_t count_ = 0;
 };
