@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/entry_fields.h"
 #include "core/logging.h"
+#include "core/record_station.h"
 #include "edit/editor.h"
 #include "edit/quick_fixes.h"
 #include "edit/quit.h"
@@ -268,8 +269,7 @@ void ChangeBand(Logger& lg, int direction) {
 
 void ListCallQsos(Logger& lg) {
     ContestState& st = lg.st;
-    std::string key(st.CallField.Sub(1, 8));
-    key.resize(8, ' ');
+    const std::string key = StationKey(st.CallField);
     // Row 2 of the side panel keeps what it showed.
     OpenPane(lg.con, 58, 3, 80, 20, Blue, LightGray);
     lg.con.WriteText("Mc  UT     Sent  Rcvd");

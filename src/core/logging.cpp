@@ -45,21 +45,13 @@ void NormaliseEntry(ContestState& st) {
     st.NumberField = WidenNumber(st.NumberField);
 }
 
-// A field of a fixed-column line: cut or blank-padded to its width, so that a short
-// value never moves the columns after it.
-std::string Column(std::string_view value, std::size_t width) {
-    std::string text(value.substr(0, width));
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string TimeOfQso(const ContestState& st) { return Column(st.HourText + ":" + st.MinuteText, 5); }
+std::string TimeOfQso(const ContestState& st) { return Fitted(st.HourText + ":" + st.MinuteText, 5); }
 
 // The log line of the QSO in the normalised entry fields, on the current band.
 std::string LiveLogLine(const ContestState& st, char pointMark) {
-    return MakeLogLine(Column(st.DateText, 6) + "." + Column(st.ContestYear, 4), BandName[st.CurrentBand],
-                       ModeName[st.CurrentMode], TimeOfQso(st), Column(st.CallField, 9), Column(st.SentNumber, 4),
-                       Column(st.NumberField, 4), pointMark);
+    return MakeLogLine(Fitted(st.DateText, 6) + "." + Fitted(st.ContestYear, 4), BandName[st.CurrentBand],
+                       ModeName[st.CurrentMode], TimeOfQso(st), Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
+                       Fitted(st.NumberField, 4), pointMark);
 }
 
 [[noreturn]] void DiskWritingError(Logger& lg, int openErr) {
@@ -149,11 +141,13 @@ std::string WidenNumber(std::string_view typed) {
 std::string BuildQsoLines(Logger& lg, char pointMark) {
     ContestState& st = lg.st;
     std::string logLine = LiveLogLine(st, pointMark);
-    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize) {
+    // Once a QSO has gone without a place, later ones go without too, so that memory
+    // always holds the oldest QSOs in their order.
+    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && st.UnstoredLogLines.empty()) {
         if (auto* stored = new (std::nothrow) StoredQso) {
-            stored->line = MakeQsoLine(Column(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st),
-                                       Column(st.CallField, 9), Column(st.SentNumber, 4),
-                                       Column(st.NumberField, 4), pointMark);
+            stored->line = MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st),
+                                       Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
+                                       Fitted(st.NumberField, 4), pointMark);
             stored->year = st.ContestYear;
             stored->mode = st.CurrentMode;
             st.QsoLineStore[++st.QsoCount].reset(stored);

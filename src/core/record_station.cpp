@@ -49,13 +49,6 @@ void CountPoint(ContestState& st, int band) {
     ++st.Totals.points;
 }
 
-// The station key: the first eight characters of the call, blank-padded.
-std::string StationKey(const ContestState& st) {
-    std::string key(st.CallField.Sub(1, 8));
-    key.resize(8, ' ');
-    return key;
-}
-
 bool ScoredOn(const ContestState& st, int mid, int band) {
     return st.StationTable[mid].At(BandMarkOffset + static_cast<std::size_t>(band)) == '1';
 }
@@ -63,7 +56,7 @@ bool ScoredOn(const ContestState& st, int mid, int band) {
 }  // namespace
 
 void RecordStation(ContestState& st, int band, char& pointMark) {
-    const std::string key = StationKey(st);
+    const std::string key = StationKey(st.CallField);
     int mid = 0;
     const bool found = FindStation(st, key, mid);
 
@@ -84,7 +77,7 @@ void RecordStation(ContestState& st, int band, char& pointMark) {
 
 char PointMarkFor(const ContestState& st, int band) {
     int mid = 0;
-    return FindStation(st, StationKey(st), mid) && ScoredOn(st, mid, band) ? '-' : '1';
+    return FindStation(st, StationKey(st.CallField), mid) && ScoredOn(st, mid, band) ? '-' : '1';
 }
 
 }  // namespace talven

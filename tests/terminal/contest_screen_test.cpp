@@ -70,6 +70,8 @@ TEST_F(ContestScreenTest, NewTourBannerAtTheHalfHourOnAFakedClock) {
     options.env.push_back({"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"});
     options.env.push_back({"FAKETIME", "@2026-12-22 10:29:56"});
     options.env.push_back({"FAKETIME_DONT_RESET", "1"});
+    // A sanitized build would refuse a library loaded ahead of its runtime.
+    options.env.push_back({"ASAN_OPTIONS", "verify_asan_link_order=0"});
     PtySession s(options);
     StartContest(s, true);
     ASSERT_EQ(s.Text(46, 21, 9), "         ");
