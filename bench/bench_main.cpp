@@ -24,6 +24,7 @@ struct Options {
     bool quick = false;
     bool truecolor = false;
     bool keep = false;
+    bool trace = false;
     int typed_keys = 1000;
     int qsos = 30;
     int idle_seconds = 30;
@@ -38,7 +39,8 @@ constexpr int kFrameMarkerBytes = 16;  // ESC[?2026h and ESC[?2026l
 // One kind of key: its latencies and its bytes against the least.
 struct KeyStats {
     std::string name;
-    bool timed = true;  // false for a sum over several keys
+    bool timed = true;        // false for a sum over several keys
+    bool timed_only = false;  // true where the bytes mean nothing
     Samples latency, bytes;
     long bytes_sum = 0, least_sum = 0, frames_sum = 0, timeouts = 0, over_twice = 0;
     void Add(const Answer& a, long frames) {
@@ -67,6 +69,8 @@ struct Report {
     long idle_bytes = 0, idle_frames = 0, idle_least = 0;
     std::vector<std::string> problems;
     bool frames_seen = false;
+    bool trace = false;  // every key's figures to standard error
+    std::string load_before;
 };
 
 std::string CallFieldText(const std::string& call) { return call + std::string(9 - call.size(), ' '); }
@@ -83,6 +87,9 @@ public:
         long frames = session_.screen().frame_ends();
         Answer a = session_.Key(keys, shown, timeout_ms, settle_ms);
         stats.Add(a, session_.screen().frame_ends() - frames);
+        if (report_.trace)
+            std::fprintf(stderr, "%-46s %9.3f ms %6ld bytes %6ld least%s\n", stats.name.c_str(), a.latency_ms, a.bytes,
+                         a.least.bytes, a.answered ? "" : " (no answer)");
         silent_ = a.answered ? 0 : silent_ + 1;
         report_.frames_seen = report_.frames_seen || session_.frames_seen();
         return a;
@@ -98,7 +105,7 @@ private:
 KeyStats& Stats(Report& report, const std::string& name) {
     for (auto& k : report.keys)
         if (k.name == name) return k;
-    report.keys.push_back(KeyStats{name, true, {}, {}});
+    report.keys.push_back(KeyStats{name, true, false, {}, {}});
     return report.keys.back();
 }
 
@@ -134,7 +141,7 @@ void LogQsos(Session& session, Report& report, const Options& options, const std
     KeyStats& enter = Stats(report, "Enter logging one QSO, no list");
     KeyStats& whole = Stats(report, "one whole QSO (call, Space, number, Enter)");
     whole.timed = false;
-    KeyStats scratch{"", true, {}, {}};
+    KeyStats scratch{"", true, false, {}, {}};
     for (int q = 0; q < options.qsos; ++q) {
         const std::string& call = calls[static_cast<std::size_t>(500 + q) % calls.size()];
         long bytes = 0, least = 0, frames_before = session.screen().frame_ends();
@@ -233,14 +240,36 @@ void Prepare(const TempFolder& folder, bool stations, bool backup, const std::ve
     if (backup) WriteBackup(folder.File(std::string(kOwnCall) + ".bak"), kOwnCall, calls, kBackupQsos);
 }
 
+// The same round trip through a program that only echoes: what the pseudo-terminal and
+// the machine's scheduling cost by themselves.
+void Baseline(const Options& o, Report& report) {
+    TempFolder folder(o.keep);
+    Session session({"/bin/sh", "-c", "stty raw -echo && printf R && exec cat"}, folder.path(), false);
+    if (session.WaitFor([](const VtScreen& s) { return s.Text(1, 1, 1) == "R"; }, 5000) < 0) {
+        report.problems.push_back("baseline: /bin/sh with stty and cat did not start");
+        return;
+    }
+    Typist typist(session, report);
+    KeyStats& echo = Stats(report, "baseline: one byte echoed by cat");
+    echo.timed_only = true;
+    for (int i = 0; i < o.typed_keys; ++i) {
+        long before = session.bytes_received();
+        typist.Press(echo, i % 2 == 0 ? "x" : "\b", [&session, before](const VtScreen&) { return session.bytes_received() > before; }, 1000, 1);
+        if (typist.given_up()) return;
+    }
+}
+
 void Run(const Options& o, Report& report) {
     const std::vector<std::string> calls = StationCalls(kStations);
+
+    std::fprintf(stderr, "baseline: the pseudo-terminal round trip through cat\n");
+    Baseline(o, report);
 
     std::fprintf(stderr, "start-up, empty folder (%d runs)\n", o.startups);
     long empty_hwm = -1, empty_rss = -1;
     for (int i = 0; i < o.startups; ++i) {
         TempFolder folder(o.keep);
-        Session session(o.binary, folder.path(), o.truecolor);
+        Session session({o.binary}, folder.path(), o.truecolor);
         StartUpTimes t;
         if (!StartUp(session, report, "start-up in an empty folder", &t)) break;
         report.startup_empty_total.Add(t.total_ms);
@@ -256,7 +285,7 @@ void Run(const Options& o, Report& report) {
     for (int i = 0; i < o.startups; ++i) {
         TempFolder folder(o.keep);
         Prepare(folder, true, true, calls);
-        Session session(o.binary, folder.path(), o.truecolor);
+        Session session({o.binary}, folder.path(), o.truecolor);
         StartUpTimes t;
         if (!StartUp(session, report, "start-up with 5000 QSOs", &t)) break;
         report.startup_full_total.Add(t.total_ms);
@@ -270,7 +299,7 @@ void Run(const Options& o, Report& report) {
     std::fprintf(stderr, "typing and logging, no station list\n");
     {
         TempFolder folder(o.keep);
-        Session session(o.binary, folder.path(), o.truecolor);
+        Session session({o.binary}, folder.path(), o.truecolor);
         if (StartUp(session, report, "typing session without a list")) {
             session.Quiet(50, 1000);
             TypeCalls(session, report, o, calls, "no list");
@@ -283,7 +312,7 @@ void Run(const Options& o, Report& report) {
     {
         TempFolder folder(o.keep);
         Prepare(folder, true, false, calls);
-        Session session(o.binary, folder.path(), o.truecolor);
+        Session session({o.binary}, folder.path(), o.truecolor);
         if (StartUp(session, report, "typing session with the list")) {
             session.Quiet(50, 1000);
             TypeCalls(session, report, o, calls, "2000 list");
@@ -295,7 +324,7 @@ void Run(const Options& o, Report& report) {
     {
         TempFolder folder(o.keep);
         Prepare(folder, true, true, calls);
-        Session session(o.binary, folder.path(), o.truecolor);
+        Session session({o.binary}, folder.path(), o.truecolor);
         if (StartUp(session, report, "rewrite session")) {
             session.Quiet(50, 1000);
             Rewrite(session, report, o, folder.File(std::string(kOwnCall) + ".all"));
@@ -313,6 +342,13 @@ std::string CpuModel() {
     while (std::getline(info, line))
         if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
     return "unknown";
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 const char* Verdict(bool measured, bool met) { return !measured ? "not measured" : met ? "met" : "NOT MET"; }
@@ -335,7 +371,7 @@ void PrintBytes(const Report& r) {
     std::printf("\n2. Bytes sent to the terminal per key, against the least the changed cells need\n");
     std::printf("   %-46s %5s %6s %6s %7s %6s %7s %5s\n", "key", "n", "median", "p99", "least/k", "ratio", "-frames", ">2x");
     for (const auto& k : r.keys) {
-        if (k.count() == 0) continue;
+        if (k.count() == 0 || k.timed_only) continue;
         double n = static_cast<double>(k.count());
         double least = static_cast<double>(k.least_sum);
         double ratio = least > 0 ? static_cast<double>(k.bytes_sum) / least : 0;
@@ -425,6 +461,7 @@ void PrintGoals(const Report& r) {
 void Print(const Options& o, const Report& r) {
     std::printf("talven benchmark, %s run: %s\n", o.quick ? "quick" : "full", o.binary.c_str());
     std::printf("machine: %ld processors (nproc), %s\n", ::sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
+    std::printf("load average (1, 5, 15 min) at the start: %s, at the end: %s\n", r.load_before.c_str(), LoadAverage().c_str());
     std::printf("terminal: pseudo-terminal 80x25, TERM=xterm-256color, %s\n",
                 o.truecolor ? "COLORTERM=truecolor (24-bit colours)" : "COLORTERM unset (16 colours)");
     std::printf("answer = %s\n", r.frames_seen
@@ -454,14 +491,15 @@ std::string FindBinary(const char* argv0) {
 
 void Usage() {
     std::puts("usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
-              "                    [--truecolor] [--keep]\n"
+              "                    [--truecolor] [--keep] [--trace]\n"
               "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites)\n"
               "  --full       the full run (1000 typed keys, 30 QSOs, 30 s idle, 20 start-ups, 20 rewrites); default\n"
               "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
               "  --idle       seconds of the idle measurement\n"
               "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
               "  --truecolor  run with COLORTERM=truecolor\n"
-              "  --keep       keep the temporary folders");
+              "  --keep       keep the temporary folders\n"
+              "  --trace      every key's latency and bytes to standard error");
 }
 
 }  // namespace
@@ -487,6 +525,7 @@ int main(int argc, char** argv) {
         else if (a == "--keys") keys = std::atoi(value().c_str());
         else if (a == "--truecolor") o.truecolor = true;
         else if (a == "--keep") o.keep = true;
+        else if (a == "--trace") o.trace = true;
         else {
             Usage();
             return a == "--help" || a == "-h" ? 0 : 2;
@@ -501,6 +540,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Report report;
+    report.trace = o.trace;
+    report.load_before = LoadAverage();
     Run(o, report);
     Print(o, report);
     return 0;

@@ -28,7 +28,10 @@ std::int64_t NowNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-Child::Child(const std::string& binary, const std::string& folder, bool truecolor) {
+Child::Child(const std::vector<std::string>& argv, const std::string& folder, bool truecolor) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -41,7 +44,7 @@ Child::Child(const std::string& binary, const std::string& folder, bool truecolo
         if (truecolor) ::setenv("COLORTERM", "truecolor", 1);
         else ::unsetenv("COLORTERM");
         ::unsetenv("TMUX");
-        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        ::execv(args[0], args.data());
         ::_exit(127);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace bench {
 
@@ -12,8 +13,9 @@ std::int64_t NowNs();
 
 class Child {
 public:
-    // Starts `binary` in `folder` with TERM=xterm-256color; COLORTERM=truecolor when asked.
-    Child(const std::string& binary, const std::string& folder, bool truecolor);
+    // Starts `argv` (the program first) in `folder` with TERM=xterm-256color;
+    // COLORTERM=truecolor when asked.
+    Child(const std::vector<std::string>& argv, const std::string& folder, bool truecolor);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

@@ -3,8 +3,8 @@
 
 namespace bench {
 
-Session::Session(const std::string& binary, const std::string& folder, bool truecolor)
-    : started_ns_(NowNs()), child_(std::make_unique<Child>(binary, folder, truecolor)) {
+Session::Session(const std::vector<std::string>& argv, const std::string& folder, bool truecolor)
+    : started_ns_(NowNs()), child_(std::make_unique<Child>(argv, folder, truecolor)) {
     screen_.on_frame_end = [this] {
         if (waiting_for_ != nullptr && shown_ns_ < 0 && (*waiting_for_)(screen_)) shown_ns_ = chunk_ns_;
         if (on_shown) on_shown();

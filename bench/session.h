@@ -24,7 +24,7 @@ struct Answer {
 
 class Session {
 public:
-    Session(const std::string& binary, const std::string& folder, bool truecolor);
+    Session(const std::vector<std::string>& argv, const std::string& folder, bool truecolor);
 
     // Writes `keys`, waits until `shown` holds (checked at the end of each synchronized
     // frame, and after each read that leaves no frame open), then collects
