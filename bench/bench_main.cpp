@@ -535,10 +535,12 @@ int main(int argc, char** argv) {
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);
-    if (o.binary.empty() || ::access(o.binary.c_str(), X_OK) != 0) {
+    char absolute[PATH_MAX];
+    if (o.binary.empty() || ::access(o.binary.c_str(), X_OK) != 0 || ::realpath(o.binary.c_str(), absolute) == nullptr) {
         std::fprintf(stderr, "talven_bench: no talven binary found; give it with --binary PATH\n");
         return 2;
     }
+    o.binary = absolute;  // the program runs in a temporary folder
     Report report;
     report.trace = o.trace;
     report.load_before = LoadAverage();
