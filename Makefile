@@ -1,10 +1,12 @@
-# The two everyday commands: `make run` builds and starts the logger in this folder,
-# `make test` builds and runs every test. SANITIZE=1 builds with ASan and UBSan.
+# The everyday commands: `make run` builds and starts the logger in this folder,
+# `make test` builds and runs every test, `make bench` measures the speed and memory of the
+# built program (QUICK=1 for a short run). SANITIZE=1 builds with ASan and UBSan.
 BUILD ?= build
 SANITIZE ?= 0
+QUICK ?= 0
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -19,6 +21,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bench/talven_bench $(if $(filter 1,$(QUICK)),--quick,--full)
 
 clean:
 	rm -rf $(BUILD)

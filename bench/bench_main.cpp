@@ -1,0 +1,550 @@
+// talven_bench: runs the real talven in a pseudo-terminal and measures its key-to-screen
+// latency, its output per key against the least, its idle cost, its start-up, the rewrite
+// of the log and its peak memory; prints a table of the figures against their goals.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits.h>
+#include <string>
+#include <unistd.h>
+#include <deque>
+#include <vector>
+
+#include "dialogue.h"
+#include "fixtures.h"
+#include "session.h"
+#include "stats.h"
+
+namespace bench {
+namespace {
+
+struct Options {
+    std::string binary;
+    bool quick = false;
+    bool truecolor = false;
+    bool keep = false;
+    bool trace = false;
+    int typed_keys = 1000;
+    int qsos = 30;
+    int idle_seconds = 30;
+    int startups = 20;
+    int rewrites = 20;
+};
+
+constexpr int kStations = 2000;
+constexpr int kBackupQsos = 5000;
+constexpr int kFrameMarkerBytes = 16;  // ESC[?2026h and ESC[?2026l
+
+// One kind of key: its latencies and its bytes against the least.
+struct KeyStats {
+    std::string name;
+    bool timed = true;        // false for a sum over several keys
+    bool timed_only = false;  // true where the bytes mean nothing
+    Samples latency, bytes;
+    long bytes_sum = 0, least_sum = 0, frames_sum = 0, timeouts = 0, over_twice = 0;
+    void Add(const Answer& a, long frames) {
+        if (a.answered) latency.Add(a.latency_ms);
+        else ++timeouts;
+        if (a.bytes > 2 * a.least.bytes) ++over_twice;
+        bytes.Add(static_cast<double>(a.bytes));
+        bytes_sum += a.bytes;
+        least_sum += a.least.bytes;
+        frames_sum += frames;
+    }
+    long count() const { return static_cast<long>(bytes.size()); }
+};
+
+struct Memory {
+    std::string name;
+    long hwm_kb = -1, maxrss_kb = -1;
+};
+
+struct Report {
+    std::deque<KeyStats> keys;  // a deque: the drills hold references while adding kinds
+    std::vector<Memory> memory;
+    Samples startup_empty_total, startup_empty_load, startup_empty_last;
+    Samples startup_full_total, startup_full_load, startup_full_last;
+    double idle_seconds = 0, idle_cpu_ms = -1, idle_wakeups = 0;
+    long idle_bytes = 0, idle_frames = 0, idle_least = 0;
+    std::vector<std::string> problems;
+    bool frames_seen = false;
+    bool trace = false;  // every key's figures to standard error
+    std::string load_before;
+};
+
+std::string CallFieldText(const std::string& call) { return call + std::string(9 - call.size(), ' '); }
+
+Predicate CallFieldShows(std::string call) {
+    return [text = CallFieldText(call)](const VtScreen& s) { return s.Text(21, 21, 29) == text; };
+}
+
+// Answers a key and files it under `stats`; gives up after repeated silence.
+class Typist {
+public:
+    Typist(Session& session, Report& report) : session_(session), report_(report) {}
+    Answer Press(KeyStats& stats, const std::string& keys, const Predicate& shown, int timeout_ms = 1000, int settle_ms = 10) {
+        long frames = session_.screen().frame_ends();
+        Answer a = session_.Key(keys, shown, timeout_ms, settle_ms);
+        stats.Add(a, session_.screen().frame_ends() - frames);
+        if (report_.trace)
+            std::fprintf(stderr, "%-46s %9.3f ms %6ld bytes %6ld least%s\n", stats.name.c_str(), a.latency_ms, a.bytes,
+                         a.least.bytes, a.answered ? "" : " (no answer)");
+        silent_ = a.answered ? 0 : silent_ + 1;
+        report_.frames_seen = report_.frames_seen || session_.frames_seen();
+        return a;
+    }
+    bool given_up() const { return silent_ >= 4 || !session_.child().running(); }
+
+private:
+    Session& session_;
+    Report& report_;
+    int silent_ = 0;
+};
+
+KeyStats& Stats(Report& report, const std::string& name) {
+    for (auto& k : report.keys)
+        if (k.name == name) return k;
+    report.keys.push_back(KeyStats{name, true, false, {}, {}});
+    return report.keys.back();
+}
+
+void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls, const std::string& where) {
+    Typist typist(session, report);
+    KeyStats& typed = Stats(report, "call field: typed character, " + where);
+    KeyStats& backspace = Stats(report, "call field: Backspace, " + where);
+    KeyStats& escape = Stats(report, "call field: Esc (lone-Esc wait incl.), " + where);
+    for (std::size_t i = 0; typed.count() < options.typed_keys; ++i) {
+        const std::string& call = calls[(i * 13) % calls.size()];
+        std::string shown;
+        for (char c : call) {
+            shown += c;
+            typist.Press(typed, std::string(1, c), CallFieldShows(shown));
+        }
+        if (i % 2 == 0) {
+            while (!shown.empty()) {
+                shown.pop_back();
+                typist.Press(backspace, "\x7f", CallFieldShows(shown));
+            }
+        } else {
+            typist.Press(escape, "\x1b", CallFieldShows(""));
+        }
+        if (typist.given_up()) {
+            report.problems.push_back("typing (" + where + "): the call field stopped answering; the drill was cut short");
+            return;
+        }
+    }
+}
+
+void LogQsos(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls) {
+    Typist typist(session, report);
+    KeyStats& enter = Stats(report, "Enter logging one QSO, no list");
+    KeyStats& whole = Stats(report, "one whole QSO (call, Space, number, Enter)");
+    whole.timed = false;
+    KeyStats scratch{"", true, false, {}, {}};
+    for (int q = 0; q < options.qsos; ++q) {
+        const std::string& call = calls[static_cast<std::size_t>(500 + q) % calls.size()];
+        long bytes = 0, least = 0, frames_before = session.screen().frame_ends();
+        std::string shown;
+        bool answered = true;
+        auto press = [&](KeyStats& stats, const std::string& keys, const Predicate& p, int timeout_ms = 1000) {
+            Answer a = typist.Press(stats, keys, p, timeout_ms);
+            bytes += a.bytes, least += a.least.bytes;
+            answered = answered && a.answered;
+            return a;
+        };
+        for (char c : call) {
+            shown += c;
+            press(scratch, std::string(1, c), CallFieldShows(shown));
+        }
+        press(scratch, " ", [](const VtScreen& s) { return s.grid().cursor_x == 39 && s.grid().cursor_y == 20; });
+        char number[8];
+        std::snprintf(number, sizeof number, "0%03d", (q * 17 + 5) % 1000);
+        std::string digits;
+        for (char c : std::string(number)) {
+            digits += c;
+            press(scratch, std::string(1, c), [digits](const VtScreen& s) { return s.Text(21, 40, 39 + static_cast<int>(digits.size())) == digits; });
+        }
+        press(enter, "\r", [call](const VtScreen& s) {
+            return s.Text(20, 21, 29) == CallFieldText(call) && s.Text(21, 21, 29) == CallFieldText("");
+        }, 2000);
+        Answer total;
+        total.answered = answered, total.bytes = bytes, total.least.bytes = least;
+        whole.Add(total, session.screen().frame_ends() - frames_before);
+        if (typist.given_up()) {
+            report.problems.push_back("logging: QSOs stopped showing in the last-QSO list; the drill was cut short");
+            session.child().Write("\x1b\x1b");  // leave the entry line empty whatever state it is in
+            return;
+        }
+    }
+}
+
+void Rewrite(Session& session, Report& report, const Options& options, const std::string& log) {
+    Typist typist(session, report);
+    KeyStats& rewrite = Stats(report, "Alt+Y, 5000 QSOs + 2000 stations");
+    for (int r = 0; r < options.rewrites; ++r) {
+        long before = FileSize(log);
+        typist.Press(rewrite, "\x1by", [&log, before](const VtScreen&) { return FileSize(log) == before - 63; }, 5000, 20);
+        if (typist.given_up() || rewrite.timeouts >= 2) {
+            report.problems.push_back("Alt+Y: the log was not rewritten one QSO shorter within 5 s; the drill was cut short");
+            return;
+        }
+    }
+}
+
+void Idle(Session& session, Report& report, const Options& options) {
+    session.Quiet(100, 2000);
+    Grid last = session.screen().grid();
+    long least = 0;
+    session.on_shown = [&] {
+        least += Least(last, session.screen().grid()).bytes;
+        last = session.screen().grid();
+    };
+    Child& child = session.child();
+    auto wakeups = [&] { return child.StatusField("voluntary_ctxt_switches") + child.StatusField("nonvoluntary_ctxt_switches"); };
+    long bytes = session.bytes_received(), frames = session.screen().frame_ends(), switches = wakeups();
+    std::int64_t cpu = child.CpuNs(), start = NowNs();
+    session.Listen(options.idle_seconds * 1000);
+    std::int64_t cpu_end = child.CpuNs(), end = NowNs();
+    session.on_shown = nullptr;
+    if (!child.running()) {
+        report.problems.push_back("idle: the program ended while idle");
+        return;
+    }
+    report.idle_seconds = static_cast<double>(end - start) / 1e9;
+    report.idle_cpu_ms = static_cast<double>(cpu_end - cpu) / 1e6;
+    report.idle_bytes = session.bytes_received() - bytes;
+    report.idle_frames = session.screen().frame_ends() - frames;
+    report.idle_wakeups = static_cast<double>(wakeups() - switches);
+    report.idle_least = least;
+}
+
+Memory EndSession(Session& session, const std::string& name) {
+    Memory m{name};
+    m.hwm_kb = session.child().StatusField("VmHWM");
+    m.maxrss_kb = session.child().Stop();
+    return m;
+}
+
+bool StartUp(Session& session, Report& report, const std::string& what, StartUpTimes* times = nullptr) {
+    StartUpTimes t = AnswerStartUpDialogue(session, 5000);
+    report.frames_seen = report.frames_seen || session.frames_seen();
+    if (times) *times = t;
+    if (t.ok) return true;
+    report.problems.push_back(what + ": start-up stopped waiting for " + t.stuck_at + "; the screen then:\n" + t.screen_dump);
+    return false;
+}
+
+void Prepare(const TempFolder& folder, bool stations, bool backup, const std::vector<std::string>& calls) {
+    if (stations) WriteStationList(folder.File("Talven.lst"), calls);
+    if (backup) WriteBackup(folder.File(std::string(kOwnCall) + ".bak"), kOwnCall, calls, kBackupQsos);
+}
+
+// The same round trip through a program that only echoes: what the pseudo-terminal and
+// the machine's scheduling cost by themselves.
+void Baseline(const Options& o, Report& report) {
+    TempFolder folder(o.keep);
+    Session session({"/bin/sh", "-c", "stty raw -echo && printf R && exec cat"}, folder.path(), false);
+    if (session.WaitFor([](const VtScreen& s) { return s.Text(1, 1, 1) == "R"; }, 5000) < 0) {
+        report.problems.push_back("baseline: /bin/sh with stty and cat did not start");
+        return;
+    }
+    Typist typist(session, report);
+    KeyStats& echo = Stats(report, "baseline: one byte echoed by cat");
+    echo.timed_only = true;
+    for (int i = 0; i < o.typed_keys; ++i) {
+        long before = session.bytes_received();
+        typist.Press(echo, i % 2 == 0 ? "x" : "\b", [&session, before](const VtScreen&) { return session.bytes_received() > before; }, 1000, 1);
+        if (typist.given_up()) return;
+    }
+}
+
+void Run(const Options& o, Report& report) {
+    const std::vector<std::string> calls = StationCalls(kStations);
+
+    std::fprintf(stderr, "baseline: the pseudo-terminal round trip through cat\n");
+    Baseline(o, report);
+
+    std::fprintf(stderr, "start-up, empty folder (%d runs)\n", o.startups);
+    long empty_hwm = -1, empty_rss = -1;
+    for (int i = 0; i < o.startups; ++i) {
+        TempFolder folder(o.keep);
+        Session session({o.binary}, folder.path(), o.truecolor);
+        StartUpTimes t;
+        if (!StartUp(session, report, "start-up in an empty folder", &t)) break;
+        report.startup_empty_total.Add(t.total_ms);
+        report.startup_empty_load.Add(t.load_ms);
+        report.startup_empty_last.Add(t.last_key_ms);
+        Memory m = EndSession(session, "");
+        empty_hwm = std::max(empty_hwm, m.hwm_kb), empty_rss = std::max(empty_rss, m.maxrss_kb);
+    }
+    report.memory.push_back({"start-up, empty folder (largest of the runs)", empty_hwm, empty_rss});
+
+    std::fprintf(stderr, "start-up, %d QSOs and %d stations (%d runs)\n", kBackupQsos, kStations, o.startups);
+    long full_hwm = -1, full_rss = -1;
+    for (int i = 0; i < o.startups; ++i) {
+        TempFolder folder(o.keep);
+        Prepare(folder, true, true, calls);
+        Session session({o.binary}, folder.path(), o.truecolor);
+        StartUpTimes t;
+        if (!StartUp(session, report, "start-up with 5000 QSOs", &t)) break;
+        report.startup_full_total.Add(t.total_ms);
+        report.startup_full_load.Add(t.load_ms);
+        report.startup_full_last.Add(t.last_key_ms);
+        Memory m = EndSession(session, "");
+        full_hwm = std::max(full_hwm, m.hwm_kb), full_rss = std::max(full_rss, m.maxrss_kb);
+    }
+    report.memory.push_back({"start-up, 5000 QSOs + 2000 stations (largest)", full_hwm, full_rss});
+
+    std::fprintf(stderr, "typing and logging, no station list\n");
+    {
+        TempFolder folder(o.keep);
+        Session session({o.binary}, folder.path(), o.truecolor);
+        if (StartUp(session, report, "typing session without a list")) {
+            session.Quiet(50, 1000);
+            TypeCalls(session, report, o, calls, "no list");
+            LogQsos(session, report, o, calls);
+        }
+        report.memory.push_back(EndSession(session, "typing and logging, no list"));
+    }
+
+    std::fprintf(stderr, "typing, %d-station list\n", kStations);
+    {
+        TempFolder folder(o.keep);
+        Prepare(folder, true, false, calls);
+        Session session({o.binary}, folder.path(), o.truecolor);
+        if (StartUp(session, report, "typing session with the list")) {
+            session.Quiet(50, 1000);
+            TypeCalls(session, report, o, calls, "2000 list");
+        }
+        report.memory.push_back(EndSession(session, "typing, 2000-station list"));
+    }
+
+    std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos, kStations);
+    {
+        TempFolder folder(o.keep);
+        Prepare(folder, true, true, calls);
+        Session session({o.binary}, folder.path(), o.truecolor);
+        if (StartUp(session, report, "rewrite session")) {
+            session.Quiet(50, 1000);
+            Rewrite(session, report, o, folder.File(std::string(kOwnCall) + ".all"));
+            Idle(session, report, o);
+        }
+        report.memory.push_back(EndSession(session, "5000 QSOs + 2000 stations, Alt+Y, idle"));
+    }
+}
+
+// ---- the report ----
+
+std::string CpuModel() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line))
+        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
+    return "unknown";
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+const char* Verdict(bool measured, bool met) { return !measured ? "not measured" : met ? "met" : "NOT MET"; }
+
+void PrintLatency(const Report& r) {
+    std::printf("\n1. Key-to-screen latency, ms (key written -> answer on the terminal)\n");
+    std::printf("   %-46s %5s %7s %7s %7s %7s %8s\n", "key", "n", "median", "p90", "p99", "max", "no answ.");
+    for (const auto& k : r.keys) {
+        if (!k.timed) continue;
+        if (k.latency.empty()) {
+            std::printf("   %-46s %5ld %7s %7s %7s %7s %8ld\n", k.name.c_str(), k.count(), "-", "-", "-", "-", k.timeouts);
+            continue;
+        }
+        std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", k.name.c_str(), k.latency.size(), k.latency.Median(),
+                    k.latency.Percentile(0.9), k.latency.Percentile(0.99), k.latency.Max(), k.timeouts);
+    }
+}
+
+void PrintBytes(const Report& r) {
+    std::printf("\n2. Bytes sent to the terminal per key, against the least the changed cells need\n");
+    std::printf("   %-46s %5s %6s %6s %7s %6s %7s %5s\n", "key", "n", "median", "p99", "least/k", "ratio", "-frames", ">2x");
+    for (const auto& k : r.keys) {
+        if (k.count() == 0 || k.timed_only) continue;
+        double n = static_cast<double>(k.count());
+        double least = static_cast<double>(k.least_sum);
+        double ratio = least > 0 ? static_cast<double>(k.bytes_sum) / least : 0;
+        double bare = least > 0 ? static_cast<double>(k.bytes_sum - kFrameMarkerBytes * k.frames_sum) / least : 0;
+        std::printf("   %-46s %5ld %6.0f %6.0f %7.1f %6.2f %7.2f %5ld\n", k.name.c_str(), k.count(), k.bytes.Median(),
+                    k.bytes.Percentile(0.99), least / n, ratio, bare, k.over_twice);
+    }
+    std::printf("   median, p99: bytes per key; least/k: the least per key on average; ratio: all bytes sent /\n"
+                "   the least, over all keys of the row; -frames: the same without the 16 bytes of frame markers\n"
+                "   per frame; >2x: keys that took more than twice their own least.\n   ");
+    std::string model = ModelDescription();
+    for (char c : model) {
+        std::putchar(c);
+        if (c == '\n') std::fputs("   ", stdout);
+    }
+    std::putchar('\n');
+}
+
+void PrintIdle(const Report& r) {
+    std::printf("\n3. Idle (no key): clock ticking, seconds shown\n");
+    if (r.idle_cpu_ms < 0) {
+        std::printf("   not measured\n");
+        return;
+    }
+    double percent = r.idle_cpu_ms / (r.idle_seconds * 1000) * 100;
+    std::printf("   over %.1f s: CPU %.1f ms = %.3f%% of one core; %ld bytes (%.0f/s) in %ld frames, least %ld bytes;\n"
+                "   %.0f wakeups (context switches), %.1f per second\n",
+                r.idle_seconds, r.idle_cpu_ms, percent, r.idle_bytes, static_cast<double>(r.idle_bytes) / r.idle_seconds,
+                r.idle_frames, r.idle_least, r.idle_wakeups, r.idle_wakeups / r.idle_seconds);
+}
+
+void PrintStartUp(const Report& r) {
+    std::printf("\n4. Start-up, ms (the dialogue answered as soon as each prompt shows)\n");
+    std::printf("   %-60s %5s %7s %7s %7s %7s\n", "interval", "n", "median", "p90", "p99", "max");
+    auto row = [](const char* name, const Samples& s) {
+        if (s.empty()) std::printf("   %-60s %5s\n", name, "-");
+        else std::printf("   %-60s %5zu %7.2f %7.2f %7.2f %7.2f\n", name, s.size(), s.Median(), s.Percentile(0.9),
+                         s.Percentile(0.99), s.Max());
+    };
+    row("empty folder: last key (Enter on the number) -> main screen", r.startup_empty_last);
+    row("empty folder: Enter on the own call -> \"log is not found\"", r.startup_empty_load);
+    row("empty folder: start -> main screen (incl. the Esc wait)", r.startup_empty_total);
+    row("5000 QSOs, 2000 stations: last key -> main screen", r.startup_full_last);
+    row("5000 QSOs, 2000 stations: Enter on own call -> \"SENT NR\" (load)", r.startup_full_load);
+    row("5000 QSOs, 2000 stations: start -> main screen", r.startup_full_total);
+}
+
+void PrintMemory(const Report& r) {
+    std::printf("\n5. Peak resident memory, kB (VmHWM before the end; ru_maxrss from wait4)\n");
+    for (const auto& m : r.memory) std::printf("   %-52s VmHWM %7ld   maxrss %7ld\n", m.name.c_str(), m.hwm_kb, m.maxrss_kb);
+}
+
+const KeyStats* Find(const Report& r, const std::string& name) {
+    for (const auto& k : r.keys)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+void PrintGoals(const Report& r) {
+    std::printf("\n6. Goals\n");
+    for (const char* where : {"no list", "2000 list"}) {
+        const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
+        bool measured = k && !k->latency.empty() && k->timeouts == 0;
+        std::printf("   %-62s %s\n", (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
+                    Verdict(measured, measured && k->latency.Median() < 1 && k->latency.Percentile(0.99) < 3));
+        bool bytes_measured = measured && k->least_sum > 0;
+        std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
+                    Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
+    }
+    bool idle = r.idle_cpu_ms >= 0;
+    std::printf("   %-62s %s\n", "idle CPU < 0.2% of one core",
+                Verdict(idle, idle && r.idle_cpu_ms / (r.idle_seconds * 1000) * 100 < 0.2));
+    const Samples& last = r.startup_full_last;
+    const Samples& load = r.startup_full_load;
+    std::printf("   %-62s %s\n", "start-up 5000 QSOs + 2000 stations, last key -> main < 50 ms",
+                Verdict(!last.empty(), !last.empty() && last.Max() < 50));
+    std::printf("   %-62s %s\n", "  and the load itself (own call Enter -> SENT NR) < 50 ms",
+                Verdict(!load.empty(), !load.empty() && load.Max() < 50));
+    const KeyStats* y = Find(r, "Alt+Y, 5000 QSOs + 2000 stations");
+    bool rewrite = y && !y->latency.empty() && y->timeouts == 0;
+    std::printf("   %-62s %s\n", "rewrite of 5000 QSOs (Alt+Y) < 50 ms", Verdict(rewrite, rewrite && y->latency.Max() < 50));
+    long peak = -1;
+    for (const auto& m : r.memory) peak = std::max(peak, std::max(m.hwm_kb, m.maxrss_kb));
+    std::printf("   %-62s %s (largest %ld kB)\n", "peak resident memory < 8 MB", Verdict(peak > 0, peak > 0 && peak < 8 * 1024), peak);
+}
+
+void Print(const Options& o, const Report& r) {
+    std::printf("talven benchmark, %s run: %s\n", o.quick ? "quick" : "full", o.binary.c_str());
+    std::printf("machine: %ld processors (nproc), %s\n", ::sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
+    std::printf("load average (1, 5, 15 min) at the start: %s, at the end: %s\n", r.load_before.c_str(), LoadAverage().c_str());
+    std::printf("terminal: pseudo-terminal 80x25, TERM=xterm-256color, %s\n",
+                o.truecolor ? "COLORTERM=truecolor (24-bit colours)" : "COLORTERM unset (16 colours)");
+    std::printf("answer = %s\n", r.frames_seen
+        ? "the end of the synchronized-output frame (ESC[?2026l) that brings the key's effect\n         onto the emulated screen (checked at every frame end, and after every read that\n         leaves no frame open, as a terminal shows output outside frames at once)"
+        : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
+    PrintLatency(r);
+    PrintBytes(r);
+    PrintIdle(r);
+    PrintStartUp(r);
+    PrintMemory(r);
+    PrintGoals(r);
+    if (!r.problems.empty()) {
+        std::printf("\n7. Missing answers\n");
+        for (const auto& p : r.problems) std::printf("   - %s\n", p.c_str());
+    }
+}
+
+std::string FindBinary(const char* argv0) {
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv0);
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    for (const char* candidate : {"talven", "../talven"})
+        if (::access((dir + candidate).c_str(), X_OK) == 0) return dir + candidate;
+    return "";
+}
+
+void Usage() {
+    std::puts("usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
+              "                    [--truecolor] [--keep] [--trace]\n"
+              "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites)\n"
+              "  --full       the full run (1000 typed keys, 30 QSOs, 30 s idle, 20 start-ups, 20 rewrites); default\n"
+              "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
+              "  --idle       seconds of the idle measurement\n"
+              "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
+              "  --truecolor  run with COLORTERM=truecolor\n"
+              "  --keep       keep the temporary folders\n"
+              "  --trace      every key's latency and bytes to standard error");
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    using namespace bench;
+    Options o;
+    int idle = -1, keys = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--quick") o.quick = true;
+        else if (a == "--full") o.quick = false;
+        else if (a == "--binary") o.binary = value();
+        else if (a == "--idle") idle = std::atoi(value().c_str());
+        else if (a == "--keys") keys = std::atoi(value().c_str());
+        else if (a == "--truecolor") o.truecolor = true;
+        else if (a == "--keep") o.keep = true;
+        else if (a == "--trace") o.trace = true;
+        else {
+            Usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+    if (o.quick) o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3;
+    if (idle >= 0) o.idle_seconds = idle;
+    if (keys > 0) o.typed_keys = keys;
+    if (o.binary.empty()) o.binary = FindBinary(argv[0]);
+    char absolute[PATH_MAX];
+    if (o.binary.empty() || ::access(o.binary.c_str(), X_OK) != 0 || ::realpath(o.binary.c_str(), absolute) == nullptr) {
+        std::fprintf(stderr, "talven_bench: no talven binary found; give it with --binary PATH\n");
+        return 2;
+    }
+    o.binary = absolute;  // the program runs in a temporary folder
+    Report report;
+    report.trace = o.trace;
+    report.load_before = LoadAverage();
+    Run(o, report);
+    Print(o, report);
+    return 0;
+}
