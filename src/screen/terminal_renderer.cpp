@@ -37,6 +37,15 @@ std::string CursorPosition(int x, int y) {
     return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
 }
 
+bool ShowsBlank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0 || glyph == 255; }
+
+bool LooksTheSame(const Cell& a, const Cell& b) {
+    // A blank shows only its background: its text colour and blinking cannot be seen, and
+    // panes cleared in other text colours need not be sent again.
+    if (a.glyph == b.glyph && ShowsBlank(a.glyph)) return a.attr.back() == b.attr.back();
+    return a == b;
+}
+
 }  // namespace
 
 std::string TerminalRenderer::ColourParameters(Attribute attr, bool all) const {
@@ -85,7 +94,7 @@ void TerminalRenderer::MoveTo(std::string& out, int x, int y) {
             bool sameColours = attrKnown_;
             for (int cx = cursorX_; cx < x && sameColours && again.size() < best.size(); ++cx) {
                 const Cell& cell = shown_[y - 1][cx - 1];
-                sameColours = cell.attr == attr_;
+                sameColours = LooksTheSame(cell, Cell{cell.glyph, attr_});
                 again += Cp437ToUtf8(cell.glyph);
             }
             if (sameColours) consider(std::move(again));
@@ -111,7 +120,7 @@ std::string TerminalRenderer::Frame(const ScreenModel& model) {
         for (int x = 1; x <= ScreenModel::Width; ++x) {
             const Cell& cell = model.At(x, y);
             Cell& shown = shown_[y - 1][x - 1];
-            if (!full && cell == shown) continue;
+            if (!full && LooksTheSame(cell, shown)) continue;
             MoveTo(out, x, y);
             SetAttribute(out, cell.attr);
             out += Cp437ToUtf8(cell.glyph);

@@ -136,8 +136,10 @@ void ExpectShows(const FakeTerminal& t, const ScreenModel& m) {
             const Cell& c = m.At(x, y);
             const auto& s = t.At(x, y);
             ASSERT_EQ(s.glyph, Cp437ToUnicode(c.glyph)) << x << "," << y;
-            ASSERT_EQ(s.fg, AnsiIndex(c.attr.text())) << x << "," << y;
             ASSERT_EQ(s.bg, AnsiIndex(c.attr.back())) << x << "," << y;
+            // A blank shows no text colour and does not blink.
+            if (c.glyph == ' ' || c.glyph == 0 || c.glyph == 255) continue;
+            ASSERT_EQ(s.fg, AnsiIndex(c.attr.text())) << x << "," << y;
             ASSERT_EQ(s.blink, c.attr.blink()) << x << "," << y;
         }
     }
@@ -163,6 +165,26 @@ TEST(TerminalRenderer, SendsOnlyTheCellsThatChanged) {
     m.ClearWindow();
     m.WriteText("QX");
     EXPECT_EQ(r.Frame(m), "\bX");
+}
+
+TEST(TerminalRenderer, BlanksClearedInAnotherTextColourAreNotSentAgain) {
+    ScreenModel m;
+    TerminalRenderer r(false);
+    r.Frame(m);
+    m.SetWindow(20, 10, 40, 12);
+    m.SetTextColour(Yellow);
+    m.ClearWindow();
+    m.SetWindow(1, 1, 80, 25);
+    EXPECT_EQ(r.Frame(m), "");
+    // A new background is seen, and so is a glyph written on one of those blanks.
+    m.SetWindow(20, 10, 20, 10);
+    m.SetBackColour(Blue);
+    m.ClearWindow();
+    m.SetWindow(1, 1, 80, 25);
+    EXPECT_EQ(r.Frame(m), "\x1b[10;20H\x1b[93;44m \x1b[H");
+    m.MoveCursor(21, 10);
+    m.WriteChar('Q');
+    EXPECT_NE(r.Frame(m).find('Q'), std::string::npos);
 }
 
 TEST(TerminalRenderer, TerminalShowsTheModelAfterEveryFrame) {
