@@ -1,17 +1,165 @@
 // Logging a QSO.
 #include "core/logging.h"
 
+#include <new>
+
 #include "core/entry_fields.h"
+#include "core/record_station.h"
+#include "logfile/formats.h"
+#include "screen/call_check.h"
+#include "screen/help.h"
+#include "screen/primitives.h"
+#include "sys/program_exit.h"
+#include "sys/run_time_error.h"
 
 namespace talven {
+namespace {
+
+// A short call of one to three characters is taken for a suffix to complete.
+bool LooksLikeSuffix(const ContestState& st) { return !st.CallField.empty() && st.CallField.size() <= 3; }
+
+void CompleteTypedSuffix(Logger& lg) {
+    lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
+    CompleteCall(lg);
+}
+
+void GoToNumberField(Logger& lg) {
+    lg.st.ActiveField = 2;
+    lg.st.FieldCursor = static_cast<std::int8_t>(lg.st.NumberField.size() + 1);
+    ReturnToActiveField(lg);
+}
+
+void GoToCallField(Logger& lg, int cursor) {
+    lg.st.ActiveField = 1;
+    lg.st.FieldCursor = static_cast<std::int8_t>(cursor);
+    ReturnToActiveField(lg);
+}
+
+void AskToLog(Logger& lg) {
+    if (CheckCallSign(lg)) lg.st.LoopState = QsoToLog;
+}
+
+// The call blank-padded to nine characters, the number widened to four.
+void NormaliseEntry(ContestState& st) {
+    st.CallField = st.CallField + std::string(12, ' ');
+    st.NumberField = WidenNumber(st.NumberField);
+}
+
+std::string TimeOfQso(const ContestState& st) { return Fitted(st.HourText + ":" + st.MinuteText, 5); }
+
+// The log line of the QSO in the normalised entry fields, on the current band.
+std::string LiveLogLine(const ContestState& st, char pointMark) {
+    return MakeLogLine(Fitted(st.DateText, 6) + "." + Fitted(st.ContestYear, 4), BandName[st.CurrentBand],
+                       ModeName[st.CurrentMode], TimeOfQso(st), Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
+                       Fitted(st.NumberField, 4), pointMark);
+}
+
+[[noreturn]] void DiskWritingError(Logger& lg, int openErr) {
+    const std::string message = "DISK WRITING ERROR " + std::to_string(DosErrorCode(openErr, FileOperation::Open));
+    ResetScreen(lg.con);
+    lg.con.WriteText(message);
+    lg.con.Pause(3000);
+    // Printed again once the terminal is back, where it stays for the operator to read.
+    throw ProgramExit{0, message};
+}
+
+void AppendLogLine(Logger& lg, const std::string& logLine) {
+    int openErr = 0;
+    int writeErr = 0;
+    lg.dir.AppendDurably(lg.st.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
+    if (openErr != 0) DiskWritingError(lg, openErr);
+    if (writeErr != 0) RunTimeFileError(lg.con, writeErr, FileOperation::Write);
+}
+
+}  // namespace
 
 int FieldsFilled(const ContestState& st) { return (st.CallField.empty() ? 0 : 1) + (st.NumberField.empty() ? 0 : 2); }
-void EnterKey(Logger&) {}
-void F12Key(Logger&) {}
-void AppendQso(Logger&) {}
-void LogQso(Logger&) {}
-std::string WidenNumber(std::string_view typed) { return std::string(typed); }
-std::string BuildQsoLines(Logger&, char) { return {}; }
+
+void EnterKey(Logger& lg) {
+    switch (FieldsFilled(lg.st)) {
+        case 1:
+            if (LooksLikeSuffix(lg.st)) CompleteTypedSuffix(lg);
+            GoToNumberField(lg);
+            break;
+        case 2:
+            GoToCallField(lg, 1);
+            break;
+        case 3:
+            if (LooksLikeSuffix(lg.st)) CompleteTypedSuffix(lg);
+            AskToLog(lg);
+            break;
+        default:
+            break;
+    }
+}
+
+void F12Key(Logger& lg) {
+    switch (FieldsFilled(lg.st)) {
+        case 1:
+            GoToNumberField(lg);
+            break;
+        case 2:
+            GoToCallField(lg, static_cast<int>(lg.st.CallField.size()) + 1);
+            break;
+        case 3:
+            AskToLog(lg);
+            break;
+        default:
+            break;
+    }
+}
+
+void AppendQso(Logger& lg) {
+    ContestState& st = lg.st;
+    NormaliseEntry(st);
+    AppendLogLine(lg, LiveLogLine(st, PointMarkFor(st, st.CurrentBand)));
+    LogQso(lg);
+}
+
+void LogQso(Logger& lg) {
+    ContestState& st = lg.st;
+    st.DupeFlag = 0;
+    char pointMark = '1';
+    // A duplicate counts as a QSO all the same.
+    ++st.BandStats[st.CurrentBand].QSOs;
+    ++st.TourStats[st.TourIndex].QSOs;
+    ++st.Totals.QSOs;
+    ++st.MinuteCounts[st.MinuteSlot];
+    RecordStation(st, st.CurrentBand, pointMark);
+    BuildQsoLines(lg, pointMark);
+}
+
+std::string WidenNumber(std::string_view typed) {
+    switch (typed.size()) {
+        case 1: return "000" + std::string(typed);
+        case 2: return std::string{'0', typed[0], '0', typed[1]};
+        case 3: return std::string{typed[0], typed[1], '0', typed[2]};
+        default: return std::string(typed);
+    }
+}
+
+std::string BuildQsoLines(Logger& lg, char pointMark) {
+    ContestState& st = lg.st;
+    std::string logLine = LiveLogLine(st, pointMark);
+    // Once a QSO has gone without a place, later ones go without too, so that memory
+    // always holds the oldest QSOs in their order.
+    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && st.UnstoredLogLines.empty()) {
+        if (auto* stored = new (std::nothrow) StoredQso) {
+            stored->line = MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st),
+                                       Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
+                                       Fitted(st.NumberField, 4), pointMark);
+            stored->year = st.ContestYear;
+            stored->mode = st.CurrentMode;
+            st.QsoLineStore[++st.QsoCount].reset(stored);
+            return logLine;
+        }
+    }
+    // No room in memory: the QSO stays counted and on disk, and its line is kept so that
+    // a log written afresh from memory still holds it.
+    st.UnstoredLogLines.push_back(logLine);
+    return logLine;
+}
+
 void NextSentNumber(Logger& lg) {
     ContestState& st = lg.st;
     std::string own(st.SentNumber.Sub(3, 2));

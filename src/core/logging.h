@@ -11,16 +11,24 @@ namespace talven {
 
 // 1 if CallField is not empty, plus 2 if NumberField is not empty.
 int FieldsFilled(const ContestState& st);
+// Enter: completes a short call, moves between the fields, or asks for the QSO to be
+// logged when both are filled and the call is plausible.
 void EnterKey(Logger& lg);
+// F12: as Enter, but logs the call exactly as typed.
 void F12Key(Logger& lg);
-// Opens the log for appending, logs the QSO into it and closes it; a log that cannot be
-// opened ends the program with "DISK WRITING ERROR ".
+
+// Logs the QSO of the entry fields. Its log line is appended to the log, flushed to the
+// disk and the file closed before anything of the QSO is counted or kept, so a QSO the
+// screen shows as logged is always on disk. A log that cannot be opened ends the program
+// with "DISK WRITING ERROR " and nothing changed; a failed write ends it through the
+// run-time error report.
 void AppendQso(Logger& lg);
+// Counts the QSO already on disk, enters the station and keeps its line in memory.
 void LogQso(Logger& lg);
 // The received number as typed, widened to four characters by its two halves.
 std::string WidenNumber(std::string_view typed);
 // Builds the log line of the QSO in the entry fields, and keeps its QSO line in memory
-// while room allows.
+// while room allows; a QSO that gets no room keeps its log line in UnstoredLogLines.
 std::string BuildQsoLines(Logger& lg, char pointMark);
 // SentNumber := RelayDigits and the own two characters; shown in the status line.
 void NextSentNumber(Logger& lg);

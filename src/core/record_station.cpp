@@ -49,31 +49,35 @@ void CountPoint(ContestState& st, int band) {
     ++st.Totals.points;
 }
 
+bool ScoredOn(const ContestState& st, int mid, int band) {
+    return st.StationTable[mid].At(BandMarkOffset + static_cast<std::size_t>(band)) == '1';
+}
+
 }  // namespace
 
 void RecordStation(ContestState& st, int band, char& pointMark) {
-    std::string key = st.CallField.str();
-    key.resize(8, ' ');
+    const std::string key = StationKey(st.CallField);
     int mid = 0;
-    bool found = FindStation(st, key, mid);
-    const std::size_t markPos = BandMarkOffset + static_cast<std::size_t>(band);
+    const bool found = FindStation(st, key, mid);
 
-    if (found && st.StationTable[mid].At(markPos) == '1') {
+    if (found && ScoredOn(st, mid, band)) {
         st.DupeFlag = 1;
         pointMark = '-';
         return;
     }
-    if (!found) {
-        if (st.StationCount >= StationCapacity) {
-            pointMark = '1';
-            CountPoint(st, band);
-            return;
-        }
-        InsertStation(st, key, mid);
-    }
-    st.StationTable[mid].Set(markPos, '1');
     pointMark = '1';
     CountPoint(st, band);
+    if (!found) {
+        // A full table keeps what it has: the new station scores but is not remembered.
+        if (st.StationCount >= StationCapacity) return;
+        InsertStation(st, key, mid);
+    }
+    st.StationTable[mid].Set(BandMarkOffset + static_cast<std::size_t>(band), '1');
+}
+
+char PointMarkFor(const ContestState& st, int band) {
+    int mid = 0;
+    return FindStation(st, StationKey(st.CallField), mid) && ScoredOn(st, mid, band) ? '-' : '1';
 }
 
 }  // namespace talven

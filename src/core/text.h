@@ -103,6 +103,14 @@ std::string operator+(std::string_view a, const Text<N>& b) { return std::string
 template <std::size_t N>
 std::string operator+(const std::string& a, const Text<N>& b) { return std::string(a).append(b.view()); }
 
+// A field of a fixed-column line: text cut or blank-padded to exactly width characters,
+// so that a short value never moves the columns after it.
+inline std::string Fitted(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
 // Right-aligns value in at least width columns, as the console writes numbers.
 inline std::string RightAligned(std::string_view value, int width) {
     std::string out;

@@ -21,12 +21,6 @@ constexpr int ShownColumns = 39;
 constexpr int RightmostByArrow = 38;
 constexpr int RowsShown = 5;
 
-std::string Fitted(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
 bool InsertsAnywhere(std::uint8_t key) {
     return key == ' ' || key == '?' || key == '/' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
 }

@@ -88,6 +88,20 @@ std::string ReadNumberField(std::string_view field) {
     return number;
 }
 
+bool ReadTimeNumber(std::string_view digits, int& value) {
+    value = 0;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    if (digits.empty()) return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            value = 0;
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
 bool IsQsoLine(std::string_view line) {
     line = ReadableLine(line);
     return line.size() > 55 && line.find(':') != std::string_view::npos &&
@@ -105,21 +119,6 @@ void SkipField(std::string_view& rest) {
     std::size_t blank = rest.find(' ');
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank);
     DropLeadingBlanks(rest);
-}
-
-// A number of one or two characters, leading blanks allowed.
-bool ReadSmallNumber(std::string_view digits, int& value) {
-    value = 0;
-    DropLeadingBlanks(digits);
-    if (digits.empty()) return false;
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            value = 0;
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return true;
 }
 
 bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -151,8 +150,8 @@ LogLineFields ReadLogLine(std::string_view line) {
     if (rest.size() >= 5) {
         fields.hasTime = true;
         fields.time = std::string(rest.substr(0, 5));
-        fields.hourValid = ReadSmallNumber(rest.substr(0, 2), fields.hour);
-        fields.minuteValid = ReadSmallNumber(rest.substr(3, 2), fields.minute);
+        fields.hourValid = ReadTimeNumber(rest.substr(0, 2), fields.hour);
+        fields.minuteValid = ReadTimeNumber(rest.substr(3, 2), fields.minute);
     }
     SkipField(rest);
 
@@ -163,7 +162,7 @@ LogLineFields ReadLogLine(std::string_view line) {
     // A sent number blanked out in a log line leaves its columns empty; the received
     // number then still stands in its own column and is read from there, not taken for
     // the sent number.
-    if (rest.size() >= ReceivedColumn && AllBlank(rest.substr(CallWidth, 3 + 4)) &&
+    if (rest.size() >= ReceivedColumn && AllBlank(rest.substr(CallWidth, ReceivedColumn - 1 - CallWidth)) &&
         rest[ReceivedColumn - 1] != ' ') {
         fields.sent = ReadNumberField("");
         fields.received = ReadNumberField(rest.substr(ReceivedColumn - 1, 4));

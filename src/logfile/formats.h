@@ -59,6 +59,10 @@ struct LogLineFields {
     std::string received;     // 4 characters
 };
 
+// The hour or the minutes of a time text: a number of one or two characters, leading
+// blanks allowed; anything else is not valid and counts as 0.
+bool ReadTimeNumber(std::string_view digits, int& value);
+
 // Whether a line (at most its first 80 characters are looked at) is a QSO line: longer
 // than 55 characters, with a ":" and without "SCORE".
 bool IsQsoLine(std::string_view line);

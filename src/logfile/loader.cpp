@@ -164,7 +164,7 @@ void AddLoadedQso(Logger& lg, LoadState& load) {
     ++load.qsosRead;
 
     bool stored = false;
-    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize) {
+    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && st.UnstoredLogLines.empty()) {
         std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
         if (qso) {
             qso->line = MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber,

@@ -2,6 +2,7 @@
 #include "logfile/rewrite.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,30 +14,6 @@
 
 namespace talven {
 namespace {
-
-// A number of one or two characters, leading blanks allowed; 0 and not valid otherwise.
-bool ReadTimeNumber(std::string_view digits, int& value) {
-    value = 0;
-    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-    if (digits.empty()) return false;
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            value = 0;
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-std::string Padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
-// What one QSO line in memory takes from the heap.
-constexpr std::uint64_t QsoBlockBytes = 56;
 
 // The working values carried from one line to the next.
 struct RewritePass {
@@ -72,8 +49,8 @@ char CountQso(ContestState& st) {
 void RewriteStoredQso(Logger& lg, RewritePass& pass, StoredQso& qso) {
     ContestState& st = lg.st;
     const std::string_view line = qso.line.view();
-    const std::string date = Padded(Copy(line, 1, 6), 6);
-    const std::string time = Padded(Copy(line, 14, 5), 5);
+    const std::string date = Fitted(Copy(line, 1, 6), 6);
+    const std::string time = Fitted(Copy(line, 14, 5), 5);
     st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Copy(line, 10, 3)));
 
     int hour = 0;
@@ -83,9 +60,9 @@ void RewriteStoredQso(Logger& lg, RewritePass& pass, StoredQso& qso) {
     TourTest(lg, pass, hourValid, hour, minute);
 
     // All nine characters of the call column, so that a nine-character call stays whole.
-    const std::string call = Padded(Copy(line, 20, 9), 9);
-    const std::string sent = Padded(Copy(line, 31, 4), 4);
-    const std::string received = Padded(Copy(line, 39, 4), 4);
+    const std::string call = Fitted(Copy(line, 20, 9), 9);
+    const std::string sent = Fitted(Copy(line, 31, 4), 4);
+    const std::string received = Fitted(Copy(line, 39, 4), 4);
     st.RelayDigits = received.substr(2, 2);
 
     st.CallField = call;
@@ -115,27 +92,25 @@ void RewriteUnstoredQso(Logger& lg, RewritePass& pass, std::string& logLine) {
         st.RelayDigits = fields.received.substr(2, 2);
         st.CallField = fields.call;
         const char mark = CountQso(st);
-        logLine = Padded(logLine, 60) + mark;
+        logLine = Fitted(logLine, 60) + mark;
     }
     pass.log += logLine + std::string(LineEnd);
 }
 
-bool StoreHasRoom(Logger& lg) {
-    const ContestState& st = lg.st;
-    return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && lg.mem.LargestFreeBlock() > QsoBlockBytes;
-}
+bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
 
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(Logger& lg) {
     ContestState& st = lg.st;
     std::size_t taken = 0;
-    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(lg)) {
+    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(st)) {
         const std::string& logLine = st.UnstoredLogLines[taken];
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        auto qso = std::make_unique<StoredQso>();
-        qso->line = MakeQsoLine(Padded(fields.date, 6), BandName[fields.band], Padded(fields.time, 5), fields.call, fields.sent,
+        std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
+        if (!qso) break;
+        qso->line = MakeQsoLine(Fitted(fields.date, 6), BandName[fields.band], Fitted(fields.time, 5), fields.call, fields.sent,
                                 fields.received, logLine.size() >= 61 ? logLine[60] : '1');
         qso->year = Copy(fields.date, 8, 4);
         qso->mode = fields.cw ? 1 : 2;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/entry_fields.h"
+#include "core/record_station.h"
 #include "screen/primitives.h"
 
 namespace talven {
@@ -22,7 +23,6 @@ constexpr std::string_view DupeAlert = " DUPE ";
 
 // The typed call as it is compared with whole calls: blank-padded and cut to eight, so a
 // ninth typed character plays no part.
-std::string PaddedCall(const Text<9>& call) { return (call.str() + "        ").substr(0, 8); }
 
 // The typed text may stand anywhere in the call, but a place among the band marks does
 // not count: only the first occurrence in the whole entry is looked at.
@@ -81,7 +81,7 @@ void CheckPartialCall(Logger& lg) {
     st.DupeFlag = 0;
 
     const std::string_view typed = st.CallField.view();
-    const std::string call8 = PaddedCall(st.CallField);
+    const std::string call8 = StationKey(st.CallField);
     int shown = 0;
     for (int j = 1; j <= st.StationCount && shown < ListCapacity; ++j) {
         const StationEntry& entry = st.StationTable[j];

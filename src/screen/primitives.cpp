@@ -1,6 +1,7 @@
 // Drawing primitives and the one-line editor.
 #include "screen/primitives.h"
 
+#include <algorithm>
 #include <string>
 
 #include "screen/keys.h"
@@ -67,8 +68,13 @@ void EditLine(Console& con, int x, int y, int maxLength, int background, int tex
     int pos = static_cast<int>(line.size()) + 1;
     for (;;) {
         OpenPane(con, x, y, x + maxLength, y, background, text);
+        // A value longer than the field (a nine-character call read from the
+        // configuration) would reach the field's last column, which scrolls the one-row
+        // field blank; it is written through a window one column wider instead.
+        con.SetWindow(x, y, x + maxLength + 1, y);
         con.WriteText(line);
-        con.MoveCursor(pos, 1);
+        con.SetWindow(x, y, x + maxLength, y);
+        con.MoveCursor(std::min(pos, maxLength + 1), 1);
         const int len = static_cast<int>(line.size());
 
         std::uint8_t scan = 0;

@@ -137,6 +137,18 @@ TEST(StartUpDialogue, OwnCallFromTheConfigurationIsKeptUnlessEdited) {
     EXPECT_EQ(sc.st().LogFile, "Q1ABCDEFG.all");
 }
 
+TEST(StartUpDialogue, NineCharacterOwnCallStaysVisibleInItsField) {
+    Scenario sc;
+    sc.WriteFile("Talven.ini", "Q1ABCDEFG\r\n");
+    sc.con.Type(" ").Extended(Left);
+    sc.Run();
+    EXPECT_EQ(sc.Row(7, 42, 50), "Q1ABCDEFG");
+    EXPECT_EQ(sc.BackColourAt(50, 7), Blue);
+    EXPECT_EQ(sc.TextColourAt(50, 7), White);
+    EXPECT_EQ(sc.Row(7, 51, 51), " ");
+    EXPECT_EQ(sc.BackColourAt(51, 7), Black);
+}
+
 // Runs the dialogue to the number-to-send prompt with no old log ("0000"), then the keys.
 Scenario& EditSentNumber(Scenario& sc, const std::function<void(HeadlessConsole&)>& keys) {
     sc.con.Type(" ").Type("Q1ABC").Key(EnterCode).Type(" ");

@@ -1,0 +1,61 @@
+// A test of the real program in a pseudo-terminal: a fresh working folder, the start-up
+// prompts passed, and the checks that the terminal is left as it was found.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <string>
+
+#include "terminal/pty_harness.h"
+
+namespace talven::testing {
+
+namespace fs = std::filesystem;
+using pty::PtyOptions;
+using pty::PtySession;
+
+// ANSI palette indices of the text-screen colours used below.
+constexpr int AnsiBlack = 0, AnsiBlue = 4, AnsiLightGray = 7, AnsiWhite = 15;
+
+class TerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "talven-terminal-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    PtyOptions Options() const {
+        PtyOptions o;
+        o.workDir = dir_.string();
+        return o;
+    }
+
+    // Started and past the memory prompt, at the own-call field.
+    void PassMemoryPrompt(PtySession& s) {
+        ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+        s.Send(" ");
+        ASSERT_TRUE(s.WaitForText(32, 7, "OWN CALL:"));
+    }
+
+    static void ExpectTerminalRestored(const PtySession& s) {
+        EXPECT_FALSE(s.AltScreen());
+        const termios t = s.Settings();
+        EXPECT_TRUE(t.c_lflag & ICANON);
+        EXPECT_TRUE(t.c_lflag & ECHO);
+        EXPECT_TRUE(t.c_lflag & ISIG);
+        EXPECT_TRUE(t.c_oflag & OPOST);
+        // Auto-wrap and the colours were given back after the last frame.
+        const std::string& out = s.Output();
+        EXPECT_GT(out.rfind("\x1b[?7h"), out.rfind("\x1b[?7l"));
+        EXPECT_GT(out.rfind("\x1b[0m"), out.rfind("\x1b[?1049h"));
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace talven::testing
