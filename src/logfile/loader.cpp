@@ -11,6 +11,7 @@
 #include "core/record_station.h"
 #include "logfile/formats.h"
 #include "screen/primitives.h"
+#include "setup/config.h"
 #include "setup/station_list.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
@@ -79,9 +80,10 @@ void LoadLog(Logger& lg) {
     OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
     st.LogBaseName = MakeLogBaseName(st.OwnCall);
     st.LogFile = LogFileName(st.LogBaseName);
-    // Left by a start-up killed while it wrote the new log; the log or the backup still
-    // holds everything it held.
-    lg.dir.Remove(Folder::TemporaryName(st.LogFile));
+    // Left by a run killed while it wrote the new log, the summary or the configuration;
+    // the file each was to replace still holds everything it held.
+    for (const std::string& name : {st.LogFile, SummaryFileName(st.LogBaseName), std::string(ConfigFileName)})
+        lg.dir.Remove(Folder::TemporaryName(name));
 
     std::optional<std::string> previous = TakePreviousLog(lg);
     ResetCounts(lg);

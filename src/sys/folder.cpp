@@ -77,7 +77,12 @@ void Folder::AppendDurably(const std::string& name, std::string_view bytes, int&
         openErr = errno;
         return;
     }
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
     int err = WriteAll(fd, bytes);
+    // A disk that fills up part way takes the start of the line and refuses the rest; a
+    // line cut short would read back as a QSO with a wrong number, or run into the next.
+    if (err != 0 && sized) ::ftruncate(fd, before.st_size);
     if (err == 0 && ::fdatasync(fd) != 0) err = errno;
     writeErr = CloseKeeping(fd, err);
 }

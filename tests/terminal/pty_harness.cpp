@@ -81,7 +81,11 @@ PtySession::PtySession(PtyOptions options) {
         if (::login_tty(slave_) != 0) ::_exit(126);
         if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) ::_exit(126);
         PrepareChildEnvironment(options);
-        ::execl(options.binary.c_str(), options.binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (std::string& word : options.commandPrefix) argv.push_back(word.data());
+        argv.push_back(options.binary.data());
+        argv.push_back(nullptr);
+        ::execvp(argv.front(), argv.data());
         ::_exit(127);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);

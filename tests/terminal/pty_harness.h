@@ -41,6 +41,8 @@ struct PtyOptions {
     int cols = 80;
     int rows = 25;
     std::string binary = TALVEN_BINARY;
+    // Run in front of the binary, which becomes its last argument (a tracer, say).
+    std::vector<std::string> commandPrefix;
 };
 
 class PtySession {

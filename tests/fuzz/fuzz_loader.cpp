@@ -1,0 +1,39 @@
+// Fuzz target: any bytes as the backup of an interrupted start-up, read back by the whole
+// loader; the counts must agree with each other and with the store's size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "logfile/loader.h"
+#include "sys/program_exit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace talven;
+    if (size == 0) return 0;
+    fuzz::FuzzLogger f;
+    ContestState& st = f.lg->st;
+    st.OwnCall = "Q1ABC";
+    // The first byte sizes the store, so that inputs reach the QSOs that find no place.
+    st.QsoCapacity = static_cast<std::uint16_t>(data[0] * 20);
+    fuzz::RemoveFile("Q1ABC.all");
+    fuzz::RemoveFile("Talven.lst");
+    fuzz::PutFile("Q1ABC.bak", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    try {
+        LoadLog(*f.lg);
+    } catch (const ProgramExit&) {
+        std::abort();  // a backup that can be read never stops the start-up
+    }
+    int bandQsos = 0, bandPoints = 0, tourQsos = 0, tourPoints = 0;
+    for (int b = 1; b <= BandCount; ++b) bandQsos += st.BandStats[b].QSOs, bandPoints += st.BandStats[b].points;
+    for (int t = 1; t <= TourCount; ++t) tourQsos += st.TourStats[t].QSOs, tourPoints += st.TourStats[t].points;
+    if (bandQsos != st.Totals.QSOs || tourQsos != st.Totals.QSOs) std::abort();
+    if (bandPoints != st.Totals.points || tourPoints != st.Totals.points) std::abort();
+    if (st.Totals.points > st.Totals.QSOs) std::abort();
+    if (st.QsoCount > st.QsoCapacity || st.QsoCount > QsoStoreSize) std::abort();
+    if (st.QsoCount + st.UnstoredLogLines.size() != st.Totals.QSOs) std::abort();
+    if (st.TourIndex < 1 || st.TourIndex > TourCount || st.CurrentBand < 1 || st.CurrentBand > BandCount) std::abort();
+    if (st.StationCount > StationCapacity) std::abort();
+    return 0;
+}

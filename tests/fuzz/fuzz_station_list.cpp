@@ -1,0 +1,27 @@
+// Fuzz target: any bytes as the station list; the table comes out sorted and within its
+// 2000 places, each entry a call of eight and six blank band marks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "setup/station_list.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace talven;
+    fuzz::FuzzLogger f;
+    fuzz::PutFile(StationListFileName, std::string_view(reinterpret_cast<const char*>(data), size));
+    LoadStationList(*f.lg);
+    const ContestState& st = f.lg->st;
+    if (st.StationCount > StationCapacity) std::abort();
+    for (int i = 1; i <= st.StationCount; ++i) {
+        const std::string_view entry = st.StationTable[i].view();
+        if (entry.size() != 14 || entry.substr(8) != "      ") std::abort();
+        if (i > 1 && st.StationTable[i - 1].view() > entry) std::abort();
+        if (st.SuffixTable[i].size() > 3) std::abort();
+        for (char c : st.SuffixTable[i].view())
+            if (c < 'A' || c > 'Z') std::abort();
+    }
+    return 0;
+}

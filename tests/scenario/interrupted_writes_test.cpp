@@ -1,0 +1,70 @@
+// What a run killed or stopped in the middle of a write leaves behind, and how the next
+// start deals with it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "scenario/harness.h"
+#include "screen/keys.h"
+
+namespace talven::testing {
+namespace {
+
+// A quit killed while it wrote the configuration or the summary leaves their temporary
+// files; the next start removes them and the files they were to replace stay whole.
+TEST(InterruptedWrites, TemporariesOfAKilledQuitAreRemovedAtTheNextStart) {
+    Scenario sc;
+    sc.WriteFile("Talven.ini", "Q1ABC\r\n3\r\n0512\r\n");
+    sc.WriteFile("Talven.ini.tmp", "Q1A");
+    sc.WriteFile("Q1ABC.sum", "Contest     : TALVEN CONTEST\r\n");
+    sc.WriteFile("Q1ABC.sum.tmp", "Cont");
+    sc.con.Type(" ").Key(EnterCode);  // the own call comes from the configuration
+    sc.Run();
+    ASSERT_FALSE(sc.Ended());
+    EXPECT_FALSE(sc.FileExists("Talven.ini.tmp"));
+    EXPECT_FALSE(sc.FileExists("Q1ABC.sum.tmp"));
+    EXPECT_EQ(sc.ReadFile("Talven.ini"), "Q1ABC\r\n3\r\n0512\r\n");
+    EXPECT_EQ(sc.ReadFile("Q1ABC.sum"), "Contest     : TALVEN CONTEST\r\n");
+}
+
+// Holds the size a file may grow to, as a disk that fills up does: a write that crosses
+// it is cut short, and the next one fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
+
+TEST(InterruptedWrites, AnAppendCutShortLeavesTheFileAsItWas) {
+    TempFolder tmp;
+    Folder dir(tmp.path());
+    const std::string before = "Contest: TALVEN CONTEST\r\n";
+    ASSERT_EQ(dir.ReplaceDurably("Q1ABC.all", before), 0);
+    const std::string line = "MAR.02.2024  1.8  CW  10:15  T5FIRST     0001     1234      1\r\n";
+    int openErr = 0, writeErr = 0;
+    {
+        FileSizeLimit limit(before.size() + 58);  // room for all but the line's last columns
+        dir.AppendDurably("Q1ABC.all", line, openErr, writeErr);
+    }
+    EXPECT_EQ(openErr, 0);
+    EXPECT_NE(writeErr, 0);
+    int err = 0;
+    EXPECT_EQ(dir.ReadFile("Q1ABC.all", err), before);
+}
+
+}  // namespace
+}  // namespace talven::testing

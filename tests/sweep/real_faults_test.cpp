@@ -1,0 +1,166 @@
+// Failures that are not injected: a folder the program may not write, a log made
+// read-only while it runs, and a disk that is full at start-up or fills while QSOs are
+// logged. The program ends as its own rules say, and a later start loses nothing.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "sweep/sweep_driver.h"
+
+namespace talven::sweep {
+namespace {
+
+using pty::PtySession;
+
+constexpr uid_t Nobody = 65534;
+// The faked clock is given to the program only: set up by the root process in front, its
+// shared memory would be out of the program's reach.
+const std::vector<std::string> AsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                           "env", "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                           "FAKETIME=@2024-03-02 10:15:00", "FAKETIME_DONT_RESET=1"};
+
+bool CanDropPrivileges() { return ::geteuid() == 0 && std::system("setpriv --version >/dev/null 2>&1") == 0; }
+
+// A small file system of its own mounted on the folder, so that it can be filled.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& dir) : dir_(dir) {
+        mounted_ = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    // Takes every byte left.
+    void Fill() const {
+        std::ofstream filler(dir_ / "filler", std::ios::binary | std::ios::app);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) filler.flush();
+        for (int i = 0; i < 4096 && filler.put('x'); ++i) filler.flush();
+    }
+    void Free() const { fs::remove(dir_ / "filler"); }
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
+void ExpectRunTimeError(const RunResult& run, int code) {
+    ASSERT_TRUE(run.status.has_value());
+    EXPECT_TRUE(run.status->exited);
+    EXPECT_EQ(run.status->code, code);
+    EXPECT_NE(run.output.find("Runtime error " + std::to_string(code)), std::string::npos)
+        << run.output.substr(run.output.size() > 300 ? run.output.size() - 300 : 0);
+}
+
+void ExpectCleanStartKeepsAll(const RunFolder& folder, const Expectations& expect) {
+    RunResult restart = StartOnly(folder, {});
+    ASSERT_TRUE(restart.completed) << restart.screen;
+    EXPECT_EQ(Judge(folder.Read(LogName), expect), "");
+}
+
+TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
+    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+    RunFolder folder;
+    fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    Expectations expect;
+    const std::string log = MakeLog(40, expect);
+    folder.Write(LogName, log);
+
+    RunResult run = StartOnly(folder, AsNobody, false);
+    EXPECT_FALSE(run.completed);
+    ExpectRunTimeError(run, 5);
+    EXPECT_EQ(folder.Read(LogName), log);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{LogName});
+
+    // With no log at all the new one cannot be created either.
+    RunFolder empty;
+    fs::permissions(empty.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    RunResult fresh = StartOnly(empty, AsNobody, false);
+    EXPECT_FALSE(fresh.completed);
+    ExpectRunTimeError(fresh, 5);
+    EXPECT_EQ(empty.Names(), std::vector<std::string>{});
+
+    ExpectCleanStartKeepsAll(folder, expect);
+}
+
+TEST(RealFaults, ALogMadeReadOnlyWhileLoggingEndsWithDiskWritingError) {
+    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+    RunFolder folder;
+    fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    Expectations expect;
+    folder.Write(LogName, MakeLog(40, expect));
+    ASSERT_EQ(::chown(folder.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chown((folder.path() / LogName).c_str(), Nobody, Nobody), 0);
+
+    PtySession s(Options(folder, AsNobody, false));
+    ASSERT_TRUE(StartUp(s));
+    ASSERT_TRUE(LogOneQso(s, expect, "T5AAA", "0517"));
+    const std::string before = folder.Read(LogName);
+    fs::permissions(folder.path() / LogName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    LogOneQso(s, expect, "T5BBB", "2203");
+    ASSERT_TRUE(s.WaitForExit(8000));
+    EXPECT_TRUE(s.Status()->exited);
+    EXPECT_EQ(s.Status()->code, 0);
+    EXPECT_NE(s.Output().find("DISK WRITING ERROR 5"), std::string::npos);
+    EXPECT_EQ(folder.Read(LogName), before);
+    expect.qsos.pop_back();  // never shown as logged, and not in the log
+    EXPECT_EQ(Judge(folder.Read(LogName), expect), "");
+}
+
+TEST(RealFaults, ADiskFullAtStartUpKeepsTheQsosInTheBackup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+    RunFolder folder;
+    SmallDisk disk(folder.path());
+    if (!disk.mounted()) GTEST_SKIP() << "a small tmpfs cannot be mounted here";
+    Expectations expect;
+    const std::string log = MakeLog(300, expect);
+    folder.Write(LogName, log);
+    disk.Fill();
+
+    RunResult run = StartOnly(folder, {});
+    EXPECT_FALSE(run.completed);
+    ExpectRunTimeError(run, 101);
+    EXPECT_EQ(JudgeEitherFile(folder.Read(LogName), folder.Read(BackupName), expect), "");
+    EXPECT_TRUE(folder.Read(BackupName) == log || folder.Read(LogName) == log);
+
+    disk.Free();
+    ExpectCleanStartKeepsAll(folder, expect);
+}
+
+TEST(RealFaults, ADiskThatFillsWhileLoggingLosesNoShownQso) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+    RunFolder folder;
+    SmallDisk disk(folder.path());
+    if (!disk.mounted()) GTEST_SKIP() << "a small tmpfs cannot be mounted here";
+    Expectations expect;
+    folder.Write(LogName, MakeLog(40, expect));
+    {
+        PtySession s(Options(folder, {}));
+        ASSERT_TRUE(StartUp(s));
+        disk.Fill();
+        // Each QSO takes 63 bytes of the log's last page; one of them needs a page more.
+        int logged = 0;
+        while (logged < 80 && LogOneQso(s, expect, "T" + std::to_string(logged % 10) + "Q" +
+                                                       std::string(1, char('A' + logged / 10)) + "Z",
+                                        "1234"))
+            ++logged;
+        ASSERT_LT(logged, 80);
+        ASSERT_TRUE(s.WaitForExit(8000));
+        EXPECT_TRUE(s.Status()->exited);
+        EXPECT_EQ(s.Status()->code, 101);
+        EXPECT_NE(s.Output().find("Runtime error 101"), std::string::npos);
+    }
+    const std::string log = folder.Read(LogName);
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");  // no part of a line
+    EXPECT_EQ(Judge(log, expect), "");
+    disk.Free();
+    ExpectCleanStartKeepsAll(folder, expect);
+}
+
+}  // namespace
+}  // namespace talven::sweep
