@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "scenario/harness.h"
+#include "scenario/killed_child.h"
 #include "scenario/log_lines.h"
 #include "screen/keys.h"
 
@@ -181,19 +182,13 @@ TEST(LogRotation, StartUpKilledAtAnyMomentLosesNoQso) {
     const std::string folder = files.folderPath.path();
 
     auto runChild = [&](std::chrono::microseconds killAfter, bool kill) {
-        pid_t child = ::fork();
-        if (child == 0) {
-            Scenario sc(folder);
-            StartToSentNumber(sc);
-            ::_exit(sc.Ended() ? 1 : 0);
-        }
-        if (kill) {
-            std::this_thread::sleep_for(killAfter);
-            ::kill(child, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return status;
+        return RunChild(
+            [&] {
+                Scenario sc(folder);
+                StartToSentNumber(sc);
+                return !sc.Ended();
+            },
+            killAfter, kill);
     };
 
     // The kills are spread over the time a whole start-up takes.

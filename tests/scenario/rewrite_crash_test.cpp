@@ -1,15 +1,13 @@
 // A deletion rewrites the log from memory: killed at any moment of it, the program loses no
 // QSO, and the deleted one is either still there or gone, never half written.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "scenario/harness.h"
+#include "scenario/killed_child.h"
 #include "scenario/log_lines.h"
 #include "screen/keys.h"
 
@@ -43,19 +41,13 @@ TEST(RewriteCrash, DeletionKilledAtAnyMomentLosesNoOtherQso) {
         ::unlink(files.FilePath("Q1ABC.bak").c_str());
     };
     auto runChild = [&](std::chrono::microseconds killAfter, bool kill) {
-        pid_t child = ::fork();
-        if (child == 0) {
-            Scenario sc(folder);
-            StartAndDeleteLast(sc);
-            ::_exit(sc.Ended() ? 1 : 0);
-        }
-        if (kill) {
-            std::this_thread::sleep_for(killAfter);
-            ::kill(child, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return status;
+        return RunChild(
+            [&] {
+                Scenario sc(folder);
+                StartAndDeleteLast(sc);
+                return !sc.Ended();
+            },
+            killAfter, kill);
     };
 
     // The kills are spread over the time the whole run takes, the start-up and the rewrite.
