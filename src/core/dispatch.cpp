@@ -33,10 +33,12 @@ int FieldLength(const ContestState& st) {
 // Writes text over the call field and leaves its window current with the cursor at
 // FieldCursor. A nine-character call fills the field's last column, which would scroll
 // the one-row window blank; it is written through a window one column wider instead, so
-// that the call being logged stays on the screen.
+// that the call being logged stays on the screen. The text is held to the field's nine
+// columns: the blank that erases an old last character is not needed after a full call, and
+// in the wider window's last column it would scroll the call blank all the same.
 void ShowCallField(Logger& lg, std::string_view text) {
     lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2 + 1, StatusRow);
-    lg.con.WriteText(text);
+    lg.con.WriteText(text.substr(0, CallFieldX2 - CallFieldX1 + 1));
     OpenCallField(lg.con);
     lg.con.MoveCursor(lg.st.FieldCursor, 1);
 }

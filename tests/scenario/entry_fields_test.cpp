@@ -164,6 +164,16 @@ TEST_F(EntryLine, DelRemovesTheCharacterUnderTheCursorAndNothingAfterTheCall) {
     EXPECT_EQ(after.st().CallField, "Q1XYZ");
 }
 
+TEST_F(EntryLine, DelAfterANineCharacterCallKeepsItOnTheScreen) {
+    sc.con.Type("ABCDEFGH").Extended(Left).Type("Z").Extended(End).Extended(Del);
+    sc.Run();
+    EXPECT_EQ(sc.st().CallField, "ABCDEFGZH");
+    EXPECT_EQ(sc.st().FieldCursor, 10);
+    EXPECT_EQ(CallCells(), "ABCDEFGZH");
+    EXPECT_EQ(sc.Row(Row21, 30, 30), " ");
+    EXPECT_EQ(sc.BackColourAt(30, Row21), LightGray);
+}
+
 TEST_F(EntryLine, DelInTheNumberField) {
     sc.con.Type("Q1XYZ").Key(TabCode).Type("1234").Extended(Home).Extended(Del);
     sc.Run();
