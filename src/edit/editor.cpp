@@ -221,9 +221,11 @@ private:
         lg_.con.SetWindow(45, 4, 53, 12);
         lg_.con.ClearWindow();
         for (int t = 1; t <= std::min<int>(st_.TourIndex, TourCount); ++t) {
+            // Each row is placed on its own, as the main screen places them: a tour of a
+            // thousand QSOs fills the window's width and would push the later tours down.
+            lg_.con.MoveCursor(1, t);
             lg_.con.WriteNumber(st_.TourStats[t].QSOs, 3);
             lg_.con.WriteNumber(st_.TourStats[t].points, 5);
-            lg_.con.NewLine();
         }
     }
 

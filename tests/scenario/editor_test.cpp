@@ -309,6 +309,19 @@ TEST(EditLog, LeavingAfterAChangeBringsTheScreenAndTheNumberToSendUpToDate) {
     EXPECT_EQ(b.st.NumberField, "5");
 }
 
+TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
+    EditBench b;
+    // A thousand QSOs in the first tour fill the tour window's width: "1000    1".
+    for (int i = 0; i < 1000; ++i) b.Add("14 ", "10:05", "K1AA");
+    b.Add("14 ", "10:35", "K2BB");
+    ToCall(b.con);
+    b.con.Type("W").Key(EnterCode);
+    b.Run([&] { EditLog(b.lg); });
+    EXPECT_EQ(b.Row(4, 45, 53), "1000    1");
+    EXPECT_EQ(b.Row(5, 45, 53), "  1    1 ");
+    EXPECT_EQ(b.Row(6, 45, 53), std::string(9, ' '));
+}
+
 TEST(EditLog, QsosPastTheStoreSurviveAnEdit) {
     EditBench b;
     b.st.QsoCapacity = 1;
