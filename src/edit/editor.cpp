@@ -217,18 +217,6 @@ private:
         selectedRow_ = target - firstShown_;
     }
 
-    void DrawTourCounters() {
-        lg_.con.SetWindow(45, 4, 53, 12);
-        lg_.con.ClearWindow();
-        for (int t = 1; t <= std::min<int>(st_.TourIndex, TourCount); ++t) {
-            // Each row is placed on its own, as the main screen places them: a tour of a
-            // thousand QSOs fills the window's width and would push the later tours down.
-            lg_.con.MoveCursor(1, t);
-            lg_.con.WriteNumber(st_.TourStats[t].QSOs, 3);
-            lg_.con.WriteNumber(st_.TourStats[t].points, 5);
-        }
-    }
-
     void Finish() {
         OpenPane(lg_.con, 4, 15, 55, 20, Blue, LightGray);
         if (anyChanged_) {
@@ -237,7 +225,7 @@ private:
                 st_.LastHour = static_cast<std::int16_t>(last.hour);
                 st_.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
-            DrawTourCounters();
+            ShowTourCounters(lg_);
             ShowCounters(lg_);
             st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
             lg_.con.SetWindow(32, 21, 36, 21);

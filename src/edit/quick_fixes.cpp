@@ -50,6 +50,8 @@ void DeleteLastQso(Logger& lg) {
         st.LastMinute = static_cast<std::uint16_t>(last.minute);
     }
     ClearStatusBanner(lg);
+    // A deleted QSO that was the only one of the last tour takes that tour's row away.
+    ShowTourCounters(lg);
     ShowCounters(lg);
     ShowLastQsos(lg);
     lg.con.SetBackColour(LightGray);

@@ -51,20 +51,6 @@ void DrawLogBox(Logger& lg) {
     WriteAt(lg.con, 6, 14, "N Band UT      Station    Sent    Rcvd   Pts");
 }
 
-// Every tour up to the current one; later tours show only their numbers.
-void DrawTourCounters(Logger& lg) {
-    const ContestState& st = lg.st;
-    lg.con.SetWindow(45, 4, 53, 12);
-    const int last = std::min<int>(st.TourIndex, TourCount);
-    for (int tour = 1; tour <= last; ++tour) {
-        // Each row is placed on its own, so that a tour of a thousand QSOs or more, which
-        // fills the window's width, does not push the later tours a row down.
-        lg.con.MoveCursor(1, tour);
-        lg.con.WriteNumber(st.TourStats[tour].QSOs, 3);
-        lg.con.WriteNumber(st.TourStats[tour].points, 5);
-    }
-}
-
 void DrawTotalsLabel(Logger& lg) {
     OpenPane(lg.con, 24, 12, 39, 12, LightGray, Blue);
     lg.con.WriteText(" Sum:");
@@ -90,6 +76,22 @@ void DrawStatusLine(Logger& lg) {
 
 }  // namespace
 
+void ShowTourCounters(Logger& lg) {
+    const ContestState& st = lg.st;
+    lg.con.SetWindow(45, 4, 53, 12);
+    lg.con.SetBackColour(Blue);
+    lg.con.SetTextColour(LightGray);
+    lg.con.ClearWindow();
+    const int last = std::min<int>(st.TourIndex, TourCount);
+    for (int tour = 1; tour <= last; ++tour) {
+        // Each row is placed on its own, so that a tour of a thousand QSOs or more, which
+        // fills the window's width, does not push the later tours a row down.
+        lg.con.MoveCursor(1, tour);
+        lg.con.WriteNumber(st.TourStats[tour].QSOs, 3);
+        lg.con.WriteNumber(st.TourStats[tour].points, 5);
+    }
+}
+
 void DrawMainScreen(Logger& lg) {
     Console& con = lg.con;
     OpenPane(con, FieldX1, FieldY1, FieldX2, FieldY2, Blue, LightGray);
@@ -97,7 +99,7 @@ void DrawMainScreen(Logger& lg) {
     DrawBandBox(con);
     DrawTourBox(con);
     DrawLogBox(lg);
-    DrawTourCounters(lg);
+    ShowTourCounters(lg);
     DrawTotalsLabel(lg);
     DrawTitleBar(con);
     DrawStatusLine(lg);

@@ -4,6 +4,7 @@
 
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
+#include "screen/main_screen.h"
 #include "screen/primitives.h"
 #include "scenario/edit_bench.h"
 
@@ -184,6 +185,21 @@ TEST(DeleteLastQso, RemovesTheLastQsoAndEverythingItCounted) {
     EXPECT_EQ(b.st.RelayDigits, "12");
     EXPECT_EQ(b.st.SentNumber, "1201");
     EXPECT_EQ(b.st.CallField, "K9X");
+}
+
+TEST(DeleteLastQso, TheOnlyQsoOfTheLastTourTakesItsRowOffTheTourBox) {
+    EditBench b;
+    b.Add("14 ", "10:05", "K1AA", "0001", "0712");
+    b.Add("14 ", "10:40", "K3CC", "4501", "0988");
+    RewriteLog(b.lg);
+    ASSERT_EQ(b.st.TourIndex, 2);
+    ShowCounters(b.lg);
+    ASSERT_EQ(b.Row(5, 45, 52), "  1    1");
+
+    b.Run([&] { DeleteLastQso(b.lg); });
+    EXPECT_EQ(b.Row(4, 45, 52), "  1    1");
+    EXPECT_EQ(b.Row(5, 45, 53), "         ");
+    EXPECT_EQ(b.AttrAt(45, 5).back(), Blue);
 }
 
 TEST(DeleteLastQso, TheOnlyQsoLeavesTheRelayDigitsAndTheClockAsTheyWere) {
