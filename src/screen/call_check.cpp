@@ -122,11 +122,13 @@ void CompleteCall(Logger& lg) {
         std::string call(st.StationTable[j].Sub(1, 8));
         call.erase(call.find_last_not_of(' ') + 1);
         // A longer typed text is blanked out beyond the call, so that the field shows
-        // what will be logged; never past column 8, where a write would wrap the field.
-        const std::size_t shownWidth = std::min<std::size_t>(std::max(call.size(), st.CallField.size()), 8);
+        // what will be logged. A nine-character text reaches the field's last column,
+        // where a write would scroll the one-row field blank: the field is written
+        // through a window one column wider, as its own typing writes it.
+        const std::size_t shownWidth = std::max(call.size(), st.CallField.size());
         st.CallField = call;
-        lg.con.MoveCursor(1, 1);
-        lg.con.WriteText((call + std::string(8, ' ')).substr(0, shownWidth));
+        lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2 + 1, StatusRow);
+        lg.con.WriteText((call + std::string(9, ' ')).substr(0, shownWidth));
         CheckPartialCall(lg);
         return;
     }

@@ -154,6 +154,19 @@ TEST(CallCompletionFlow, TabAndEnterCompleteTheSuffixAndF12RefusesIt) {
     }
 }
 
+// A character inserted before eight typed ones fills the call field to its last column;
+// a completion to a shorter call must blank all nine, or the field shows one not logged.
+TEST_F(CallCheckFlow, CompletionOfANineCharacterTextBlanksTheWholeField) {
+    sc.con.Type("EFGHIJKL").Extended(Home).Type("D").Do([&] { EXPECT_EQ(sc.Row(StatusLineRow, 21, 29), "DEFGHIJKL"); });
+    sc.con.Key(TabCode).Do([&] {
+        EXPECT_EQ(sc.st().CallField, "Q2DEF");
+        EXPECT_EQ(sc.Row(StatusLineRow, 21, 29), Call9("Q2DEF"));
+        EXPECT_EQ(sc.BackColourAt(29, StatusLineRow), LightGray);
+        EXPECT_EQ(sc.Row(2, ListX, ListX + 8), Call9("Q2DEF"));
+    });
+    sc.Run();
+}
+
 TEST_F(CallCheckFlow, SidePanelUnderBackspaceHelpAndEsc) {
     sc.con.Type("Q1").Do([&] { ExpectListed(2, "K7Q1B", LightGray); });
     sc.con.Key(BackspaceCode).Do([&] {
