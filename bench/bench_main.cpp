@@ -60,11 +60,15 @@ struct Memory {
     long hwm_kb = -1, maxrss_kb = -1;
 };
 
+// The three intervals of repeated start-ups in one kind of folder.
+struct StartUpSamples {
+    Samples total, load, last;
+};
+
 struct Report {
     std::deque<KeyStats> keys;  // a deque: the drills hold references while adding kinds
     std::vector<Memory> memory;
-    Samples startup_empty_total, startup_empty_load, startup_empty_last;
-    Samples startup_full_total, startup_full_load, startup_full_last;
+    StartUpSamples startup_empty, startup_full;
     double idle_seconds = 0, idle_cpu_ms = -1, idle_wakeups = 0;
     long idle_bytes = 0, idle_frames = 0, idle_least = 0;
     std::vector<std::string> problems;
@@ -259,6 +263,26 @@ void Baseline(const Options& o, Report& report) {
     }
 }
 
+// Starts the program o.startups times in a fresh folder, with the station list and the
+// 5000-QSO backup when full, and keeps the intervals and the largest memory figures.
+void StartUps(const Options& o, Report& report, const std::vector<std::string>& calls, bool full,
+              const std::string& what, StartUpSamples& samples, const std::string& memoryName) {
+    long hwm = -1, rss = -1;
+    for (int i = 0; i < o.startups; ++i) {
+        TempFolder folder(o.keep);
+        if (full) Prepare(folder, true, true, calls);
+        Session session({o.binary}, folder.path(), o.truecolor);
+        StartUpTimes t;
+        if (!StartUp(session, report, what, &t)) break;
+        samples.total.Add(t.total_ms);
+        samples.load.Add(t.load_ms);
+        samples.last.Add(t.last_key_ms);
+        Memory m = EndSession(session, "");
+        hwm = std::max(hwm, m.hwm_kb), rss = std::max(rss, m.maxrss_kb);
+    }
+    report.memory.push_back({memoryName, hwm, rss});
+}
+
 void Run(const Options& o, Report& report) {
     const std::vector<std::string> calls = StationCalls(kStations);
 
@@ -266,35 +290,11 @@ void Run(const Options& o, Report& report) {
     Baseline(o, report);
 
     std::fprintf(stderr, "start-up, empty folder (%d runs)\n", o.startups);
-    long empty_hwm = -1, empty_rss = -1;
-    for (int i = 0; i < o.startups; ++i) {
-        TempFolder folder(o.keep);
-        Session session({o.binary}, folder.path(), o.truecolor);
-        StartUpTimes t;
-        if (!StartUp(session, report, "start-up in an empty folder", &t)) break;
-        report.startup_empty_total.Add(t.total_ms);
-        report.startup_empty_load.Add(t.load_ms);
-        report.startup_empty_last.Add(t.last_key_ms);
-        Memory m = EndSession(session, "");
-        empty_hwm = std::max(empty_hwm, m.hwm_kb), empty_rss = std::max(empty_rss, m.maxrss_kb);
-    }
-    report.memory.push_back({"start-up, empty folder (largest of the runs)", empty_hwm, empty_rss});
-
+    StartUps(o, report, calls, false, "start-up in an empty folder", report.startup_empty,
+             "start-up, empty folder (largest of the runs)");
     std::fprintf(stderr, "start-up, %d QSOs and %d stations (%d runs)\n", kBackupQsos, kStations, o.startups);
-    long full_hwm = -1, full_rss = -1;
-    for (int i = 0; i < o.startups; ++i) {
-        TempFolder folder(o.keep);
-        Prepare(folder, true, true, calls);
-        Session session({o.binary}, folder.path(), o.truecolor);
-        StartUpTimes t;
-        if (!StartUp(session, report, "start-up with 5000 QSOs", &t)) break;
-        report.startup_full_total.Add(t.total_ms);
-        report.startup_full_load.Add(t.load_ms);
-        report.startup_full_last.Add(t.last_key_ms);
-        Memory m = EndSession(session, "");
-        full_hwm = std::max(full_hwm, m.hwm_kb), full_rss = std::max(full_rss, m.maxrss_kb);
-    }
-    report.memory.push_back({"start-up, 5000 QSOs + 2000 stations (largest)", full_hwm, full_rss});
+    StartUps(o, report, calls, true, "start-up with 5000 QSOs", report.startup_full,
+             "start-up, 5000 QSOs + 2000 stations (largest)");
 
     std::fprintf(stderr, "typing and logging, no station list\n");
     {
@@ -411,12 +411,12 @@ void PrintStartUp(const Report& r) {
         else std::printf("   %-60s %5zu %7.2f %7.2f %7.2f %7.2f\n", name, s.size(), s.Median(), s.Percentile(0.9),
                          s.Percentile(0.99), s.Max());
     };
-    row("empty folder: last key (Enter on the number) -> main screen", r.startup_empty_last);
-    row("empty folder: Enter on the own call -> \"log is not found\"", r.startup_empty_load);
-    row("empty folder: start -> main screen (incl. the Esc wait)", r.startup_empty_total);
-    row("5000 QSOs, 2000 stations: last key -> main screen", r.startup_full_last);
-    row("5000 QSOs, 2000 stations: Enter on own call -> \"SENT NR\" (load)", r.startup_full_load);
-    row("5000 QSOs, 2000 stations: start -> main screen", r.startup_full_total);
+    row("empty folder: last key (Enter on the number) -> main screen", r.startup_empty.last);
+    row("empty folder: Enter on the own call -> \"log is not found\"", r.startup_empty.load);
+    row("empty folder: start -> main screen (incl. the Esc wait)", r.startup_empty.total);
+    row("5000 QSOs, 2000 stations: last key -> main screen", r.startup_full.last);
+    row("5000 QSOs, 2000 stations: Enter on own call -> \"SENT NR\" (load)", r.startup_full.load);
+    row("5000 QSOs, 2000 stations: start -> main screen", r.startup_full.total);
 }
 
 void PrintMemory(const Report& r) {
@@ -444,8 +444,8 @@ void PrintGoals(const Report& r) {
     bool idle = r.idle_cpu_ms >= 0;
     std::printf("   %-62s %s\n", "idle CPU < 0.2% of one core",
                 Verdict(idle, idle && r.idle_cpu_ms / (r.idle_seconds * 1000) * 100 < 0.2));
-    const Samples& last = r.startup_full_last;
-    const Samples& load = r.startup_full_load;
+    const Samples& last = r.startup_full.last;
+    const Samples& load = r.startup_full.load;
     std::printf("   %-62s %s\n", "start-up 5000 QSOs + 2000 stations, last key -> main < 50 ms",
                 Verdict(!last.empty(), !last.empty() && last.Max() < 50));
     std::printf("   %-62s %s\n", "  and the load itself (own call Enter -> SENT NR) < 50 ms",
