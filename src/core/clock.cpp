@@ -127,4 +127,10 @@ void UpdateDate(Logger& lg) {
     lg.st.DateText = std::string(MonthText[date.month]) + TwoDigits(date.day);
 }
 
+int MonthOfDateText(std::string_view dateText) {
+    for (int month = 1; month <= 12; ++month)
+        if (dateText.substr(0, 4) == MonthText[month]) return month;
+    return 0;
+}
+
 }  // namespace talven

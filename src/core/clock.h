@@ -2,6 +2,8 @@
 // and the rate meter.
 #pragma once
 
+#include <string_view>
+
 #include "core/logger.h"
 
 namespace talven {
@@ -15,5 +17,7 @@ void StartNewTour(Logger& lg, bool showBanner);
 void DrawRateGraph(Logger& lg);
 // ContestYear and DateText from the clock's date.
 void UpdateDate(Logger& lg);
+// The month 1..12 whose abbreviation ("JAN." to "DEC.") opens a date text; 0 for any other.
+int MonthOfDateText(std::string_view dateText);
 
 }  // namespace talven

@@ -1,0 +1,128 @@
+// The Cabrillo file: its header, one QSO line per QSO of the log in the template's
+// columns, and the dates, times and frequencies it reports.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/text.h"
+#include "core/version.h"
+#include "logfile/cabrillo.h"
+#include "logfile/formats.h"
+
+namespace talven {
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+std::string LogQso(std::string_view date, std::string_view band, std::string_view mode, std::string_view time,
+                   std::string_view call, std::string_view sent, std::string_view received, char mark = '1') {
+    return MakeLogLine(date, band, mode, time, Fitted(call, 9), sent, received, mark) + "\r\n";
+}
+
+std::unique_ptr<ContestState> StateOf(std::string_view ownCall, int points) {
+    auto st = std::make_unique<ContestState>();
+    st->OwnCall = ownCall;
+    st->Totals = Score{points + 1, points};
+    st->DateText = "DEC.22";
+    st->ContestYear = "2026";
+    return st;
+}
+
+std::string Head(const std::string& ownCall, int points) {
+    return Lines({
+        "START-OF-LOG: 3.0",
+        "CONTEST: TALVEN-CONTEST",
+        "CALLSIGN: " + ownCall,
+        "CATEGORY-OPERATOR: SINGLE-OP",
+        "CATEGORY-MODE: CW",
+        "CATEGORY-BAND: ALL",
+        "CLAIMED-SCORE: " + std::to_string(points),
+        "CREATED-BY: talven " + std::string(ProgramVersion),
+        "NAME:",
+        "ADDRESS:",
+        "EMAIL:",
+        "OPERATORS:",
+        "SOAPBOX:",
+    });
+}
+
+const std::string End = "END-OF-LOG:\r\n";
+
+void ExpectSameLines(const std::string& actual, const std::string& expected) {
+    const std::vector<std::string_view> got = SplitLines(actual), want = SplitLines(expected);
+    for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i)
+        EXPECT_EQ(i < got.size() ? got[i] : "(missing)", i < want.size() ? want[i] : "(none)") << "line " << i + 1;
+    EXPECT_EQ(actual, expected);  // the line ends too
+}
+
+TEST(CabrilloFile, EveryQsoOfTheLogInTheTemplatesColumns) {
+    const std::string log = LogHeaderText("Q1ABC/P") +
+                            LogQso("DEC.21.2026", "14 ", "CW", "23:58", "Q2XYZ", "0001", "0712") +
+                            LogQso("DEC.22.2026", "14 ", "CW", "00:03", "Q2XYZ", "0002", "0713", '-') +
+                            LogQso("DEC.22.2026", "3.5", "CW", "00:10", "Q9LONGCAL", "0003", "0005") +
+                            LogQso("DEC.22.2026", "7  ", "SB", "00:15", "Q3AB", "0004", "0120") +
+                            ScoreFooterText(3);
+    // Fields begin in columns 6 (frequency), 12 (mode), 15 (date), 26 (time), 31 (own call),
+    // 45 (number sent), 52 (call) and 66 (number received).
+    const std::string expected = Head("Q1ABC/P", 3) + Lines({
+                                     "QSO: 14000 CW 2026-12-21 2358 Q1ABC/P       0001   Q2XYZ         0712",
+                                     "QSO: 14000 CW 2026-12-22 0003 Q1ABC/P       0002   Q2XYZ         0713",
+                                     "QSO:  3500 CW 2026-12-22 0010 Q1ABC/P       0003   Q9LONGCAL     0005",
+                                     "QSO:  7000 PH 2026-12-22 0015 Q1ABC/P       0004   Q3AB          0120",
+                                 }) + End;
+    ExpectSameLines(CabrilloText(*StateOf("Q1ABC/P", 3), log), expected);
+}
+
+TEST(CabrilloFile, ALogWithoutQsosHasTheHeaderAndTheEndOnly) {
+    for (const std::string& log : {std::string(), LogHeaderText("Q1ABC"), LogHeaderText("Q1ABC") + ScoreFooterText(0)})
+        ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 0), log), Head("Q1ABC", 0) + End);
+}
+
+// The log is read as a start-up reads it: fields found by the blanks between them, a
+// line's date carried to the lines without one, short lines passed over.
+TEST(CabrilloFile, TheLogIsReadByTheStartUpsRules) {
+    const std::string log =
+        std::string("12.05.2001  14   CW  10:00  Q2XYZ       0001     0712      1\r\n"  // no date yet: today's
+                    "JAN.02.2027 21050 SSB 09:07 Q3XYZ/P   12    34                1\n"  // frequency, blanks, LF
+                    "  x 160  PH  23:59  Q4XYZ        0003     0005      1     and more\r\n") +
+        "NOV.30.2026" + std::string(40, ' ') + "28  CW  10:00  Q5X\r\n" +  // no room for a call; its date carries on
+        "--.--.----  10   CW  xx:yy  Q6XYZ        0004     0006      1";     // no line end
+    const std::string expected = Head("Q1ABC", 4) + Lines({
+                                     "QSO: 14000 CW 2026-12-22 1000 Q1ABC         0001   Q2XYZ         0712",
+                                     "QSO: 21000 PH 2027-01-02 0907 Q1ABC         1200   Q3XYZ/P       3400",
+                                     "QSO:  1800 PH 2027-01-02 2359 Q1ABC         0003   Q4XYZ         0005",
+                                     "QSO: 28000 CW 2026-11-30 0000 Q1ABC         0004   Q6XYZ         0006",
+                                 }) + End;
+    ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 4), log), expected);
+}
+
+TEST(CabrilloFile, DatesReadPartByPart) {
+    const struct {
+        const char* logDate;
+        const char* cabrillo;
+    } cases[] = {
+        {"DEC.22.2026", "2026-12-22"}, {"JAN.01.2027", "2027-01-01"}, {"SEP.30.2026", "2026-09-30"},
+        {"MAY.05.1999", "1999-05-05"}, {"MAR.05.26", "0000-03-05"},   {"Sxx.yy.zzzz", "0000-00-00"},
+        {"DEC.2x.2026", "2026-12-00"}, {"Dec.22.2026", "2026-00-22"}, {"", "0000-00-00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CabrilloDate(c.logDate), c.cabrillo) << c.logDate;
+}
+
+TEST(CabrilloFile, EachBandsFrequencyAndNoFieldCutShort) {
+    const char* frequency[] = {"", " 1800", " 3500", " 7000", "14000", "21000", "28000"};
+    for (int band = 1; band <= BandCount; ++band) {
+        const CabrilloQso qso{band, true, "2026-12-22", "1005", "Q1ABC", "0001", "Q2XYZ", "0712"};
+        EXPECT_EQ(CabrilloQsoLine(qso), "QSO: " + std::string(frequency[band]) +
+                                            " CW 2026-12-22 1005 Q1ABC         0001   Q2XYZ         0712");
+    }
+    // Wider than their columns, the fields move the rest of the line along.
+    const CabrilloQso wide{4, false, "2026-12-22", "1005", "Q1ABC/MM/ABCDE", "1234567", "Q2XYZ/ABCDEFGHI", "76543210"};
+    EXPECT_EQ(CabrilloQsoLine(wide), "QSO: 14000 PH 2026-12-22 1005 Q1ABC/MM/ABCDE 1234567 Q2XYZ/ABCDEFGHI 76543210");
+}
+
+}  // namespace
+}  // namespace talven
