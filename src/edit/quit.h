@@ -1,4 +1,5 @@
-// Quitting: the prompt, the configuration, the farewell, the score footer and the summary.
+// Quitting: the prompt, the configuration, the farewell, the score footer, the summary and
+// the Cabrillo file.
 #pragma once
 
 #include <string>

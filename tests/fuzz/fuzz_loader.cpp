@@ -1,11 +1,14 @@
 // Fuzz target: any bytes as the backup of an interrupted start-up, read back by the whole
-// loader; the counts must agree with each other and with the store's size.
+// loader; the counts must agree with each other and with the store's size, and the
+// Cabrillo file made from the same bytes must report exactly the QSOs the loader counted.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "logfile/cabrillo.h"
 #include "logfile/loader.h"
 #include "sys/program_exit.h"
 
@@ -19,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.QsoCapacity = static_cast<std::uint16_t>(data[0] * 20);
     fuzz::RemoveFile("Q1ABC.all");
     fuzz::RemoveFile("Talven.lst");
-    fuzz::PutFile("Q1ABC.bak", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const std::string_view backup(reinterpret_cast<const char*>(data) + 1, size - 1);
+    fuzz::PutFile("Q1ABC.bak", backup);
     try {
         LoadLog(*f.lg);
     } catch (const ProgramExit&) {
@@ -35,5 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (st.QsoCount + st.UnstoredLogLines.size() != st.Totals.QSOs) std::abort();
     if (st.TourIndex < 1 || st.TourIndex > TourCount || st.CurrentBand < 1 || st.CurrentBand > BandCount) std::abort();
     if (st.StationCount > StationCapacity) std::abort();
+
+    const std::string cabrillo = CabrilloText(st, backup);
+    constexpr int HeaderLines = 13, EndLines = 1;
+    int lineEnds = 0;
+    for (std::size_t at = cabrillo.find("\r\n"); at != std::string::npos; at = cabrillo.find("\r\n", at + 2)) ++lineEnds;
+    if (lineEnds != HeaderLines + st.Totals.QSOs + EndLines) std::abort();
+    if (!cabrillo.starts_with("START-OF-LOG: 3.0\r\n") || !cabrillo.ends_with("\r\nEND-OF-LOG:\r\n")) std::abort();
     return 0;
 }

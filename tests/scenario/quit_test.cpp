@@ -4,6 +4,7 @@
 #include <set>
 
 #include "edit/quit.h"
+#include "logfile/cabrillo.h"
 #include "scenario/edit_bench.h"
 
 namespace talven::testing {
@@ -126,6 +127,7 @@ TEST(ConfirmQuit, YesInEitherCaseEndsTheProgramAfterTheFooterAndTheSheet) {
         EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") + std::string(68, '_') + "\r\n\r\n" + "TOTAL SCORE:" +
                                            std::string(47, ' ') + "55\r\n");
         EXPECT_TRUE(b.dir.Exists("Q1ABC.sum"));
+        EXPECT_TRUE(b.dir.Exists("Q1ABC.cbr"));
         // The screen is left plain, light gray on black.
         EXPECT_EQ(b.Row(21), std::string(80, ' '));
         EXPECT_EQ(b.AttrAt(40, 12).text(), LightGray);
@@ -223,6 +225,17 @@ TEST(ConfirmQuit, ALogThatCannotBeOpenedForTheFooterIsARunTimeError) {
     EXPECT_EQ(b.exit->code, 2);
     EXPECT_EQ(b.exit->message, "Runtime error 2");
     EXPECT_FALSE(b.dir.Exists("Q1ABC.sum"));
+}
+
+// The Cabrillo file is made from the log on disk: a log gone by then is reported as the
+// footer's would be, and nothing is written.
+TEST(ConfirmQuit, ALogThatCannotBeReadForTheCabrilloFileIsARunTimeError) {
+    EditBench b;
+    b.Run([&] { WriteCabrilloFile(b.lg); });
+    ASSERT_TRUE(b.exit.has_value());
+    EXPECT_EQ(b.exit->code, 2);
+    EXPECT_EQ(b.exit->message, "Runtime error 2");
+    EXPECT_FALSE(b.dir.Exists("Q1ABC.cbr"));
 }
 
 }  // namespace
