@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The own call is held in nine characters, whatever was read or typed.
     Text<9> ownCall(std::string_view(reinterpret_cast<const char*>(data), size));
     std::string base = MakeLogBaseName(ownCall);
-    for (const std::string& name : {LogFileName(base), BackupFileName(base), SummaryFileName(base)}) {
+    for (const std::string& name :
+         {LogFileName(base), BackupFileName(base), SummaryFileName(base), CabrilloFileName(base)}) {
         for (char c : name) {
             auto byte = static_cast<unsigned char>(c);
             if (c == '/' || byte < 0x20 || byte == 0x7F) std::abort();
