@@ -120,6 +120,12 @@ inline std::string RightAligned(std::string_view value, int width) {
 }
 inline std::string RightAligned(long value, int width) { return RightAligned(std::to_string(value), width); }
 
+// The text without the blanks that pad it on the right.
+inline std::string WithoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
 // A number below 100 as two digits with a leading zero.
 inline std::string TwoDigits(int value) {
     std::string s = std::to_string(value);

@@ -119,8 +119,7 @@ void CompleteCall(Logger& lg) {
     const std::string_view suffix = st.CallField.Sub(1, 3);
     for (int j = 1; j <= st.StationCount; ++j) {
         if (st.SuffixTable[j] != suffix) continue;
-        std::string call(st.StationTable[j].Sub(1, 8));
-        call.erase(call.find_last_not_of(' ') + 1);
+        const std::string call = WithoutTrailingBlanks(st.StationTable[j].Sub(1, 8));
         // A longer typed text is blanked out beyond the call, so that the field shows
         // what will be logged. A nine-character text reaches the field's last column,
         // where a write would scroll the one-row field blank: the field is written
