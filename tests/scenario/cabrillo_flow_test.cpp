@@ -3,36 +3,11 @@
 
 #include <sys/stat.h>
 
-#include "core/version.h"
 #include "scenario/log_lines.h"
 #include "scenario/operator_keys.h"
 
 namespace talven::testing {
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    return text;
-}
-
-std::string Head(int points) {
-    return Lines({
-        "START-OF-LOG: 3.0",
-        "CONTEST: TALVEN-CONTEST",
-        "CALLSIGN: Q1ABC",
-        "CATEGORY-OPERATOR: SINGLE-OP",
-        "CATEGORY-MODE: CW",
-        "CATEGORY-BAND: ALL",
-        "CLAIMED-SCORE: " + std::to_string(points),
-        "CREATED-BY: talven " + std::string(ProgramVersion),
-        "NAME:",
-        "ADDRESS:",
-        "EMAIL:",
-        "OPERATORS:",
-        "SOAPBOX:",
-    });
-}
 
 void Quit(Scenario& sc) { sc.con.Extended(AltX).Type("Y"); }
 
@@ -62,13 +37,13 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
 
     // Sent: the relay digits of the previous received number and the own "04"; received:
     // the typed numbers widened.
-    const std::string expected = Head(4) + Lines({
+    const std::string expected = CabrilloHeader("Q1ABC", 4) + CrLfLines({
                                      "QSO: 14000 CW 2026-12-21 2340 Q1ABC         0001   Q2XYZ         0711",
                                      "QSO: 14000 PH 2026-12-21 2345 Q1ABC         0002   Q3SSB         0712",
                                      "QSO:  3500 CW 2026-12-22 0010 Q1ABC         0003   Q4NINECHR     0713",
                                      "QSO:  3500 CW 2026-12-22 1005 Q1ABC         1304   Q5DUP         0201",
                                      "QSO:  3500 CW 2026-12-22 1005 Q1ABC         0104   Q5DUP         0202",
-                                 }) + "END-OF-LOG:\r\n";
+                                 }) + CabrilloEnd;
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), expected);
     EXPECT_FALSE(sc.FileExists("Q1ABC.cbr.tmp"));
     // The log and the sheet are what the quit always writes.
@@ -84,7 +59,7 @@ TEST(CabrilloFlow, AQuitWithNoQsoWritesTheHeaderAndTheEnd) {
     sc.Run();
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 0);
-    EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), Head(0) + "END-OF-LOG:\r\n");
+    EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), CabrilloHeader("Q1ABC", 0) + CabrilloEnd);
 }
 
 // A file that cannot be written is the run-time error a summary sheet's is; the footer and

@@ -1,12 +1,42 @@
-// Log files written the way the program writes them, for scenarios that start on an old log.
+// Files as the program writes them: old logs for scenarios to start on, and the lines
+// expected of the files it writes.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "core/version.h"
 #include "logfile/formats.h"
 
 namespace talven::testing {
+
+// The lines of a file as the program writes them, each ending in CR LF.
+inline std::string CrLfLines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) text.append(line).append(LineEnd);
+    return text;
+}
+
+// The header tags that open every Cabrillo file, and its last line.
+inline std::string CabrilloHeader(const std::string& ownCall, int points) {
+    return CrLfLines({
+        "START-OF-LOG: 3.0",
+        "CONTEST: TALVEN-CONTEST",
+        "CALLSIGN: " + ownCall,
+        "CATEGORY-OPERATOR: SINGLE-OP",
+        "CATEGORY-MODE: CW",
+        "CATEGORY-BAND: ALL",
+        "CLAIMED-SCORE: " + std::to_string(points),
+        "CREATED-BY: talven " + std::string(ProgramVersion),
+        "NAME:",
+        "ADDRESS:",
+        "EMAIL:",
+        "OPERATORS:",
+        "SOAPBOX:",
+    });
+}
+inline const std::string CabrilloEnd = "END-OF-LOG:\r\n";
 
 // One log line with its line end; the call is padded to nine characters.
 inline std::string LogQsoLine(std::string_view date, std::string_view band, std::string_view time,

@@ -6,17 +6,12 @@
 #include "edit/quit.h"
 #include "logfile/cabrillo.h"
 #include "scenario/edit_bench.h"
+#include "scenario/log_lines.h"
 
 namespace talven::testing {
 namespace {
 
-std::string Lines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) text.append(line).append("\r\n");
-    return text;
-}
-
-const std::string SheetHead = Lines({
+const std::string SheetHead = CrLfLines({
     "Contest     : TALVEN CONTEST",
     "Station     : Q1ABC",
     "Date        : DEC.22.2026",
@@ -42,7 +37,7 @@ const std::string SheetHead = Lines({
     "               points",
     "",
 });
-const std::string SheetTail = Lines({
+const std::string SheetTail = CrLfLines({
     "",
     "  This is to certify that I/We have observed all",
     "the Rules and regulations of the Contest.",
@@ -65,7 +60,7 @@ TEST(Summary, ASmallLogFillsTheScoreTable) {
     EditBench b;
     SetSmallScore(b.st);
     WriteSummaryFile(b.lg);
-    EXPECT_EQ(b.File("Q1ABC.sum"), SheetHead + Lines({
+    EXPECT_EQ(b.File("Q1ABC.sum"), SheetHead + CrLfLines({
                                                    "1.8      12       11",
                                                    "3.5       0        0",
                                                    "7         0        0",
@@ -86,7 +81,7 @@ TEST(Summary, AnEmptyLogHasEveryFigureZeroAndOverwritesAnOlderSheet) {
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.sum", "an older sheet\r\n"), 0);
     WriteSummaryFile(b.lg);
     const std::string sheet = b.File("Q1ABC.sum");
-    EXPECT_EQ(sheet, SheetHead + Lines({
+    EXPECT_EQ(sheet, SheetHead + CrLfLines({
                                      "1.8       0        0",
                                      "3.5       0        0",
                                      "7         0        0",

@@ -4,53 +4,27 @@
 
 #include <memory>
 
-#include "core/text.h"
-#include "core/version.h"
 #include "logfile/cabrillo.h"
 #include "logfile/formats.h"
+#include "scenario/log_lines.h"
 
 namespace talven {
 namespace {
 
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    return text;
-}
-
-std::string LogQso(std::string_view date, std::string_view band, std::string_view mode, std::string_view time,
-                   std::string_view call, std::string_view sent, std::string_view received, char mark = '1') {
-    return MakeLogLine(date, band, mode, time, Fitted(call, 9), sent, received, mark) + "\r\n";
-}
+using testing::CabrilloEnd;
+using testing::CabrilloHeader;
+using testing::CrLfLines;
+using testing::LogQsoLine;
 
 std::unique_ptr<ContestState> StateOf(std::string_view ownCall, int points) {
     auto st = std::make_unique<ContestState>();
     st->OwnCall = ownCall;
-    st->Totals = Score{points + 1, points};
+    st->Totals.QSOs = static_cast<std::uint16_t>(points + 1);
+    st->Totals.points = static_cast<std::uint16_t>(points);
     st->DateText = "DEC.22";
     st->ContestYear = "2026";
     return st;
 }
-
-std::string Head(const std::string& ownCall, int points) {
-    return Lines({
-        "START-OF-LOG: 3.0",
-        "CONTEST: TALVEN-CONTEST",
-        "CALLSIGN: " + ownCall,
-        "CATEGORY-OPERATOR: SINGLE-OP",
-        "CATEGORY-MODE: CW",
-        "CATEGORY-BAND: ALL",
-        "CLAIMED-SCORE: " + std::to_string(points),
-        "CREATED-BY: talven " + std::string(ProgramVersion),
-        "NAME:",
-        "ADDRESS:",
-        "EMAIL:",
-        "OPERATORS:",
-        "SOAPBOX:",
-    });
-}
-
-const std::string End = "END-OF-LOG:\r\n";
 
 void ExpectSameLines(const std::string& actual, const std::string& expected) {
     const std::vector<std::string_view> got = SplitLines(actual), want = SplitLines(expected);
@@ -61,25 +35,25 @@ void ExpectSameLines(const std::string& actual, const std::string& expected) {
 
 TEST(CabrilloFile, EveryQsoOfTheLogInTheTemplatesColumns) {
     const std::string log = LogHeaderText("Q1ABC/P") +
-                            LogQso("DEC.21.2026", "14 ", "CW", "23:58", "Q2XYZ", "0001", "0712") +
-                            LogQso("DEC.22.2026", "14 ", "CW", "00:03", "Q2XYZ", "0002", "0713", '-') +
-                            LogQso("DEC.22.2026", "3.5", "CW", "00:10", "Q9LONGCAL", "0003", "0005") +
-                            LogQso("DEC.22.2026", "7  ", "SB", "00:15", "Q3AB", "0004", "0120") +
+                            LogQsoLine("DEC.21.2026", "14 ", "23:58", "Q2XYZ", "0001", "0712") +
+                            LogQsoLine("DEC.22.2026", "14 ", "00:03", "Q2XYZ", "0002", "0713", '-') +
+                            LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q9LONGCAL", "0003", "0005") +
+                            LogQsoLine("DEC.22.2026", "7  ", "00:15", "Q3AB", "0004", "0120", '1', "SB") +
                             ScoreFooterText(3);
     // Fields begin in columns 6 (frequency), 12 (mode), 15 (date), 26 (time), 31 (own call),
     // 45 (number sent), 52 (call) and 66 (number received).
-    const std::string expected = Head("Q1ABC/P", 3) + Lines({
+    const std::string expected = CabrilloHeader("Q1ABC/P", 3) + CrLfLines({
                                      "QSO: 14000 CW 2026-12-21 2358 Q1ABC/P       0001   Q2XYZ         0712",
                                      "QSO: 14000 CW 2026-12-22 0003 Q1ABC/P       0002   Q2XYZ         0713",
                                      "QSO:  3500 CW 2026-12-22 0010 Q1ABC/P       0003   Q9LONGCAL     0005",
                                      "QSO:  7000 PH 2026-12-22 0015 Q1ABC/P       0004   Q3AB          0120",
-                                 }) + End;
+                                 }) + CabrilloEnd;
     ExpectSameLines(CabrilloText(*StateOf("Q1ABC/P", 3), log), expected);
 }
 
 TEST(CabrilloFile, ALogWithoutQsosHasTheHeaderAndTheEndOnly) {
     for (const std::string& log : {std::string(), LogHeaderText("Q1ABC"), LogHeaderText("Q1ABC") + ScoreFooterText(0)})
-        ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 0), log), Head("Q1ABC", 0) + End);
+        ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 0), log), CabrilloHeader("Q1ABC", 0) + CabrilloEnd);
 }
 
 // The log is read as a start-up reads it: fields found by the blanks between them, a
@@ -91,12 +65,12 @@ TEST(CabrilloFile, TheLogIsReadByTheStartUpsRules) {
                     "  x 160  PH  23:59  Q4XYZ        0003     0005      1     and more\r\n") +
         "NOV.30.2026" + std::string(40, ' ') + "28  CW  10:00  Q5X\r\n" +  // no room for a call; its date carries on
         "--.--.----  10   CW  xx:yy  Q6XYZ        0004     0006      1";     // no line end
-    const std::string expected = Head("Q1ABC", 4) + Lines({
+    const std::string expected = CabrilloHeader("Q1ABC", 4) + CrLfLines({
                                      "QSO: 14000 CW 2026-12-22 1000 Q1ABC         0001   Q2XYZ         0712",
                                      "QSO: 21000 PH 2027-01-02 0907 Q1ABC         1200   Q3XYZ/P       3400",
                                      "QSO:  1800 PH 2027-01-02 2359 Q1ABC         0003   Q4XYZ         0005",
                                      "QSO: 28000 CW 2026-11-30 0000 Q1ABC         0004   Q6XYZ         0006",
-                                 }) + End;
+                                 }) + CabrilloEnd;
     ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 4), log), expected);
 }
 
