@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "core/logger.h"
-#include "core/main_loop.h"
-#include "screen/terminal_console.h"
-#include "sys/folder.h"
+#include "app/main_loop.h"
+#include "console/terminal_console.h"
+#include "sys/system_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
 
@@ -27,7 +27,7 @@ int main() {
     }
     ProgramExit end;
     try {
-        Folder folder(".");
+        SystemFolder folder(".");
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);

@@ -4,31 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/entry_fields.h"
-#include "screen/primitives.h"
+#include "model/calendar.h"
+#include "model/tours.h"
+#include "screen/entry_fields.h"
+#include "screen/rate_meter.h"
+#include "screen/tour_banner.h"
 
 namespace talven {
 namespace {
-
-constexpr std::string_view MonthText[13] = {"",     "JAN.", "FEB.", "MAR.", "APR.", "MAY.", "JUN.",
-                                            "JUL.", "AUG.", "SEP.", "OCT.", "NOV.", "DEC."};
-
-constexpr char HalfBlockChar = static_cast<char>(220);
-constexpr char FullBlockChar = static_cast<char>(219);
-constexpr char LineChar = static_cast<char>(196);
-constexpr char LeftArrowChar = static_cast<char>(27);
-constexpr char RightArrowChar = static_cast<char>(26);
-
-constexpr int RateFigureX1 = 17, RateFigureX2 = 22, RateFigureRow = 2;
-constexpr int BarTopRow = 4, BarBottomRow = 12;
-constexpr int AxisX1 = 2, AxisX2 = 21, AxisRow = 12;
-constexpr int QsosPerFullBlock = 20;  // per hour
-
-// " 0<-----min----->60", under the six bars.
-std::string RateAxis() {
-    const std::string line(5, LineChar);
-    return std::string(" 0") + LeftArrowChar + line + "min" + line + RightArrowChar + "60";
-}
 
 // The clock's fields in the status line are written in the entry line's colours, whatever
 // was drawn elsewhere since.
@@ -72,27 +55,19 @@ void ClockTick(Logger& lg) {
         st.SecondText = TwoDigits(now.second);
         WriteStatusField(lg, 18, 20, st.SecondText);
     }
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 void StartNewTour(Logger& lg, bool showBanner) {
-    ContestState& st = lg.st;
-    for (int i = 1; i <= st.StationCount; ++i)
-        for (int band = 1; band <= BandCount; ++band) st.StationTable[i].Set(BandMarkOffset + band, ' ');
+    StartNewTour(lg.st);
     if (showBanner) {
-        st.NewTourShown = 1;
-        OpenPane(lg.con, 46, StatusRow, 55, StatusRow, Red, White);
-        lg.con.WriteText(" NEW TOUR");
-        lg.con.SetBackColour(LightGray);
-        lg.con.SetTextColour(Blue);
-        ReturnToActiveField(lg);
+        lg.st.NewTourShown = 1;
+        ShowTourBanner(lg.con, lg.st);
     }
-    if (st.TourStats[st.TourIndex].points > 0 && st.TourIndex < TourCount) ++st.TourIndex;
 }
 
 void DrawRateGraph(Logger& lg) {
     ContestState& st = lg.st;
-    Console& con = lg.con;
 
     // The slot of the minute just begun still holds the count of ten minutes ago, so the
     // sum covers the ten minutes before this one.
@@ -101,36 +76,18 @@ void DrawRateGraph(Logger& lg) {
     st.HourlyRate = static_cast<std::uint16_t>(6 * sum);
     st.MinuteCounts[st.MinuteSlot] = 0;
 
-    con.SetBackColour(Blue);
-    con.SetTextColour(LightGray);
-    con.SetWindow(RateFigureX1, RateFigureRow, RateFigureX2, RateFigureRow);
-    con.WriteNumber(st.HourlyRate, 4);
-
-    // Each piece fills the bar's bottom row and scrolls it up: the bar grows upward from
-    // row 11 with the half block on top, and row 12 stays blank for the axis.
-    const int x = 3 * st.RateBlock;
-    OpenPane(con, x + 1, BarTopRow, x + 2, BarBottomRow, Blue, Brown);
-    con.MoveCursor(1, BarBottomRow - BarTopRow + 1);
-    if (st.HourlyRate % QsosPerFullBlock >= QsosPerFullBlock / 2) con.WriteText(std::string(2, HalfBlockChar));
-    for (int i = 0; i < st.HourlyRate / QsosPerFullBlock; ++i) con.WriteText(std::string(2, FullBlockChar));
-
-    OpenPane(con, AxisX1, AxisRow, AxisX2, AxisRow, Blue, LightGray);
-    con.WriteText(RateAxis());
+    DrawRateMeter(lg.con, st);
 }
 
 void UpdateDate(Logger& lg) {
-    CalendarDate date = lg.con.ReadDate();
-    Text<4> year = std::to_string(date.year);
-    // A clock that reports 19yy is read as 20yy.
-    if (year.At(1) == '1') year = "20" + std::string(year.Sub(3, 2));
-    lg.st.ContestYear = year;
-    lg.st.DateText = std::string(MonthText[date.month]) + TwoDigits(date.day);
+    const CalendarDate date = lg.con.ReadDate();
+    SetContestDate(lg.st, CalendarDay{date.year, date.month, date.day});
 }
 
-int MonthOfDateText(std::string_view dateText) {
-    for (int month = 1; month <= 12; ++month)
-        if (dateText.substr(0, 4) == MonthText[month]) return month;
-    return 0;
+void ReadClockTexts(Logger& lg) {
+    const TimeOfDay now = lg.con.ReadTime();
+    lg.st.HourText = TwoDigits(now.hour);
+    lg.st.MinuteText = TwoDigits(now.minute);
 }
 
 }  // namespace talven

@@ -17,7 +17,7 @@ void StartNewTour(Logger& lg, bool showBanner);
 void DrawRateGraph(Logger& lg);
 // ContestYear and DateText from the clock's date.
 void UpdateDate(Logger& lg);
-// The month 1..12 whose abbreviation ("JAN." to "DEC.") opens a date text; 0 for any other.
-int MonthOfDateText(std::string_view dateText);
+// HourText and MinuteText from the clock, as the status line is first drawn with them.
+void ReadClockTexts(Logger& lg);
 
 }  // namespace talven

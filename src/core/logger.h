@@ -1,8 +1,8 @@
 // The running logger: the contest state and the console, folder and memory it works through.
 #pragma once
 
-#include "core/state.h"
-#include "screen/console.h"
+#include "model/state.h"
+#include "console/console.h"
 #include "sys/folder.h"
 #include "sys/memory.h"
 

@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "core/entry_fields.h"
-#include "core/record_station.h"
-#include "logfile/formats.h"
-#include "screen/call_check.h"
+#include "screen/entry_fields.h"
+#include "model/record_station.h"
+#include "model/formats.h"
+#include "core/call_check.h"
 #include "screen/help.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
@@ -26,13 +26,13 @@ void CompleteTypedSuffix(Logger& lg) {
 void GoToNumberField(Logger& lg) {
     lg.st.ActiveField = 2;
     lg.st.FieldCursor = static_cast<std::int8_t>(lg.st.NumberField.size() + 1);
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 void GoToCallField(Logger& lg, int cursor) {
     lg.st.ActiveField = 1;
     lg.st.FieldCursor = static_cast<std::int8_t>(cursor);
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 void AskToLog(Logger& lg) {
@@ -68,7 +68,7 @@ void AppendLogLine(Logger& lg, const std::string& logLine) {
     int writeErr = 0;
     lg.dir.AppendDurably(lg.st.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
     if (openErr != 0) DiskWritingError(lg, openErr);
-    if (writeErr != 0) RunTimeFileError(lg.con, writeErr, FileOperation::Write);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write);
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void NextSentNumber(Logger& lg) {
     st.SentNumber = st.RelayDigits + own;
     lg.con.SetWindow(32, StatusRow, 38, StatusRow);
     lg.con.WriteText(st.SentNumber);
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 }  // namespace talven

@@ -1,4 +1,5 @@
 // The log editor.
+#include "core/screens.h"
 #include "edit/editor.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
 
@@ -225,8 +226,8 @@ private:
                 st_.LastHour = static_cast<std::int16_t>(last.hour);
                 st_.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
-            ShowTourCounters(lg_);
-            ShowCounters(lg_);
+            ShowTourCounters(lg_.con, lg_.st);
+            ShowCounters(lg_.con, lg_.st);
             st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
             lg_.con.SetWindow(32, 21, 36, 21);
             lg_.con.SetBackColour(LightGray);
@@ -234,7 +235,7 @@ private:
             lg_.con.WriteText(st_.SentNumber);
             ClearStatusBanner(lg_);
         }
-        ShowLastQsos(lg_);
+        ShowLastQsos(lg_.con, lg_.st);
         st_.CallField = savedCall_;
         st_.NumberField = savedNumber_;
         lg_.con.SetBackColour(LightGray);

@@ -1,13 +1,14 @@
 // Delete last QSO and edit the number to send.
+#include "core/screens.h"
 #include "edit/quick_fixes.h"
 
 #include <string>
 
-#include "core/entry_fields.h"
+#include "screen/entry_fields.h"
 #include "core/logging.h"
 #include "edit/quit.h"
 #include "logfile/rewrite.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
 
@@ -51,9 +52,9 @@ void DeleteLastQso(Logger& lg) {
     }
     ClearStatusBanner(lg);
     // A deleted QSO that was the only one of the last tour takes that tour's row away.
-    ShowTourCounters(lg);
-    ShowCounters(lg);
-    ShowLastQsos(lg);
+    ShowTourCounters(lg.con, lg.st);
+    ShowCounters(lg.con, lg.st);
+    ShowLastQsos(lg.con, lg.st);
     lg.con.SetBackColour(LightGray);
     lg.con.SetTextColour(Blue);
     NextSentNumber(lg);
@@ -102,7 +103,7 @@ void EditSentNumber(Logger& lg) {
     lg.con.WriteText(number);
     st.RelayDigits = number.substr(0, 2);
     st.SentNumber = number;
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 }  // namespace talven

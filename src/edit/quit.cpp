@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <random>
 
-#include "core/entry_fields.h"
+#include "screen/entry_fields.h"
 #include "logfile/cabrillo.h"
-#include "logfile/formats.h"
-#include "screen/keys.h"
+#include "model/formats.h"
+#include "console/keys.h"
 #include "screen/primitives.h"
-#include "setup/config.h"
+#include "logfile/config.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
 
@@ -23,7 +23,7 @@ void RedrawLogBoxEdge(Logger& lg) {
     lg.con.WriteChar(FrameBottomRight);
     lg.con.SetBackColour(LightGray);
     lg.con.SetTextColour(Blue);
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 // A generator of the farewell's own, seeded from the clock, so that its place varies
@@ -48,14 +48,14 @@ void ShowFarewell(Logger& lg) {
 }
 
 [[noreturn]] void CloseDown(Logger& lg) {
-    WriteConfig(lg);
+    WriteConfig(lg.st, lg.dir);
     ShowFarewell(lg);
     OpenPane(lg.con, 1, 21, 80, 21, Black, LightGray);
     lg.con.MoveCursor(31, 1);
     lg.con.WriteText("Writing Summary file...");
     AppendScoreFooter(lg);
     WriteSummaryFile(lg);
-    WriteCabrilloFile(lg);
+    WriteCabrilloFile(lg.st, lg.dir);
     lg.con.Pause(1000);
     ResetScreen(lg.con);
     throw ProgramExit{0, ""};
@@ -86,8 +86,8 @@ void AppendScoreFooter(Logger& lg) {
     int openErr = 0;
     int writeErr = 0;
     lg.dir.AppendDurably(lg.st.LogFile, ScoreFooterText(lg.st.Totals.points), openErr, writeErr);
-    if (openErr != 0) RunTimeFileError(lg.con, openErr, FileOperation::Open);
-    if (writeErr != 0) RunTimeFileError(lg.con, writeErr, FileOperation::Write);
+    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write);
 }
 
 std::string SummaryText(const ContestState& st) {
@@ -147,7 +147,7 @@ std::string SummaryText(const ContestState& st) {
 
 void WriteSummaryFile(Logger& lg) {
     if (int err = lg.dir.ReplaceDurably(SummaryFileName(lg.st.LogBaseName), SummaryText(lg.st)); err != 0)
-        RunTimeFileError(lg.con, err, FileOperation::Write);
+        RunTimeFileError(err, FileOperation::Write);
 }
 
 }  // namespace talven

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "core/clock.h"
-#include "core/version.h"
-#include "logfile/formats.h"
+#include "model/calendar.h"
+#include "model/formats.h"
+#include "model/version.h"
 #include "sys/run_time_error.h"
-#include "sys/whole_file.h"
+#include "sys/folder.h"
 
 namespace talven {
 namespace {
@@ -94,13 +94,13 @@ std::string CabrilloText(const ContestState& st, std::string_view log) {
     return text;
 }
 
-void WriteCabrilloFile(Logger& lg) {
-    const WholeFile log = ReadWholeFile(lg.dir, lg.st.LogFile);
-    if (!log.opened) RunTimeFileError(lg.con, log.err, FileOperation::Open);
-    if (log.err != 0) RunTimeFileError(lg.con, log.err, FileOperation::Read);
-    if (int err = lg.dir.ReplaceDurably(CabrilloFileName(lg.st.LogBaseName), CabrilloText(lg.st, log.content));
+void WriteCabrilloFile(ContestState& st, const Folder& dir) {
+    const WholeFile log = dir.ReadWholeFile(st.LogFile);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
+    if (int err = dir.ReplaceDurably(CabrilloFileName(st.LogBaseName), CabrilloText(st, log.content));
         err != 0)
-        RunTimeFileError(lg.con, err, FileOperation::Write);
+        RunTimeFileError(err, FileOperation::Write);
 }
 
 }  // namespace talven

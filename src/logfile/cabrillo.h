@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/logger.h"
+#include "model/state.h"
+#include "sys/folder.h"
 
 namespace talven {
 
@@ -32,6 +33,6 @@ std::string CabrilloQsoLine(const CabrilloQso& qso);
 std::string CabrilloText(const ContestState& st, std::string_view log);
 // Reads the log as it stands and writes the Cabrillo file afresh over any older one; a
 // failure ends the program with the run-time error, leaving every other file as it is.
-void WriteCabrilloFile(Logger& lg);
+void WriteCabrilloFile(ContestState& st, const Folder& dir);
 
 }  // namespace talven

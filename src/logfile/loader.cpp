@@ -7,15 +7,15 @@
 #include <new>
 #include <optional>
 
-#include "core/clock.h"
-#include "core/record_station.h"
-#include "logfile/formats.h"
-#include "screen/primitives.h"
-#include "setup/config.h"
-#include "setup/station_list.h"
+#include "model/calendar.h"
+#include "model/formats.h"
+#include "model/record_station.h"
+#include "model/tours.h"
+#include "logfile/config.h"
+#include "logfile/station_list.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
-#include "sys/whole_file.h"
+#include "sys/folder.h"
 
 namespace talven {
 namespace {
@@ -24,107 +24,100 @@ constexpr int NormalAttributes = 0;
 
 // Ends the start-up before anything of the log or its backup is changed, saying which
 // file stopped it.
-[[noreturn]] void StopWithFilesKept(Logger& lg, const std::string& what, int err, FileOperation operation) {
-    const std::string& log = lg.st.LogFile;
+[[noreturn]] void StopWithFilesKept(const ContestState& st, const std::string& what, int err, FileOperation operation) {
+    const std::string& log = st.LogFile;
     const int code = DosErrorCode(err, operation);
-    ResetScreen(lg.con);
-    throw ProgramExit{code, "Runtime error " + std::to_string(code) + ": " + what + " (" + std::strerror(err) +
-                                "); " + log + " and " + BackupFileName(lg.st.LogBaseName) +
-                                " are left as they were."};
+    throw ProgramExit{code,
+                      "Runtime error " + std::to_string(code) + ": " + what + " (" + std::strerror(err) + "); " + log +
+                          " and " + BackupFileName(st.LogBaseName) + " are left as they were.",
+                      true};
 }
 
 // The previous log's lines, with the log given the backup's name; none when neither a
 // log nor a backup is there. A backup without a log is what a start-up interrupted
 // between the two renames leaves, and it is read again.
-std::optional<std::string> TakePreviousLog(Logger& lg) {
-    const std::string& logName = lg.st.LogFile;
-    const std::string backupName = BackupFileName(lg.st.LogBaseName);
+std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) {
+    const std::string& logName = st.LogFile;
+    const std::string backupName = BackupFileName(st.LogBaseName);
 
-    WholeFile log = ReadWholeFile(lg.dir, logName);
+    WholeFile log = dir.ReadWholeFile(logName);
     if (log.opened || log.err != ENOENT) {
         // Read before it is renamed: a log that cannot be read is never moved over the
         // backup, which may be the only other copy of the QSOs.
-        if (log.err != 0) StopWithFilesKept(lg, "cannot read " + logName, log.err, FileOperation::Read);
+        if (log.err != 0) StopWithFilesKept(st, "cannot read " + logName, log.err, FileOperation::Read);
         // The rename replaces the old backup in one step, so that a log or a backup
         // always holds every QSO.
-        if (int err = lg.dir.Rename(logName, backupName); err != 0)
-            StopWithFilesKept(lg, "cannot rename " + logName + " to " + backupName, err, FileOperation::Write);
-        lg.dir.SetFileAttributes(backupName, NormalAttributes);
-        lg.dir.SyncFolder();
+        if (int err = dir.Rename(logName, backupName); err != 0)
+            StopWithFilesKept(st, "cannot rename " + logName + " to " + backupName, err, FileOperation::Write);
+        dir.SetFileAttributes(backupName, NormalAttributes);
+        dir.SyncFolder();
         return std::move(log.content);
     }
 
-    WholeFile backup = ReadWholeFile(lg.dir, backupName);
+    WholeFile backup = dir.ReadWholeFile(backupName);
     if (!backup.opened && backup.err == ENOENT) return std::nullopt;
-    if (backup.err != 0) StopWithFilesKept(lg, "cannot read " + backupName, backup.err, FileOperation::Read);
+    if (backup.err != 0) StopWithFilesKept(st, "cannot read " + backupName, backup.err, FileOperation::Read);
     return std::move(backup.content);
 }
 
-void WriteNewLog(Logger& lg, const std::string& content) {
-    if (int err = lg.dir.ReplaceDurably(lg.st.LogFile, content); err != 0)
-        RunTimeFileError(lg.con, err, FileOperation::Write);
+void WriteNewLog(ContestState& st, const Folder& dir, const std::string& content) {
+    if (int err = dir.ReplaceDurably(st.LogFile, content); err != 0)
+        RunTimeFileError(err, FileOperation::Write);
 }
 
 // Today's date as a log line writes it, for QSO lines read before any line gave a date:
 // a log line must open with a date field, or the band would be read from its mode
 // column the next time the log is read.
-std::string TodaysLogDate(Logger& lg) {
-    UpdateDate(lg);
-    return lg.st.DateText + "." + lg.st.ContestYear;
+std::string TodaysLogDate(ContestState& st, const CalendarDay& today) {
+    SetContestDate(st, today);
+    return st.DateText + "." + st.ContestYear;
 }
 
 }  // namespace
 
-void LoadLog(Logger& lg) {
-    ContestState& st = lg.st;
-    OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
+void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     st.LogBaseName = MakeLogBaseName(st.OwnCall);
     st.LogFile = LogFileName(st.LogBaseName);
     // Left by a run killed while it wrote the new log, the summary, the Cabrillo file or the
     // configuration; the file each was to replace still holds everything it held.
     for (const std::string& name : {st.LogFile, SummaryFileName(st.LogBaseName), CabrilloFileName(st.LogBaseName),
                                     std::string(ConfigFileName)})
-        lg.dir.Remove(Folder::TemporaryName(name));
+        dir.Remove(Folder::TemporaryName(name));
 
-    std::optional<std::string> previous = TakePreviousLog(lg);
-    ResetCounts(lg);
+    std::optional<std::string> previous = TakePreviousLog(st, dir);
+    ResetCounts(st, dir);
     st.UnstoredLogLines.clear();
 
     LoadState load;
     load.newLog = LogHeaderText(st.OwnCall);
     if (previous) {
-        lg.con.WriteText(std::string("Reading ") + st.OwnCall + " log...");
-        load.date = TodaysLogDate(lg);
+        host.ShowReading(st);
+        load.date = TodaysLogDate(st, host.Today());
         for (std::string_view line : SplitLines(*previous))
-            if (IsQsoLine(line)) ParseLogLine(lg, load, line);
+            if (IsQsoLine(line)) ParseLogLine(st, load, line);
         if (load.qsosRead > 0) {
             st.RelayDigits = st.NumberField.Sub(3, 2);
             st.SentNumber = st.RelayDigits + st.SentNumber.Sub(3, 2);
         }
-        WriteNewLog(lg, load.newLog);
+        WriteNewLog(st, dir, load.newLog);
     } else {
-        WriteNewLog(lg, load.newLog);
+        WriteNewLog(st, dir, load.newLog);
         st.RelayDigits = "00";
         st.SentNumber = "0000";
-        lg.con.WriteText(st.OwnCall + " log is not found. OK?");
-        std::uint8_t scan = 0;
-        ReadKey(lg.con, scan);
+        host.ConfirmNotFound(st);
     }
-    lg.con.ClearWindow();
 }
 
-void ResetCounts(Logger& lg) {
-    ContestState& st = lg.st;
+void ResetCounts(ContestState& st, const Folder& dir) {
     st.BandStats.fill(Score{});
     st.TourStats.fill(Score{});
     st.Totals = Score{};
     st.StationCount = 0;
     st.TourIndex = 1;
-    LoadStationList(lg);
+    LoadStationList(st, dir);
 }
 
-void ParseLogLine(Logger& lg, LoadState& load, std::string_view line) {
-    ContestState& st = lg.st;
+void ParseLogLine(ContestState& st, LoadState& load, std::string_view line) {
     const LogLineFields fields = ReadLogLine(line);
     if (fields.hasDate) load.date = fields.date;
     st.CurrentBand = static_cast<std::int8_t>(fields.band);
@@ -136,9 +129,9 @@ void ParseLogLine(Logger& lg, LoadState& load, std::string_view line) {
         // one change of hour is one new tour, however many boundaries it jumps.
         if (fields.hourValid && fields.hour != st.LastHour) {
             st.LastHour = static_cast<std::int16_t>(fields.hour);
-            StartNewTour(lg, false);
+            StartNewTour(st);
         } else if (fields.minuteValid && fields.minute > 29 && st.LastMinute < 30) {
-            StartNewTour(lg, false);
+            StartNewTour(st);
         }
         st.LastMinute = static_cast<std::uint16_t>(fields.minute);
     }
@@ -147,11 +140,10 @@ void ParseLogLine(Logger& lg, LoadState& load, std::string_view line) {
     st.CallField = fields.call;
     st.SentNumber = fields.sent;
     st.NumberField = fields.received;
-    AddLoadedQso(lg, load);
+    AddLoadedQso(st, load);
 }
 
-void AddLoadedQso(Logger& lg, LoadState& load) {
-    ContestState& st = lg.st;
+void AddLoadedQso(ContestState& st, LoadState& load) {
     const int band = st.CurrentBand;
     st.DupeFlag = 0;
     char pointMark = '1';

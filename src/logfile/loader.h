@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/logger.h"
+#include "model/calendar.h"
+#include "model/state.h"
+#include "sys/folder.h"
 
 namespace talven {
 
@@ -18,17 +20,30 @@ struct LoadState {
     std::string newLog;      // the log as it is to be written afresh
 };
 
+// What the loader is handed by its caller: the screen that tells how the load goes, and
+// the clock's day.
+class LoadHost {
+public:
+    virtual ~LoadHost() = default;
+    // The previous log is there and is being read.
+    virtual void ShowReading(const ContestState& st) = 0;
+    // Neither a log nor a backup is there: the operator confirms with any key.
+    virtual void ConfirmNotFound(const ContestState& st) = 0;
+    // Today, for QSO lines read before any line gave a date.
+    virtual CalendarDay Today() = 0;
+};
+
 // Turns the previous log into the backup, rebuilds everything derived from it, and writes
 // the log afresh. A log that cannot be read or given the backup's name stops the program
 // with every file as it was.
-void LoadLog(Logger& lg);
+void LoadLog(ContestState& st, const Folder& dir, LoadHost& host);
 // Every count to 0, no station, tour 1, and the station list loaded afresh.
-void ResetCounts(Logger& lg);
+void ResetCounts(ContestState& st, const Folder& dir);
 // One QSO line of the previous log: its date, band, mode and time are taken over, and a
 // line long enough for a call is added as a QSO.
-void ParseLogLine(Logger& lg, LoadState& load, std::string_view line);
+void ParseLogLine(ContestState& st, LoadState& load, std::string_view line);
 // Counts and scores the QSO held in CallField, SentNumber and NumberField, keeps its line
 // in memory when there is room, and adds its log line to the new log.
-void AddLoadedQso(Logger& lg, LoadState& load);
+void AddLoadedQso(ContestState& st, LoadState& load);
 
 }  // namespace talven

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/clock.h"
-#include "core/record_station.h"
-#include "logfile/formats.h"
+#include "model/formats.h"
+#include "model/record_station.h"
+#include "model/tours.h"
 #include "logfile/loader.h"
 #include "sys/run_time_error.h"
 
@@ -24,12 +24,12 @@ struct RewritePass {
 };
 
 // A tour ends at every change of hour and at every passage of minute 30 between two QSOs.
-void TourTest(Logger& lg, RewritePass& pass, bool hourValid, int hour, int minute) {
+void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int minute) {
     if (hourValid && hour != pass.lastHour) {
         pass.lastHour = hour;
-        StartNewTour(lg, false);
+        StartNewTour(st);
     } else if (minute > 29 && pass.lastMinute < 30) {
-        StartNewTour(lg, false);
+        StartNewTour(st);
     }
     pass.lastMinute = minute;
     pass.last = HourMinute{hour, minute, true};
@@ -46,8 +46,7 @@ char CountQso(ContestState& st) {
     return mark;
 }
 
-void RewriteStoredQso(Logger& lg, RewritePass& pass, StoredQso& qso) {
-    ContestState& st = lg.st;
+void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
     const std::string_view line = qso.line.view();
     const std::string date = Fitted(Copy(line, 1, 6), 6);
     const std::string time = Fitted(Copy(line, 14, 5), 5);
@@ -57,7 +56,7 @@ void RewriteStoredQso(Logger& lg, RewritePass& pass, StoredQso& qso) {
     int minute = 0;
     const bool hourValid = ReadTimeNumber(Copy(time, 1, 2), hour);
     ReadTimeNumber(Copy(time, 4, 2), minute);
-    TourTest(lg, pass, hourValid, hour, minute);
+    TourTest(st, pass, hourValid, hour, minute);
 
     // All nine characters of the call column, so that a nine-character call stays whole.
     const std::string call = Fitted(Copy(line, 20, 9), 9);
@@ -79,15 +78,14 @@ void RewriteStoredQso(Logger& lg, RewritePass& pass, StoredQso& qso) {
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
 // start-up reads it; its line is written back as it stands, with its point mark renewed.
-void RewriteUnstoredQso(Logger& lg, RewritePass& pass, std::string& logLine) {
-    ContestState& st = lg.st;
+void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLine) {
     if (!IsQsoLine(logLine)) {
         pass.log += logLine + std::string(LineEnd);
         return;
     }
     const LogLineFields fields = ReadLogLine(logLine);
     st.RewriteBand = static_cast<std::uint8_t>(fields.band);
-    if (fields.hasTime) TourTest(lg, pass, fields.hourValid, fields.hour, fields.minuteValid ? fields.minute : 0);
+    if (fields.hasTime) TourTest(st, pass, fields.hourValid, fields.hour, fields.minuteValid ? fields.minute : 0);
     if (fields.hasCall) {
         st.RelayDigits = fields.received.substr(2, 2);
         st.CallField = fields.call;
@@ -100,8 +98,7 @@ void RewriteUnstoredQso(Logger& lg, RewritePass& pass, std::string& logLine) {
 bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
 
 // The oldest QSO without a place in the store takes a place freed there.
-void RefillStore(Logger& lg) {
-    ContestState& st = lg.st;
+void RefillStore(ContestState& st) {
     std::size_t taken = 0;
     while (taken < st.UnstoredLogLines.size() && StoreHasRoom(st)) {
         const std::string& logLine = st.UnstoredLogLines[taken];
@@ -123,20 +120,17 @@ void RefillStore(Logger& lg) {
 
 }  // namespace
 
-HourMinute RewriteLog(Logger& lg) {
-    ContestState& st = lg.st;
-    lg.con.MoveCursor(14, 3);
-    lg.con.WriteText(std::string("Rewriting ") + st.OwnCall + " Log...");
+HourMinute RewriteLog(ContestState& st, const Folder& dir) {
 
-    RefillStore(lg);
-    ResetCounts(lg);
+    RefillStore(st);
+    ResetCounts(st, dir);
     RewritePass pass;
     pass.log = LogHeaderText(st.OwnCall);
-    for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(lg, pass, *st.QsoLineStore[i]);
-    for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(lg, pass, logLine);
+    for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(st, pass, *st.QsoLineStore[i]);
+    for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
 
-    if (int err = lg.dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
-        RunTimeFileError(lg.con, err, FileOperation::Write);
+    if (int err = dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
+        RunTimeFileError(err, FileOperation::Write);
     return pass.last;
 }
 

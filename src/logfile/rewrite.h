@@ -1,7 +1,8 @@
 // Rewriting the log from the QSO lines in memory after an edit or a deletion.
 #pragma once
 
-#include "core/logger.h"
+#include "model/state.h"
+#include "sys/folder.h"
 
 namespace talven {
 
@@ -18,6 +19,6 @@ struct HourMinute {
 // and written after the stored ones, as the next start-up would count them. A place
 // freed in the store first goes to the oldest of them, so that the store always holds
 // the log's first QSOs and the lines without a place its last ones.
-HourMinute RewriteLog(Logger& lg);
+HourMinute RewriteLog(ContestState& st, const Folder& dir);
 
 }  // namespace talven

@@ -1,16 +1,20 @@
-// Checking the call as it is typed: known stations that contain it, worked ones marked,
-// the duplicate alert, and completion of a typed suffix.
+// The call check on the screen: the known stations that contain the typed call, worked
+// ones marked, the duplicate alert, and a completed call in the call field.
 #pragma once
 
-#include "core/logger.h"
+#include <string_view>
+
+#include "console/console.h"
+#include "model/call_check.h"
+#include "model/state.h"
 
 namespace talven {
 
-// Lists in the side panel the stations whose call contains CallField, and flags an exact
-// duplicate on the current band with " DUPE " and its earlier QSO.
-void CheckPartialCall(Logger& lg);
-// Replaces a typed suffix (its first three characters) by the call of the first station
-// with that suffix; the call field's window must be current.
-void CompleteCall(Logger& lg);
+// Lists the matching stations in the side panel, worked ones on the current band in light
+// red, and shows " DUPE " with the earlier QSO when DupeFlag is set, unless the tour
+// banner holds the alert area.
+void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches);
+// Writes a completed call over the typed text, blanking what of a longer text is left.
+void ShowCompletedCall(Console& con, std::string_view call, std::size_t shownWidth);
 
 }  // namespace talven

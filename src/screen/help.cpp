@@ -1,10 +1,10 @@
-// The help panel and the call alert.
+// The help panel and the alert of an implausible call.
 #include "screen/help.h"
 
 #include <array>
 #include <string_view>
 
-#include "core/entry_fields.h"
+#include "screen/entry_fields.h"
 #include "screen/primitives.h"
 
 namespace talven {
@@ -33,23 +33,9 @@ constexpr std::array<std::string_view, 13> HelpLines = {
 constexpr int CallAlertTone = 880;
 constexpr int CallAlertMs = 100;
 
-void ShowCallAlert(Logger& lg) {
-    Console& con = lg.con;
-    con.ToneOn(CallAlertTone);
-    con.Pause(CallAlertMs);
-    con.ToneOff();
-    con.SetWindow(48, StatusRow, 54, StatusRow);
-    con.SetBackColour(LightGray);
-    con.SetTextColour(Red);
-    con.WriteText("CALL?");
-    con.SetTextColour(Blue);
-    ReturnToActiveField(lg);
-}
-
 }  // namespace
 
-void ShowHelp(Logger& lg) {
-    Console& con = lg.con;
+void ShowHelp(Console& con, const ContestState& st) {
     OpenPane(con, 58, 2, 80, 15, LightGray, Blue);
     for (std::size_t i = 0; i < HelpLines.size(); ++i) {
         con.WriteText(HelpLines[i]);
@@ -58,20 +44,19 @@ void ShowHelp(Logger& lg) {
     }
     con.SetBackColour(LightGray);
     con.SetTextColour(Blue);
-    ReturnToActiveField(lg);
+    ReturnToActiveField(con, st);
 }
 
-bool CheckCallSign(Logger& lg) {
-    std::string_view call = lg.st.CallField.view();
-    bool digit = false;
-    bool letter = false;
-    for (char c : call) {
-        digit = digit || (c >= '0' && c <= '9') || c == '?';
-        letter = letter || (c >= 'A' && c <= 'Z');
-    }
-    if (call.size() >= 4 && digit && letter) return true;
-    ShowCallAlert(lg);
-    return false;
+void ShowCallAlert(Console& con, const ContestState& st) {
+    con.ToneOn(CallAlertTone);
+    con.Pause(CallAlertMs);
+    con.ToneOff();
+    con.SetWindow(48, StatusRow, 54, StatusRow);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Red);
+    con.WriteText("CALL?");
+    con.SetTextColour(Blue);
+    ReturnToActiveField(con, st);
 }
 
 }  // namespace talven

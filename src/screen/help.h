@@ -1,13 +1,14 @@
-// The help panel and the plausibility test of a call.
+// The help panel and the alert of an implausible call.
 #pragma once
 
-#include "core/logger.h"
+#include "console/console.h"
+#include "model/state.h"
 
 namespace talven {
 
 // Draws the list of command keys in the side panel.
-void ShowHelp(Logger& lg);
-// True when the call in CallField may be logged; otherwise beeps and shows "CALL?".
-bool CheckCallSign(Logger& lg);
+void ShowHelp(Console& con, const ContestState& st);
+// Beeps and shows "CALL?" in the alert area, back in the active field.
+void ShowCallAlert(Console& con, const ContestState& st);
 
 }  // namespace talven

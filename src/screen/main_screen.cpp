@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/entry_fields.h"
+#include "screen/entry_fields.h"
 #include "screen/primitives.h"
 
 namespace talven {
@@ -45,16 +45,16 @@ void DrawTourBox(Console& con) {
 }
 
 // Drawn last: its top edge takes the place of the bottom edges of both boxes above.
-void DrawLogBox(Logger& lg) {
-    FrameAt(lg.con, 2, 13, 57, 22);
-    WriteAt(lg.con, 4, 13, lg.st.OwnCall + " log:");
-    WriteAt(lg.con, 6, 14, "N Band UT      Station    Sent    Rcvd   Pts");
+void DrawLogBox(Console& con, const ContestState& st) {
+    FrameAt(con, 2, 13, 57, 22);
+    WriteAt(con, 4, 13, st.OwnCall + " log:");
+    WriteAt(con, 6, 14, "N Band UT      Station    Sent    Rcvd   Pts");
 }
 
-void DrawTotalsLabel(Logger& lg) {
-    OpenPane(lg.con, 24, 12, 39, 12, LightGray, Blue);
-    lg.con.WriteText(" Sum:");
-    lg.con.WriteNumber(lg.st.Totals.points, 6);
+void DrawTotalsLabel(Console& con, const ContestState& st) {
+    OpenPane(con, 24, 12, 39, 12, LightGray, Blue);
+    con.WriteText(" Sum:");
+    con.WriteNumber(st.Totals.points, 6);
 }
 
 void DrawTitleBar(Console& con) {
@@ -65,49 +65,41 @@ void DrawTitleBar(Console& con) {
     con.WriteText("Alt+H = Help");
 }
 
-void DrawStatusLine(Logger& lg) {
-    ContestState& st = lg.st;
-    const TimeOfDay now = lg.con.ReadTime();
-    st.HourText = TwoDigits(now.hour);
-    st.MinuteText = TwoDigits(now.minute);
-    OpenPane(lg.con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
-    lg.con.WriteText("    " + std::string(BandName[st.CurrentBand]) + " " + st.HourText + ":" + st.MinuteText + ":");
+void DrawStatusLine(Console& con, const ContestState& st) {
+    OpenPane(con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
+    con.WriteText("    " + std::string(BandName[st.CurrentBand]) + " " + st.HourText + ":" + st.MinuteText + ":");
 }
 
 }  // namespace
 
-void ShowTourCounters(Logger& lg) {
-    const ContestState& st = lg.st;
-    lg.con.SetWindow(45, 4, 53, 12);
-    lg.con.SetBackColour(Blue);
-    lg.con.SetTextColour(LightGray);
-    lg.con.ClearWindow();
+void ShowTourCounters(Console& con, const ContestState& st) {
+    con.SetWindow(45, 4, 53, 12);
+    con.SetBackColour(Blue);
+    con.SetTextColour(LightGray);
+    con.ClearWindow();
     const int last = std::min<int>(st.TourIndex, TourCount);
     for (int tour = 1; tour <= last; ++tour) {
         // Each row is placed on its own, so that a tour of a thousand QSOs or more, which
         // fills the window's width, does not push the later tours a row down.
-        lg.con.MoveCursor(1, tour);
-        lg.con.WriteNumber(st.TourStats[tour].QSOs, 3);
-        lg.con.WriteNumber(st.TourStats[tour].points, 5);
+        con.MoveCursor(1, tour);
+        con.WriteNumber(st.TourStats[tour].QSOs, 3);
+        con.WriteNumber(st.TourStats[tour].points, 5);
     }
 }
 
-void DrawMainScreen(Logger& lg) {
-    Console& con = lg.con;
+void DrawMainScreen(Console& con, const ContestState& st) {
     OpenPane(con, FieldX1, FieldY1, FieldX2, FieldY2, Blue, LightGray);
     DrawRateLabels(con);
     DrawBandBox(con);
     DrawTourBox(con);
-    DrawLogBox(lg);
-    ShowTourCounters(lg);
-    DrawTotalsLabel(lg);
+    DrawLogBox(con, st);
+    ShowTourCounters(con, st);
+    DrawTotalsLabel(con, st);
     DrawTitleBar(con);
-    DrawStatusLine(lg);
+    DrawStatusLine(con, st);
 }
 
-void ShowCounters(Logger& lg) {
-    const ContestState& st = lg.st;
-    Console& con = lg.con;
+void ShowCounters(Console& con, const ContestState& st) {
 
     // Eleven characters fill the window's width, so each band wraps onto the next row.
     con.SetWindow(29, 5, 39, 13);
@@ -137,9 +129,7 @@ void ShowCounters(Logger& lg) {
     con.WriteNumber(st.Totals.points, 6);
 }
 
-void ShowLastQsos(Logger& lg) {
-    const ContestState& st = lg.st;
-    Console& con = lg.con;
+void ShowLastQsos(Console& con, const ContestState& st) {
     constexpr int ListRows = 6;
     OpenPane(con, 5, 15, 54, 20, Blue, LightGray);
     int first = 1;
@@ -153,6 +143,11 @@ void ShowLastQsos(Logger& lg) {
         con.WriteText(std::string(line.Sub(7, 12)) + "   " + std::string(line.Sub(19, 31)));
         if (i < st.QsoCount) con.NewLine();
     }
+}
+
+void ShowRewriting(Console& con, const ContestState& st) {
+    con.MoveCursor(14, 3);
+    con.WriteText(std::string("Rewriting ") + st.OwnCall + " Log...");
 }
 
 }  // namespace talven

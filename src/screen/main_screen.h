@@ -2,18 +2,23 @@
 // line, and the counters and last QSOs drawn into it.
 #pragma once
 
-#include "core/logger.h"
+#include "console/console.h"
+#include "model/state.h"
 
 namespace talven {
 
-// Paints the whole main screen; leaves the status line current, Blue on LightGray.
-void DrawMainScreen(Logger& lg);
+// Paints the whole main screen, the status line with HourText and MinuteText; leaves the
+// status line current, Blue on LightGray.
+void DrawMainScreen(Console& con, const ContestState& st);
 // Every tour's counters up to the current one, in the tour box; the rows of later tours
 // are blank, whatever they showed before.
-void ShowTourCounters(Logger& lg);
+void ShowTourCounters(Console& con, const ContestState& st);
 // The band rows with the current one highlighted, the current tour's row and the totals.
-void ShowCounters(Logger& lg);
+void ShowCounters(Console& con, const ContestState& st);
 // The last six QSOs in memory, the newest on row 20.
-void ShowLastQsos(Logger& lg);
+void ShowLastQsos(Console& con, const ContestState& st);
+
+// "Rewriting CALL Log..." in the log box's pane, while the log is written afresh.
+void ShowRewriting(Console& con, const ContestState& st);
 
 }  // namespace talven

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "screen/keys.h"
+#include "console/keys.h"
 #include "sys/program_exit.h"
 
 namespace talven {

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "core/text.h"
-#include "screen/console.h"
+#include "model/text.h"
+#include "console/console.h"
 
 namespace talven {
 

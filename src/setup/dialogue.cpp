@@ -1,4 +1,5 @@
 // The start-up dialogue.
+#include "core/screens.h"
 #include "setup/dialogue.h"
 
 #include <algorithm>
@@ -6,10 +7,10 @@
 
 #include "core/clock.h"
 #include "logfile/loader.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
-#include "setup/config.h"
+#include "logfile/config.h"
 #include "sys/program_exit.h"
 
 namespace talven {
@@ -32,7 +33,33 @@ bool IsFourDigits(const std::string& number) {
     return number.size() == 4 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The line of the start-up screen that tells how the log is read.
+class LoadPane final : public LoadHost {
+public:
+    explicit LoadPane(Console& con) : con_(con) {}
+    void ShowReading(const ContestState& st) override { con_.WriteText(std::string("Reading ") + st.OwnCall + " log..."); }
+    void ConfirmNotFound(const ContestState& st) override {
+        con_.WriteText(st.OwnCall + " log is not found. OK?");
+        std::uint8_t scan = 0;
+        ReadKey(con_, scan);
+    }
+    CalendarDay Today() override {
+        const CalendarDate today = con_.ReadDate();
+        return CalendarDay{today.year, today.month, today.day};
+    }
+
+private:
+    Console& con_;
+};
+
 }  // namespace
+
+void LoadLog(Logger& lg) {
+    OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
+    LoadPane pane(lg.con);
+    LoadLog(lg.st, lg.dir, pane);
+    lg.con.ClearWindow();
+}
 
 void StartUpDialogue(Logger& lg) {
     lg.con.ToneOff();
@@ -73,7 +100,7 @@ void CheckFreeMemory(Logger& lg) {
 }
 
 void AskOwnCall(Logger& lg) {
-    ReadConfig(lg);
+    ReadConfig(lg.st, lg.dir);
     LabelBox(lg.con, "OWN CALL:", 27, 6, LightGray, Blue);
     EditLine(lg.con, 42, 7, 8, Blue, White, lg.st.OwnCall);
     LoadLog(lg);

@@ -11,5 +11,8 @@ void StartUpDialogue(Logger& lg);
 void CheckFreeMemory(Logger& lg);
 void AskOwnCall(Logger& lg);
 void AskSentNumber(Logger& lg);
+// Loads the log of the own call (see the loader), telling on the start-up screen how it
+// is read and asking to go on when there is none.
+void LoadLog(Logger& lg);
 
 }  // namespace talven

@@ -9,6 +9,9 @@ namespace talven {
 struct ProgramExit {
     int code = 0;
     std::string message;  // printed on the plain terminal after the screen is restored
+    // The screen is to be reset to the plain one (light gray on black, blank) before the
+    // program ends, as a failure report does; the main loop does it on the way out.
+    bool resetScreen = false;
 };
 
 }  // namespace talven

@@ -3,18 +3,16 @@
 
 #include <string>
 
-#include "screen/primitives.h"
 #include "sys/program_exit.h"
 
 namespace talven {
 
-void RunTimeError(Console& con, int dosCode) {
-    ResetScreen(con);
-    throw ProgramExit{dosCode, "Runtime error " + std::to_string(dosCode)};
+void RunTimeError(int dosCode) {
+    throw ProgramExit{dosCode, "Runtime error " + std::to_string(dosCode), true};
 }
 
-void RunTimeFileError(Console& con, int errnoValue, FileOperation operation) {
-    RunTimeError(con, DosErrorCode(errnoValue, operation));
+void RunTimeFileError(int errnoValue, FileOperation operation) {
+    RunTimeError(DosErrorCode(errnoValue, operation));
 }
 
 }  // namespace talven

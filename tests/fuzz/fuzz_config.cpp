@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "setup/config.h"
+#include "logfile/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talven;
     fuzz::FuzzLogger f;
     fuzz::PutFile(ConfigFileName, std::string_view(reinterpret_cast<const char*>(data), size));
-    ReadConfig(*f.lg);
+    ReadConfig(f.lg->st, f.lg->dir);
     const ContestState& st = f.lg->st;
     if (st.OwnCall.size() > 9) std::abort();
     for (char c : st.OwnCall.view())

@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "logfile/cabrillo.h"
 #include "logfile/loader.h"
+#include "setup/dialogue.h"
 #include "sys/program_exit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talven;

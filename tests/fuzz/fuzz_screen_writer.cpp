@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cp437.h"
-#include "screen/screen_model.h"
-#include "screen/terminal_renderer.h"
+#include "console/cp437.h"
+#include "console/screen_model.h"
+#include "console/terminal_renderer.h"
 
 namespace {
 

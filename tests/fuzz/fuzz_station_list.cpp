@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "setup/station_list.h"
+#include "logfile/station_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talven;
     fuzz::FuzzLogger f;
     fuzz::PutFile(StationListFileName, std::string_view(reinterpret_cast<const char*>(data), size));
-    LoadStationList(*f.lg);
+    LoadStationList(f.lg->st, f.lg->dir);
     const ContestState& st = f.lg->st;
     if (st.StationCount > StationCapacity) std::abort();
     for (int i = 1; i <= st.StationCount; ++i) {

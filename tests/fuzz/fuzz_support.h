@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "core/logger.h"
-#include "screen/headless_console.h"
-#include "sys/folder.h"
+#include "console/headless_console.h"
+#include "sys/system_folder.h"
 #include "sys/memory.h"
 
 namespace talven::fuzz {
@@ -42,7 +42,7 @@ inline void RemoveFile(const std::string& name) { ::unlink((FuzzFolder() + "/" +
 
 struct FuzzLogger {
     HeadlessConsole con{2024, 3, 2, 10, 15, 0};
-    Folder dir{FuzzFolder()};
+    SystemFolder dir{FuzzFolder()};
     PlentyOfMemory mem;
     std::unique_ptr<Logger> lg = std::make_unique<Logger>(con, dir, mem);
 };

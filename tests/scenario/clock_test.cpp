@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/entry_fields.h"
-#include "core/main_loop.h"
+#include "screen/entry_fields.h"
+#include "app/main_loop.h"
 #include "scenario/harness.h"
 #include "scenario/screen_checks.h"
 #include "screen/primitives.h"
@@ -34,7 +34,7 @@ void ExpectMarksWiped(const ContestState& st) {
 void TakeDownBanner(Logger& lg) {
     lg.st.NewTourShown = 0;
     OpenPane(lg.con, 46, StatusRow, 55, StatusRow, LightGray, Blue);
-    ReturnToActiveField(lg);
+    ReturnToActiveField(lg.con, lg.st);
 }
 
 void ExpectBanner(const Scenario& sc) {
@@ -186,7 +186,7 @@ TEST(Clock, TimeFieldsAreWrittenOnlyWhenTheyChange) {
             sc.con.SetWindow(x, 21, x + 2, 21);
             sc.con.WriteText("##");
         }
-        ReturnToActiveField(*sc.lg);
+        ReturnToActiveField(sc.lg->con, sc.lg->st);
     });
     sc.con.Idle(500).Do([&] { EXPECT_EQ(sc.Row(21, 12, 19), "##:##:##"); });
     sc.con.Idle(600);

@@ -1,9 +1,9 @@
 // The command keys of the main screen: band changes and the listing of a call's QSOs.
 #include <gtest/gtest.h>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 namespace {

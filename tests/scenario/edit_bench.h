@@ -2,6 +2,7 @@
 // operations directly and reading back the screen, the state and the files.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "core/logger.h"
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
-#include "screen/headless_console.h"
+#include "console/headless_console.h"
 #include "sys/program_exit.h"
 
 namespace talven::testing {
@@ -64,10 +65,8 @@ struct EditBench {
         }
     }
 
-    std::string File(const std::string& name) const {
-        int err = 0;
-        return dir.ReadFile(name, err);
-    }
+    std::string File(const std::string& name) const { return dir.ReadWholeFile(name).content; }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(tmp.path() + "/" + name); }
     // The lines of the log after its nine header lines.
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
@@ -82,7 +81,7 @@ struct EditBench {
 
     TempFolder tmp;
     SnapshotConsole con{2026, 12, 22, 10, 5, 0};
-    Folder dir{tmp.path()};
+    SystemFolder dir{tmp.path()};
     FixedMemory mem{500000};
     Logger lg{con, dir, mem};
     ContestState& st = lg.st;

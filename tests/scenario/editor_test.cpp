@@ -129,7 +129,7 @@ TEST(EditLog, LeavingWithoutAChangeRewritesNothing) {
     b.Add("14 ", "10:05", "K1AA");
     b.con.Extended(Left).Extended(Home).Extended(End).Key(EscCode);
     b.Run([&] { EditLog(b.lg); });
-    EXPECT_FALSE(b.dir.Exists("Q1ABC.all"));
+    EXPECT_FALSE(b.Exists("Q1ABC.all"));
     EXPECT_EQ(b.Line(1), "DEC.22   14  10:05 K1AA       0001    0712    1");
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario/harness.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/main_loop.h"
-#include "screen/keys.h"
+#include "app/main_loop.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "core/logger.h"
-#include "screen/headless_console.h"
-#include "sys/folder.h"
+#include "console/headless_console.h"
+#include "sys/system_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
 
@@ -74,7 +74,7 @@ public:
 
     TempFolder folderPath;
     HeadlessConsole con;
-    Folder folder;
+    SystemFolder folder;
     FixedMemory memory{500000};
     std::unique_ptr<Logger> lg;
     std::optional<ProgramExit> exit;

@@ -5,7 +5,7 @@
 
 #include "core/logger.h"
 
-#include "core/dispatch.h"
+#include "app/dispatch.h"
 #include "scenario/harness.h"
 
 namespace talven::testing {
@@ -25,7 +25,7 @@ struct IdleWait : ::testing::Test {
     IdleWait() : folder(temp.path()), lg(con, folder, memory) { InitKeyTable(lg); }
     TempFolder temp;
     WaitRecorder con;
-    Folder folder;
+    SystemFolder folder;
     FixedMemory memory{500000};
     Logger lg;
 };

@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 
 #include "scenario/harness.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 namespace {
@@ -55,7 +55,7 @@ private:
 
 TEST(InterruptedWrites, AnAppendCutShortLeavesTheFileAsItWas) {
     TempFolder tmp;
-    Folder dir(tmp.path());
+    SystemFolder dir(tmp.path());
     const std::string before = "Contest: TALVEN CONTEST\r\n";
     ASSERT_EQ(dir.ReplaceDurably("Q1ABC.all", before), 0);
     const std::string line = "MAR.02.2024  1.8  CW  10:15  T5FIRST     0001     1234      1\r\n";
@@ -66,8 +66,7 @@ TEST(InterruptedWrites, AnAppendCutShortLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(openErr, 0);
     EXPECT_NE(writeErr, 0);
-    int err = 0;
-    EXPECT_EQ(dir.ReadFile("Q1ABC.all", err), before);
+    EXPECT_EQ(dir.ReadWholeFile("Q1ABC.all").content, before);
 }
 
 }  // namespace

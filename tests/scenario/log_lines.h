@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/version.h"
-#include "logfile/formats.h"
+#include "model/version.h"
+#include "model/formats.h"
 
 namespace talven::testing {
 

@@ -4,11 +4,12 @@
 
 #include <sys/stat.h>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "logfile/loader.h"
+#include "setup/dialogue.h"
 #include "scenario/harness.h"
 #include "scenario/log_lines.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 namespace {
@@ -186,7 +187,7 @@ TEST(LogLoading, ReadingMessageStandsWhileTheLogIsRead) {
     Scenario files(folder.path());
     files.WriteFile("Q1ABC-P.all", LogHeaderText("Q1ABC/P"));
     WatchedConsole con;
-    Folder dir(folder.path());
+    SystemFolder dir(folder.path());
     FixedMemory memory(500000);
     Logger lg(con, dir, memory);
     lg.st.OwnCall = "Q1ABC/P";

@@ -14,7 +14,7 @@
 #include "scenario/harness.h"
 #include "scenario/killed_child.h"
 #include "scenario/log_lines.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <numeric>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 namespace {

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "core/main_loop.h"
-#include "logfile/formats.h"
+#include "core/screens.h"
+#include "app/main_loop.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
 #include "scenario/screen_checks.h"
 #include "screen/main_screen.h"
@@ -133,7 +134,7 @@ TEST(MainScreen, TourCountersStandOnlyUpToTheCurrentTour) {
     st.TourStats[3] = {123, 120};
     st.Totals = {140, 136};
     DrawMainScreen(*sc.lg);
-    ShowCounters(*sc.lg);
+    ShowCounters(sc.lg->con, sc.lg->st);
     EXPECT_EQ(sc.Row(4, 41, 53), " 1   12   11 ");
     EXPECT_EQ(sc.Row(5, 41, 53), " 2    5    5 ");
     EXPECT_EQ(sc.Row(6, 41, 53), " 3  123  120 ");
@@ -153,7 +154,7 @@ TEST(MainScreen, TotalsRowReadsSumQsosAndPoints) {
         Scenario sc;
         DrawMainScreen(*sc.lg);
         sc.st().Totals = {c.qsos, c.points};
-        ShowCounters(*sc.lg);
+        ShowCounters(sc.lg->con, sc.lg->st);
         EXPECT_EQ(sc.Row(12, 24, 39), c.row) << c.qsos;
         EXPECT_TRUE(RowHasColours(sc.con.screen, 24, 39, 12, Blue, LightGray));
         EXPECT_EQ(sc.Row(12, 23, 23), std::string(1, static_cast<char>(FrameLeft)));
@@ -169,7 +170,7 @@ TEST(MainScreen, BandChangeMovesOnlyTheHighlightedRow) {
         st.BandStats[4] = {17, 15};
         st.BandStats[6] = {1, 0};
         st.CurrentBand = 4;
-        ShowCounters(*sc.lg);
+        ShowCounters(sc.lg->con, sc.lg->st);
     });
     sc.Run();
     const ScreenModel& s = sc.con.screen;
@@ -216,7 +217,7 @@ TEST(MainScreen, LastQsosListTheNewestOnRowTwenty) {
         ContestState& st = sc.st();
         for (int i = 1; i <= c.count; ++i) st.QsoLineStore[i] = Qso(i);
         st.QsoCount = static_cast<std::uint16_t>(c.count);
-        ShowLastQsos(*sc.lg);
+        ShowLastQsos(sc.lg->con, sc.lg->st);
 
         const int shown = c.count - c.firstShown + 1;
         const int firstRow = 21 - shown;

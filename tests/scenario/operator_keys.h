@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven::testing {
 

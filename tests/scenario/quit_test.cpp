@@ -103,7 +103,7 @@ TEST(Summary, TheFileIsNamedAfterTheLogsBaseName) {
     b.st.OwnCall = "Q1ABC/P";
     b.st.LogBaseName = "Q1ABC-P";
     WriteSummaryFile(b.lg);
-    EXPECT_TRUE(b.dir.Exists("Q1ABC-P.sum"));
+    EXPECT_TRUE(b.Exists("Q1ABC-P.sum"));
     EXPECT_NE(b.File("Q1ABC-P.sum").find("Station     : Q1ABC/P\r\n"), std::string::npos);
 }
 
@@ -121,8 +121,8 @@ TEST(ConfirmQuit, YesInEitherCaseEndsTheProgramAfterTheFooterAndTheSheet) {
         EXPECT_EQ(b.st.LastKey, 'Y');
         EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") + std::string(68, '_') + "\r\n\r\n" + "TOTAL SCORE:" +
                                            std::string(47, ' ') + "55\r\n");
-        EXPECT_TRUE(b.dir.Exists("Q1ABC.sum"));
-        EXPECT_TRUE(b.dir.Exists("Q1ABC.cbr"));
+        EXPECT_TRUE(b.Exists("Q1ABC.sum"));
+        EXPECT_TRUE(b.Exists("Q1ABC.cbr"));
         // The screen is left plain, light gray on black.
         EXPECT_EQ(b.Row(21), std::string(80, ' '));
         EXPECT_EQ(b.AttrAt(40, 12).text(), LightGray);
@@ -198,7 +198,7 @@ TEST(ConfirmQuit, DecliningRedrawsTheLogBoxEdgeAndReturnsToTheEntryField) {
         EXPECT_EQ(b.con.screen.ScreenCursorY(), 21);
         EXPECT_EQ(b.con.screen.CurrentAttribute().back(), LightGray);
         EXPECT_EQ(b.con.screen.CurrentAttribute().text(), Blue);
-        EXPECT_FALSE(b.dir.Exists("Q1ABC.sum"));
+        EXPECT_FALSE(b.Exists("Q1ABC.sum"));
     }
 }
 
@@ -219,18 +219,18 @@ TEST(ConfirmQuit, ALogThatCannotBeOpenedForTheFooterIsARunTimeError) {
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
     EXPECT_EQ(b.exit->message, "Runtime error 2");
-    EXPECT_FALSE(b.dir.Exists("Q1ABC.sum"));
+    EXPECT_FALSE(b.Exists("Q1ABC.sum"));
 }
 
 // The Cabrillo file is made from the log on disk: a log gone by then is reported as the
 // footer's would be, and nothing is written.
 TEST(ConfirmQuit, ALogThatCannotBeReadForTheCabrilloFileIsARunTimeError) {
     EditBench b;
-    b.Run([&] { WriteCabrilloFile(b.lg); });
+    b.Run([&] { WriteCabrilloFile(b.lg.st, b.lg.dir); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
     EXPECT_EQ(b.exit->message, "Runtime error 2");
-    EXPECT_FALSE(b.dir.Exists("Q1ABC.cbr"));
+    EXPECT_FALSE(b.Exists("Q1ABC.cbr"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "core/screens.h"
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
 #include "screen/main_screen.h"
@@ -98,7 +99,7 @@ TEST(RewriteLog, AnEmptyLogIsTheHeaderAlone) {
     EXPECT_EQ(b.st.BandStats[2].QSOs, 0);
     EXPECT_EQ(b.st.TourStats[1].QSOs, 0);
     EXPECT_EQ(b.st.RelayDigits, "77");
-    EXPECT_FALSE(b.dir.Exists(Folder::TemporaryName("Q1ABC.all")));
+    EXPECT_FALSE(b.Exists(Folder::TemporaryName("Q1ABC.all")));
 }
 
 TEST(RewriteLog, KeepsTheNinthCharacterTheModeAndTheYearOfEachQso) {
@@ -193,7 +194,7 @@ TEST(DeleteLastQso, TheOnlyQsoOfTheLastTourTakesItsRowOffTheTourBox) {
     b.Add("14 ", "10:40", "K3CC", "4501", "0988");
     RewriteLog(b.lg);
     ASSERT_EQ(b.st.TourIndex, 2);
-    ShowCounters(b.lg);
+    ShowCounters(b.lg.con, b.lg.st);
     ASSERT_EQ(b.Row(5, 45, 52), "  1    1");
 
     b.Run([&] { DeleteLastQso(b.lg); });

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/screen_model.h"
+#include "console/screen_model.h"
 
 namespace talven::testing {
 

@@ -7,7 +7,7 @@
 
 #include "scenario/harness.h"
 #include "scenario/log_lines.h"
-#include "screen/keys.h"
+#include "console/keys.h"
 #include "setup/dialogue.h"
 
 namespace talven::testing {
@@ -63,7 +63,7 @@ public:
 TEST(StartUpDialogue, TooLittleMemoryStopsBeforeAnyFile) {
     TempFolder folder;
     PausingConsole con;
-    Folder dir(folder.path());
+    SystemFolder dir(folder.path());
     FixedMemory memory(31999);
     Logger lg(con, dir, memory);
     try {

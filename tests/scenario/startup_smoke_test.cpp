@@ -1,7 +1,7 @@
 // A first start in an empty folder: the dialogue runs and the log is created.
 #include <gtest/gtest.h>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
 
 namespace talven::testing {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "terminal/terminal_fixture.h"
 
 namespace talven {

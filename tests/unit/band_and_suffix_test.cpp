@@ -1,8 +1,8 @@
 // The band of a band, frequency or wavelength text, and the suffix of a call.
 #include <gtest/gtest.h>
 
-#include "logfile/formats.h"
-#include "setup/call_suffix.h"
+#include "model/formats.h"
+#include "model/call_suffix.h"
 
 namespace talven {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "logfile/cabrillo.h"
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/log_lines.h"
 
 namespace talven {

@@ -1,5 +1,5 @@
 // The side panel's list of matching stations, the duplicate display and call completion.
-#include "screen/call_check.h"
+#include "core/call_check.h"
 
 #include <gtest/gtest.h>
 

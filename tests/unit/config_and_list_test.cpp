@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "scenario/harness.h"
-#include "setup/call_suffix.h"
-#include "setup/config.h"
-#include "setup/station_list.h"
+#include "model/call_suffix.h"
+#include "logfile/config.h"
+#include "logfile/station_list.h"
 
 namespace talven::testing {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
         Write(ConfigFileName, c.content);
         st().OwnCall = "";
         st().CurrentBand = 5;
-        ReadConfig(lg());
+        ReadConfig(lg().st, lg().dir);
         EXPECT_EQ(st().OwnCall, c.ownCall) << c.content;
         EXPECT_EQ(st().CurrentBand, c.band) << c.content;
     }
@@ -55,7 +55,7 @@ TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
 
 TEST_F(ConfigTest, MissingFileChangesNothing) {
     st().OwnCall = "Q9ZZZ";
-    ReadConfig(lg());
+    ReadConfig(lg().st, lg().dir);
     EXPECT_EQ(st().OwnCall, "Q9ZZZ");
     EXPECT_EQ(st().CurrentBand, 1);
 }
@@ -64,7 +64,7 @@ TEST_F(ConfigTest, WrittenFileIsReadOnlyAndReadsBack) {
     st().OwnCall = "Q1ABC/P";
     st().CurrentBand = 4;
     st().SentNumber = "1234";
-    WriteConfig(lg());
+    WriteConfig(lg().st, lg().dir);
     EXPECT_EQ(Read(ConfigFileName), "Q1ABC/P\r\n4\r\n1234\r\n");
     struct stat info {};
     ASSERT_EQ(::stat(sc.FilePath(ConfigFileName).c_str(), &info), 0);
@@ -73,12 +73,12 @@ TEST_F(ConfigTest, WrittenFileIsReadOnlyAndReadsBack) {
     // Written again over the read-only file at the next quit.
     st().CurrentBand = 6;
     st().SentNumber = "0007";
-    WriteConfig(lg());
+    WriteConfig(lg().st, lg().dir);
     EXPECT_EQ(Read(ConfigFileName), "Q1ABC/P\r\n6\r\n0007\r\n");
     EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
 
     Scenario next(sc.folderPath.path());
-    ReadConfig(*next.lg);
+    ReadConfig(next.lg->st, next.lg->dir);
     EXPECT_EQ(next.st().OwnCall, "Q1ABC/P");
     EXPECT_EQ(next.st().CurrentBand, 6);
 }
@@ -87,7 +87,7 @@ TEST_F(ConfigTest, FileThatCannotBeWrittenIsARunTimeError) {
     ASSERT_EQ(::mkdir(sc.FilePath(ConfigFileName).c_str(), 0755), 0);
     st().OwnCall = "Q1ABC";
     try {
-        WriteConfig(lg());
+        WriteConfig(lg().st, lg().dir);
         FAIL() << "no run-time error";
     } catch (const ProgramExit& end) {
         EXPECT_EQ(end.code, 101);
@@ -99,7 +99,7 @@ TEST_F(ConfigTest, FileThatCannotBeWrittenIsARunTimeError) {
 TEST_F(ConfigTest, FileThatCannotBeReadIsARunTimeError) {
     ASSERT_EQ(::mkdir(sc.FilePath(ConfigFileName).c_str(), 0755), 0);
     try {
-        ReadConfig(lg());
+        ReadConfig(lg().st, lg().dir);
         FAIL() << "no run-time error";
     } catch (const ProgramExit& end) {
         EXPECT_EQ(end.code, 100);
@@ -116,7 +116,7 @@ std::string Entry(std::string_view call) {
 
 TEST_F(StationListTest, LinesAreTakenAsWrittenAndSorted) {
     Write(StationListFileName, "Q2XYZ\r\nQ1ABCDEFGH rest\r\n\r\nq1low\r\n Q3LEAD\r\nQ2XYZ\nQ2XY\rQ1ABC");
-    LoadStationList(lg());
+    LoadStationList(lg().st, lg().dir);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {Entry(""), ""},         {Entry(" Q3LEAD"), ""},     {Entry("Q1ABC"), "ABC"},
         {Entry("Q1ABCDEF"), "ABC"}, {Entry("Q2XY"), "XY"},   {Entry("Q2XYZ"), "XYZ"},
@@ -133,13 +133,13 @@ TEST_F(StationListTest, AtMostTwoThousandEntries) {
     std::string list;
     for (int i = 1; i <= 2500; ++i) list += "C" + std::to_string(100000 + i) + "\r\n";
     Write(StationListFileName, list);
-    LoadStationList(lg());
+    LoadStationList(lg().st, lg().dir);
     ASSERT_EQ(st().StationCount, 2000);
     EXPECT_EQ(st().StationTable[2000], Entry("C102000"));
 }
 
 TEST_F(StationListTest, MissingListGivesNoStation) {
-    LoadStationList(lg());
+    LoadStationList(lg().st, lg().dir);
     EXPECT_EQ(st().StationCount, 0);
 }
 
@@ -171,7 +171,7 @@ TEST_F(StationListTest, OrderIsThatOfNeighbourExchanges) {
         }
         Write(StationListFileName, list);
         st().StationCount = 0;
-        LoadStationList(lg());
+        LoadStationList(lg().st, lg().dir);
         std::vector<std::string> expected = ExchangeSorted(entries);
         ASSERT_EQ(st().StationCount, expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {

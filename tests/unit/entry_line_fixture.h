@@ -8,18 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "core/entry_fields.h"
+#include "screen/entry_fields.h"
 #include "core/logger.h"
-#include "logfile/formats.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
 #include "screen/primitives.h"
-#include "setup/call_suffix.h"
+#include "model/call_suffix.h"
 
 namespace talven::testing {
 
 struct EntryLineFixture : ::testing::Test {
     EntryLineFixture() {
-        BlankSidePanel(lg);
+        BlankSidePanel(lg.con);
         OpenPane(con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
         con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
     }
@@ -60,7 +60,7 @@ struct EntryLineFixture : ::testing::Test {
 
     TempFolder tmp;
     HeadlessConsole con{2026, 12, 22, 10, 5, 0};
-    Folder dir{tmp.path()};
+    SystemFolder dir{tmp.path()};
     FixedMemory mem{500000};
     Logger lg{con, dir, mem};
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/call_check.h"
+#include "core/call_check.h"
 #include "unit/entry_line_fixture.h"
 
 namespace talven::testing {
@@ -38,7 +38,7 @@ TEST_F(HelpPanel, EveryRowStandsAtItsColumnsAndQsoWrapsUnderDeleteLast) {
         " ENTER     Logging QSO",
         " F12       Logging QSO",
     };
-    ShowHelp(lg);
+    ShowHelp(lg.con, lg.st);
     for (int r = 0; r < 14; ++r) {
         EXPECT_EQ(Row(2 + r, 58, 80), PanelRow(rows[r])) << "screen row " << 2 + r;
         for (int x = 58; x <= 80; ++x) {
@@ -82,7 +82,7 @@ TEST(CallSignRule, PlausibleCalls) {
     for (const Case& c : cases) {
         TempFolder tmp;
         HeadlessConsole con(2026, 12, 22, 10, 5, 0);
-        Folder dir(tmp.path());
+        SystemFolder dir(tmp.path());
         FixedMemory mem(500000);
         Logger lg(con, dir, mem);
         lg.st.CallField = c.call;

@@ -1,13 +1,13 @@
 // Decoding what terminals send into key codes: the families' sequences, lone Esc against
 // Alt, sequences split across reads, the 8-bit Alt form, and unknown sequences.
-#include "screen/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/keys.h"
+#include "console/keys.h"
 
 namespace talven {
 namespace {

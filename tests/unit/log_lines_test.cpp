@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logging.h"
-#include "logfile/formats.h"
+#include "model/formats.h"
 
 namespace talven {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "screen/headless_console.h"
-#include "screen/keys.h"
+#include "console/headless_console.h"
+#include "console/keys.h"
 #include "sys/program_exit.h"
 
 namespace talven {

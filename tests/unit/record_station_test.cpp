@@ -1,5 +1,5 @@
 // The duplicate and point rule over the sorted station table.
-#include "core/record_station.h"
+#include "model/record_station.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/call_suffix.h"
+#include "model/call_suffix.h"
 
 namespace talven {
 namespace {

@@ -1,5 +1,5 @@
 // The screen model's window, cursor, colour, wrap and scroll rules.
-#include "screen/screen_model.h"
+#include "console/screen_model.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // mapped to the terminal's, the bottom-right cell is written, and no screen byte ever
 // reaches the terminal as a control character. A small interpreter of the bytes stands
 // in for the terminal.
-#include "screen/terminal_renderer.h"
+#include "console/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "console/cp437.h"
 
 namespace talven {
 namespace {

@@ -1,0 +1,294 @@
+// Key dispatch on the main screen.
+#include "app/dispatch.h"
+
+#include "core/clock.h"
+#include "screen/entry_fields.h"
+#include "core/logging.h"
+#include "model/record_station.h"
+#include "edit/editor.h"
+#include "edit/quick_fixes.h"
+#include "edit/quit.h"
+#include "core/call_check.h"
+#include "screen/help.h"
+#include "console/keys.h"
+#include "screen/main_screen.h"
+#include "screen/primitives.h"
+
+namespace talven {
+namespace {
+
+// Typing goes on while the cursor stands at most here.
+constexpr int LastCallTypingColumn = 8;
+constexpr int LastNumberTypingColumn = 6;
+constexpr int LastNumberDeleteColumn = 5;
+constexpr int IdleWaitMs = 40;
+
+void OpenCallField(Console& con) { con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow); }
+void OpenNumberField(Console& con) { con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow); }
+
+int FieldLength(const ContestState& st) {
+    return static_cast<int>(st.ActiveField == 1 ? st.CallField.size() : st.NumberField.size());
+}
+
+// Writes text over the call field and leaves its window current with the cursor at
+// FieldCursor. A nine-character call fills the field's last column, which would scroll
+// the one-row window blank; it is written through a window one column wider instead, so
+// that the call being logged stays on the screen. The text is held to the field's nine
+// columns: the blank that erases an old last character is not needed after a full call, and
+// in the wider window's last column it would scroll the call blank all the same.
+void ShowCallField(Logger& lg, std::string_view text) {
+    lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2 + 1, StatusRow);
+    lg.con.WriteText(text.substr(0, CallFieldX2 - CallFieldX1 + 1));
+    OpenCallField(lg.con);
+    lg.con.MoveCursor(lg.st.FieldCursor, 1);
+}
+
+void ShowNumberField(Logger& lg, std::string_view text) {
+    OpenNumberField(lg.con);
+    lg.con.WriteText(text);
+    lg.con.MoveCursor(lg.st.FieldCursor, 1);
+}
+
+// The call check needs two characters; with fewer the side panel goes blank. Either way
+// the status line's background is back.
+void RecheckCall(Logger& lg, bool paneBlanking) {
+    if (lg.st.CallField.size() >= 2) {
+        CheckPartialCall(lg);
+        return;
+    }
+    if (paneBlanking) {
+        OpenPane(lg.con, 58, 2, 80, 20, Blue, Blue);
+    } else {
+        BlankSidePanel(lg.con);
+    }
+    lg.con.SetBackColour(LightGray);
+}
+
+void ClearField(Logger& lg) {
+    ContestState& st = lg.st;
+    st.FieldCursor = 1;
+    if (st.ActiveField == 1) {
+        st.CallField = "";
+        BlankSidePanel(lg.con);
+        lg.con.SetBackColour(LightGray);
+        // The tour banner stands in the alert area until the next QSO.
+        if (st.NewTourShown != 1) {
+            lg.con.SetWindow(46, StatusRow, 55, StatusRow);
+            lg.con.ClearWindow();
+        }
+        OpenCallField(lg.con);
+    } else {
+        st.NumberField = "";
+        OpenNumberField(lg.con);
+    }
+    lg.con.ClearWindow();
+}
+
+void JumpToCallEnd(Logger& lg) {
+    lg.st.ActiveField = 1;
+    lg.st.FieldCursor = static_cast<std::int8_t>(lg.st.CallField.size() + 1);
+    OpenCallField(lg.con);
+    lg.con.MoveCursor(lg.st.FieldCursor, 1);
+}
+
+void DeleteKey(Logger& lg) {
+    ContestState& st = lg.st;
+    if (st.ActiveField == 1) {
+        st.CallField.Delete(st.FieldCursor);
+        RecheckCall(lg, true);
+        ShowCallField(lg, st.CallField + " ");
+    } else if (st.FieldCursor <= LastNumberDeleteColumn) {
+        st.NumberField.Delete(st.FieldCursor);
+        ShowNumberField(lg, st.NumberField + " ");
+    }
+}
+
+void ToggleHelp(Logger& lg) {
+    if (lg.st.HelpShown == 1) {
+        lg.st.HelpShown = 0;
+        OpenPane(lg.con, 58, 2, 80, 20, Blue, Blue);
+        lg.con.SetBackColour(LightGray);
+        ReturnToActiveField(lg.con, lg.st);
+    } else {
+        lg.st.HelpShown = 1;
+        ShowHelp(lg.con, lg.st);
+    }
+}
+
+void BandKey(Logger& lg, int direction) {
+    ChangeBand(lg, direction);
+    if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+}
+
+void MoveFieldCursor(Logger& lg, int column) {
+    lg.st.FieldCursor = static_cast<std::int8_t>(column);
+    ReturnToActiveField(lg.con, lg.st);
+}
+
+void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
+    ContestState& st = lg.st;
+    switch (scan) {
+        case AltW: st.LoopState = EntryAbandoned; break;
+        case AltE:
+            if (st.QsoCount > 0) {
+                EditLog(lg);
+                ChangeBand(lg, KeepBand);
+            }
+            break;
+        case AltY:
+            if (st.QsoCount > 0) DeleteLastQso(lg);
+            break;
+        case AltD:
+            if (!st.CallField.empty()) ListCallQsos(lg);
+            break;
+        case AltH: ToggleHelp(lg); break;
+        case AltX: ConfirmQuit(lg); break;
+        case AltB:
+        case AltF2: BandKey(lg, BandUp); break;
+        case AltV:
+        case AltF1: BandKey(lg, BandDown); break;
+        case Home: MoveFieldCursor(lg, 1); break;
+        case Left:
+            if (st.FieldCursor > 1) MoveFieldCursor(lg, st.FieldCursor - 1);
+            break;
+        case Right: MoveFieldCursor(lg, st.FieldCursor <= FieldLength(st) ? st.FieldCursor + 1 : st.FieldCursor); break;
+        case End: MoveFieldCursor(lg, FieldLength(st) + 1); break;
+        case Ins:
+        case AltIns: EditSentNumber(lg); break;
+        case Del: DeleteKey(lg); break;
+        case F12: F12Key(lg); break;
+        default: break;
+    }
+}
+
+bool GoesThroughKeyTable(std::uint8_t key) {
+    return key == BackspaceCode || key == TabCode || key == ' ' || (key >= 47 && key <= 90);
+}
+
+}  // namespace
+
+void IgnoreKey(Logger&) {}
+
+void InitKeyTable(Logger& lg) {
+    auto& table = lg.st.KeyTable;
+    table.fill(&IgnoreKey);
+    table[BackspaceCode] = &BackspaceKey;
+    table[TabCode] = &SwitchField;
+    table[' '] = &SwitchField;
+    table['/'] = &CallCharKey;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = &CallCharKey;
+    for (int c = '0'; c <= '9'; ++c) table[c] = &DigitKey;
+    table['?'] = &DigitKey;
+}
+
+void DispatchKey(Logger& lg) {
+    // The clock runs only while the main screen waits for a key.
+    do {
+        ClockTick(lg);
+        lg.con.WaitForKey(IdleWaitMs);
+    } while (!lg.con.KeyWaiting());
+
+    ContestState& st = lg.st;
+    st.LastKey = UpperCase(lg.con.NextKey());
+    if (GoesThroughKeyTable(st.LastKey)) {
+        st.KeyTable[st.LastKey](lg);
+        return;
+    }
+    switch (st.LastKey) {
+        case EscCode: ClearField(lg); break;
+        case EnterCode: EnterKey(lg); break;
+        case '\'': JumpToCallEnd(lg); break;
+        case ExtendedKey: ExtendedKeyCommand(lg, lg.con.NextKey()); break;
+        default: break;
+    }
+}
+
+void BackspaceKey(Logger& lg) {
+    ContestState& st = lg.st;
+    if (st.ActiveField == 1) {
+        if (st.FieldCursor <= 1) return;
+        --st.FieldCursor;
+        st.CallField.Delete(st.FieldCursor);
+        RecheckCall(lg, false);
+        ShowCallField(lg, st.CallField + " ");
+    } else if (st.FieldCursor > 1) {
+        --st.FieldCursor;
+        st.NumberField.Delete(st.FieldCursor);
+        ShowNumberField(lg, st.NumberField + " ");
+    } else {
+        // Back over the start of the number lands at the end of the call.
+        st.ActiveField = 1;
+        st.FieldCursor = static_cast<std::int8_t>(st.CallField.size() + 1);
+        ShowCallField(lg, st.CallField);
+    }
+}
+
+void SwitchField(Logger& lg) {
+    ContestState& st = lg.st;
+    if (st.ActiveField == 1) {
+        OpenCallField(lg.con);
+        CompleteCall(lg);
+        st.ActiveField = 2;
+        st.FieldCursor = static_cast<std::int8_t>(st.NumberField.size() + 1);
+        ShowNumberField(lg, st.NumberField);
+    } else {
+        st.ActiveField = 1;
+        st.FieldCursor = static_cast<std::int8_t>(st.CallField.size() + 1);
+        ShowCallField(lg, st.CallField);
+    }
+}
+
+void CallCharKey(Logger& lg) {
+    ContestState& st = lg.st;
+    if (st.ActiveField != 1 || st.FieldCursor > LastCallTypingColumn) return;
+    st.CallField.Insert(st.FieldCursor, static_cast<char>(st.LastKey));
+    if (st.CallField.size() > 1) CheckPartialCall(lg);
+    ++st.FieldCursor;
+    ShowCallField(lg, st.CallField);
+}
+
+void DigitKey(Logger& lg) {
+    ContestState& st = lg.st;
+    if (st.ActiveField == 1) {
+        CallCharKey(lg);
+        return;
+    }
+    if (st.FieldCursor > LastNumberTypingColumn) return;
+    st.NumberField.Insert(st.FieldCursor, static_cast<char>(st.LastKey));
+    ++st.FieldCursor;
+    ShowNumberField(lg, st.NumberField);
+}
+
+void ChangeBand(Logger& lg, int direction) {
+    ContestState& st = lg.st;
+    if (direction == BandUp) st.CurrentBand = st.CurrentBand >= BandCount ? 1 : st.CurrentBand + 1;
+    if (direction == BandDown) st.CurrentBand = st.CurrentBand <= 1 ? BandCount : st.CurrentBand - 1;
+    ShowCounters(lg.con, lg.st);
+    lg.con.SetWindow(8, StatusRow, 11, StatusRow);
+    lg.con.WriteText(BandName[st.CurrentBand]);
+    st.LoopState = BandShown;
+}
+
+void ListCallQsos(Logger& lg) {
+    ContestState& st = lg.st;
+    const std::string key = StationKey(st.CallField);
+    // Row 2 of the side panel keeps what it showed.
+    OpenPane(lg.con, 58, 3, 80, 20, Blue, LightGray);
+    lg.con.WriteText("Mc  UT     Sent  Rcvd");
+    lg.con.NewLine();
+    lg.con.SetTextColour(White);
+    for (int i = 1; i <= st.QsoCount; ++i) {
+        const QsoLine& line = st.QsoLineStore[i]->line;
+        if (line.Sub(20, 8) != key) continue;
+        // Band, time, the last two characters sent and the number received.
+        std::string info(line.Sub(10, 3));
+        info.append(" ").append(line.Sub(14, 5)).append("  ").append(line.Sub(33, 11));
+        lg.con.WriteText(info);
+        lg.con.NewLine();
+    }
+    lg.con.SetBackColour(LightGray);
+    lg.con.SetTextColour(Blue);
+    ReturnToActiveField(lg.con, lg.st);
+}
+
+}  // namespace talven

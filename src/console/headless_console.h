@@ -1,0 +1,64 @@
+// A console without a terminal, for tests: the same screen model, a scripted keyboard with
+// idle steps, and a virtual clock that only Pause and idle steps move.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace talven {
+
+// Thrown by the first key read after the script is used up: the run unwinds to the test.
+struct ScriptEnd {};
+
+class HeadlessConsole : public Console {
+public:
+    // The virtual clock starts at this UTC moment.
+    HeadlessConsole(int year, int month, int day, int hour, int minute, int second);
+
+    // Script steps, taken in order.
+    HeadlessConsole& Type(std::string_view characters);  // each byte one key
+    HeadlessConsole& Key(std::uint8_t character);
+    HeadlessConsole& Extended(std::uint8_t scanCode);    // 0, then the scan code
+    HeadlessConsole& Idle(int milliseconds);             // no key for this long
+    HeadlessConsole& Do(std::function<void()> action);   // run when the script reaches it
+
+    bool KeyWaiting() override;
+    std::uint8_t NextKey() override;
+    void ToneOn(int hz) override;
+    void ToneOff() override {}
+    void Pause(int milliseconds) override { nowMs_ += milliseconds; }
+    CalendarDate ReadDate() override;
+    TimeOfDay ReadTime() override;
+
+    // Milliseconds since 1970-01-01 00:00 UTC.
+    std::int64_t NowMs() const { return nowMs_; }
+    void SetNow(int year, int month, int day, int hour, int minute, int second);
+    // Tones sounded, and their last frequency.
+    int ToneCount() const { return toneCount_; }
+    int LastToneHz() const { return lastToneHz_; }
+    bool ScriptDone() const { return steps_.empty(); }
+
+private:
+    struct Step {
+        enum Kind { KeyStep, IdleStep, ActionStep } kind;
+        std::uint8_t key = 0;
+        int idleMs = 0;
+        std::function<void()> action;
+    };
+    // Runs actions and finished idle steps at the head; true when a key is at the head.
+    bool Advance(bool waitForKey);
+
+    std::deque<Step> steps_;
+    std::int64_t nowMs_ = 0;
+    bool idleArmed_ = false;
+    std::int64_t idleUntil_ = 0;
+    int toneCount_ = 0;
+    int lastToneHz_ = 0;
+};
+
+}  // namespace talven

@@ -1,0 +1,88 @@
+// The console on a real terminal: raw mode on the alternate screen, the model rendered by
+// sending only what changed, and the terminal's key sequences decoded into key codes.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/terminal_renderer.h"
+
+namespace talven {
+
+// Exit codes when the program is ended from outside: 128 + the signal, as a shell shows
+// a process ended by it. SIGINT sent from outside counts as Ctrl+C.
+constexpr int ExitOnHangUp = 128 + SIGHUP;
+constexpr int ExitOnTerminate = 128 + SIGTERM;
+constexpr int ExitOnBreak = 255;
+
+// The terminal as it was: raw mode, the alternate screen and the key modes are undone
+// when this ends, whichever way the program ends.
+class TerminalSession {
+public:
+    TerminalSession(int inputFd, int outputFd);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+private:
+    int inputFd_;
+    int outputFd_;
+    termios saved_{};
+};
+
+// The signals the program answers (window size, terminate, hang-up, interrupt) blocked
+// and read through a descriptor, so that they are polled with the keyboard.
+class SignalChannel {
+public:
+    SignalChannel();
+    ~SignalChannel();
+    SignalChannel(const SignalChannel&) = delete;
+    SignalChannel& operator=(const SignalChannel&) = delete;
+
+    int Fd() const { return fd_; }
+    // The next signal that has arrived, or 0.
+    int Take();
+
+private:
+    sigset_t saved_{};
+    int fd_ = -1;
+};
+
+class TerminalConsole : public Console {
+public:
+    TerminalConsole();
+
+    bool KeyWaiting() override;
+    std::uint8_t NextKey() override;
+    void ToneOn(int hz) override;
+    void ToneOff() override {}
+    void Pause(int milliseconds) override;
+    void WaitForKey(int milliseconds) override;
+    CalendarDate ReadDate() override;
+    TimeOfDay ReadTime() override;
+
+private:
+    // Shows the model, or the notice that the terminal is too small.
+    void Flush();
+    // Waits until the deadline (monotonic ms; negative: no deadline), or while
+    // untilKey until a key has been decoded; reads keys and signals meanwhile.
+    void Wait(std::int64_t deadline, bool untilKey);
+    void ReadKeyboard();
+    void AnswerSignal(int signal);
+    void MeasureTerminal();
+    void Send(std::string_view bytes);
+
+    static constexpr int InputFd = 0;
+    static constexpr int OutputFd = 1;
+
+    SignalChannel signals_;
+    TerminalSession session_;
+    KeyDecoder decoder_;
+    TerminalRenderer renderer_;
+    bool tooSmall_ = false;
+    bool noticeShown_ = false;
+};
+
+}  // namespace talven

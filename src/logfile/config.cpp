@@ -1,0 +1,44 @@
+// Reading and writing the configuration file.
+#include "logfile/config.h"
+
+#include <string>
+
+#include "model/formats.h"
+#include "sys/run_time_error.h"
+#include "sys/folder.h"
+
+namespace talven {
+namespace {
+
+constexpr int NormalAttributes = 0;
+constexpr int ReadOnlyArchive = 33;
+
+}  // namespace
+
+void ReadConfig(ContestState& st, const Folder& dir) {
+    st.ConfigFile = ConfigFileName;
+    WholeFile file = dir.ReadWholeFile(st.ConfigFile);
+    if (!file.opened) return;
+    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
+
+    std::vector<std::string_view> lines = SplitLines(file.content);
+    if (lines.size() >= 1) st.OwnCall = lines[0].substr(0, 9);
+    // The line holds a band index, not a frequency: "3.5" is band 3.
+    if (lines.size() >= 2 && !lines[1].empty() && lines[1][0] >= '1' && lines[1][0] <= '6')
+        st.CurrentBand = static_cast<std::int8_t>(lines[1][0] - '0');
+}
+
+void WriteConfig(ContestState& st, const Folder& dir) {
+    if (st.ConfigFile.empty()) st.ConfigFile = ConfigFileName;
+    dir.SetFileAttributes(st.ConfigFile, NormalAttributes);
+    std::string content = st.OwnCall.str();
+    content.append(LineEnd).append(std::to_string(st.CurrentBand)).append(LineEnd);
+    content.append(st.SentNumber.view()).append(LineEnd);
+    // Written beside the old file and renamed over it, so that a crash leaves either
+    // the old settings or the new ones, never half a file.
+    if (int err = dir.ReplaceDurably(st.ConfigFile, content); err != 0)
+        RunTimeFileError(err, FileOperation::Write);
+    dir.SetFileAttributes(st.ConfigFile, ReadOnlyArchive);
+}
+
+}  // namespace talven

@@ -1,0 +1,51 @@
+// Loading the station list.
+#include "logfile/station_list.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/formats.h"
+#include "model/call_suffix.h"
+#include "sys/run_time_error.h"
+#include "sys/folder.h"
+
+namespace talven {
+namespace {
+
+constexpr std::size_t ListCallWidth = 8;
+
+struct ListedStation {
+    StationEntry entry;
+    Text<3> suffix;
+};
+
+}  // namespace
+
+void LoadStationList(ContestState& st, const Folder& dir) {
+    WholeFile file = dir.ReadWholeFile(StationListFileName);
+    if (!file.opened) return;
+    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
+
+    std::vector<ListedStation> stations;
+    for (std::string_view line : SplitLines(file.content)) {
+        if (stations.size() == StationCapacity) break;
+        // Taken as written: a list in lower case or with leading blanks stays so.
+        std::string_view call = line.substr(0, ListCallWidth);
+        std::string entry(call);
+        entry.resize(StationEntry::Capacity, ' ');
+        stations.push_back({entry, CallSuffix(call)});
+    }
+    // Ascending by the whole entry, equal entries in the order of the list: the order
+    // the look-up by halving relies on.
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const ListedStation& a, const ListedStation& b) { return a.entry < b.entry; });
+
+    st.StationCount = static_cast<std::uint16_t>(stations.size());
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        st.StationTable[i + 1] = stations[i].entry;
+        st.SuffixTable[i + 1] = stations[i].suffix;
+    }
+}
+
+}  // namespace talven

@@ -1,0 +1,14 @@
+// The list of expected stations that seeds the call check.
+#pragma once
+
+#include "model/state.h"
+#include "sys/folder.h"
+
+namespace talven {
+
+constexpr const char* StationListFileName = "Talven.lst";
+
+// Fills StationTable and SuffixTable from the list, sorted; expects StationCount 0.
+void LoadStationList(ContestState& st, const Folder& dir);
+
+}  // namespace talven

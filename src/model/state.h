@@ -1,0 +1,136 @@
+// The whole contest state: fixed tables, stations, QSO lines, score counters, the entry
+// fields, the exchange numbers, the clock texts and the main loop's bookkeeping.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/text.h"
+
+namespace talven {
+
+struct Logger;
+
+constexpr int BandCount = 6;
+constexpr int ModeCount = 2;
+constexpr int TourCount = 8;
+constexpr int StationCapacity = 2000;
+constexpr int QsoStoreSize = 5000;
+constexpr int MinuteSlotCount = 10;
+
+// Index 0 of every 1-based table below is unused.
+inline constexpr std::array<std::string_view, BandCount + 1> BandName = {"", "1.8", "3.5", "7  ", "14 ", "21 ", "28 "};
+inline constexpr std::array<std::string_view, ModeCount + 1> ModeName = {"", "CW", "SB"};
+
+struct FrequencyPrefix {
+    std::string_view prefix;
+    int band;
+};
+// Band names, frequencies in kHz or MHz and wavelengths in metres, first match wins.
+inline constexpr std::array<FrequencyPrefix, 18> FrequencyPrefixTable = {{
+    {"1.", 1}, {"16", 1}, {"18", 1}, {"19", 1},
+    {"3.", 2}, {"35", 2}, {"36", 2}, {"37", 2}, {"80", 2},
+    {"7", 3}, {"40", 3}, {"70", 3},
+    {"14", 4}, {"20", 4},
+    {"21", 5}, {"15", 5},
+    {"28", 6}, {"10", 6},
+}};
+
+inline constexpr std::string_view FarewellText = "GOOD LUCK IN THE CONTEST !";
+
+// Characters 1-8: the call, blank-padded; character 8 + band: "1" when the station
+// scored on that band in the current tour.
+using StationEntry = Text<14>;
+// One QSO as a fixed-column display line (see the log line layouts).
+using QsoLine = Text<54>;
+// Characters of an entry that hold the band marks.
+constexpr std::size_t BandMarkOffset = 8;
+
+// One QSO held in memory: its display line, and what that line has no room for, so that
+// a log written afresh from memory keeps each QSO's own year and mode.
+struct StoredQso {
+    QsoLine line;
+    Text<4> year;
+    std::uint8_t mode = 1;
+};
+
+struct Score {
+    std::uint16_t QSOs = 0;
+    std::uint16_t points = 0;
+};
+
+// A key handler of the main key table: acts on the key in LastKey.
+using KeyHandler = void (*)(Logger&);
+void IgnoreKey(Logger&);
+
+// LoopState values: what the main loop does after a key.
+enum LoopStates : std::int8_t { KeepReading = 0, BandShown = 1, EntryAbandoned = 2, QsoToLog = 3 };
+
+struct ContestState {
+    ContestState() { KeyTable.fill(&IgnoreKey); }
+
+    // Station data.
+    std::array<StationEntry, StationCapacity + 1> StationTable{};
+    std::array<Text<3>, StationCapacity + 1> SuffixTable{};
+    std::uint16_t StationCount = 0;
+
+    // QSOs in memory, oldest first; slots 1..QsoCount in use.
+    std::array<std::unique_ptr<StoredQso>, QsoStoreSize + 1> QsoLineStore{};
+    std::uint16_t QsoCount = 0;
+    std::uint16_t QsoCapacity = 0;
+    // Log lines of the QSOs that got no place in the store (it was full), oldest first: a
+    // log written afresh from memory writes them back, so that no QSO leaves the log.
+    std::vector<std::string> UnstoredLogLines;
+
+    // Score counters.
+    std::array<Score, BandCount + 1> BandStats{};
+    std::array<Score, TourCount + 1> TourStats{};
+    Score Totals{};
+    std::array<std::uint8_t, MinuteSlotCount + 1> MinuteCounts{};
+    std::uint16_t HourlyRate = 0;
+
+    // The QSO being entered.
+    Text<9> CallField;
+    Text<4> NumberField;
+    std::uint8_t ActiveField = 1;
+    std::int8_t FieldCursor = 1;
+    std::uint8_t DupeFlag = 0;
+    std::uint8_t LastKey = 0;
+
+    // Station, band and exchange.
+    Text<9> OwnCall;
+    Text<9> LogBaseName;
+    std::int8_t CurrentBand = 1;
+    std::uint8_t CurrentMode = 1;
+    Text<4> SentNumber{"0000"};
+    Text<3> RelayDigits{"00"};
+    std::uint8_t RewriteBand = 1;
+
+    // Clock, date, tours and rate meter.
+    Text<4> ContestYear{"2001"};
+    Text<6> DateText;
+    Text<2> HourText;
+    Text<2> MinuteText;
+    Text<2> SecondText;
+    Text<5> TimeText;
+    std::int16_t LastHour = 25;
+    std::uint16_t LastMinute = 60;
+    std::int16_t LastSecond = 60;
+    std::uint8_t MinuteSlot = 1;
+    std::uint8_t RateBlock = 0;
+    std::uint8_t TourIndex = 1;
+    std::uint8_t NewTourShown = 0;
+
+    // Control and files.
+    std::int8_t LoopState = QsoToLog;
+    std::uint8_t HelpShown = 0;
+    std::array<KeyHandler, 256> KeyTable{};
+    std::string LogFile;     // name the log is bound to, set once by the loader
+    std::string ConfigFile;  // name of the configuration file, set by ReadConfig
+};
+
+}  // namespace talven

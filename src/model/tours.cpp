@@ -1,0 +1,12 @@
+// The half-hour tours.
+#include "model/tours.h"
+
+namespace talven {
+
+void StartNewTour(ContestState& st) {
+    for (int i = 1; i <= st.StationCount; ++i)
+        for (int band = 1; band <= BandCount; ++band) st.StationTable[i].Set(BandMarkOffset + band, ' ');
+    if (st.TourStats[st.TourIndex].points > 0 && st.TourIndex < TourCount) ++st.TourIndex;
+}
+
+}  // namespace talven

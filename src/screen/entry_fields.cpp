@@ -1,0 +1,21 @@
+// Returning to the entry fields after drawing elsewhere.
+#include "screen/entry_fields.h"
+
+namespace talven {
+
+void ReturnToActiveField(Console& con, const ContestState& st) {
+    if (st.ActiveField == 1) {
+        con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
+    } else {
+        con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow);
+    }
+    con.MoveCursor(st.FieldCursor, 1);
+}
+
+void BlankSidePanel(Console& con) {
+    con.SetBackColour(Blue);
+    con.SetWindow(58, 2, 80, 20);
+    con.ClearWindow();
+}
+
+}  // namespace talven

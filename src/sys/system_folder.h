@@ -1,0 +1,31 @@
+// The folder on the disk, with the flushes a QSO depends on.
+#pragma once
+
+#include <string>
+
+#include "sys/folder.h"
+
+namespace talven {
+
+class SystemFolder final : public Folder {
+public:
+    // Opens the folder at path ("." is the current one). Throws std::system_error when it
+    // cannot be opened.
+    explicit SystemFolder(const std::string& path = ".");
+    ~SystemFolder() override;
+    SystemFolder(const SystemFolder&) = delete;
+    SystemFolder& operator=(const SystemFolder&) = delete;
+
+    WholeFile ReadWholeFile(const std::string& name) const override;
+    void AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const override;
+    int ReplaceDurably(const std::string& name, std::string_view bytes) const override;
+    int Rename(const std::string& from, const std::string& to) const override;
+    int Remove(const std::string& name) const override;
+    int SetFileAttributes(const std::string& name, int attributes) const override;
+    int SyncFolder() const override;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace talven
