@@ -25,7 +25,7 @@ void F12Key(Logger& lg);
 void AppendQso(Logger& lg);
 // Counts the QSO already on disk, enters the station and keeps its line in memory.
 void LogQso(Logger& lg);
-// The received number as typed, widened to four characters by its two halves.
+// A number as typed or edited, widened to four characters by its two halves.
 std::string WidenNumber(std::string_view typed);
 // Builds the log line of the QSO in the entry fields, and keeps its QSO line in memory
 // while room allows; a QSO that gets no room keeps its log line in UnstoredLogLines.

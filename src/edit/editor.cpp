@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/logging.h"
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
 #include "console/keys.h"
@@ -21,6 +22,12 @@ constexpr int ShownColumns = 39;
 // Right moves the cursor no further than this column; End puts it after the last shown one.
 constexpr int RightmostByArrow = 38;
 constexpr int RowsShown = 5;
+
+// A number of the edit line is widened by its two halves as logging widens a typed one,
+// so that memory, the rewritten log and the next start-up all hold the same four
+// characters: a blank inside a number would read back as "0" and shift the relay digits.
+// An emptied number sent stays blank; the log reader keeps its column apart.
+std::string WidenedNumber(std::string_view word) { return Fitted(WidenNumber(Copy(word, 1, 4)), 4); }
 
 bool InsertsAnywhere(std::uint8_t key) {
     return key == ' ' || key == '?' || key == '/' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
@@ -179,9 +186,10 @@ private:
         const std::string band = Fitted(CutWord(words), 3);
         const std::string time = NormaliseTime(CutWord(words));
         const std::string callWord = CutWord(words);
-        const std::string sent = Fitted(CutWord(words), 4);
+        const std::string sent = WidenedNumber(CutWord(words));
         const std::string receivedWord = CutWord(words);
-        const std::string received = receivedWord.empty() ? "?   " : Fitted(receivedWord, 4);
+        // An emptied number received stands for one not read, as a typed "?" does.
+        const std::string received = WidenedNumber(receivedWord.empty() ? "?" : receivedWord);
         anyChanged_ = true;
         if (callWord.empty()) {
             RemoveQso(k);

@@ -3,7 +3,9 @@
 // screen and from the sent-number editing; checked on the screen and in the log file.
 #include <gtest/gtest.h>
 
+#include "scenario/log_lines.h"
 #include "scenario/operator_keys.h"
+#include "scenario/screen_checks.h"
 
 namespace talven::testing {
 namespace {
@@ -74,6 +76,110 @@ TEST(CorrectionsFlow, EditedCallTurnsALaterQsoDuplicateAndAltYTakesTheLastTwoBac
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(LogSentAt, 4), "0101");
     EXPECT_EQ(lines[1].substr(LogMarkAt), "1");
+}
+
+// A number shorter than four characters typed in the log editor: what the log, the screen,
+// the number sent next and the Cabrillo file show, in the run that edited it and the next.
+struct NumberEdit {
+    const char* name;
+    int qso;           // 1 or 2 of the two QSOs logged; only the last one's feeds the relay
+    int fieldEnd;      // the edit line's last column of the number: 28 sent, 36 received
+    const char* word;  // what the number is overtyped with
+    const char* held;  // the four characters the QSO then holds
+    const char* next;  // the number sent next, and the one offered at the next start
+};
+
+constexpr int SentEnd = 28, ReceivedEnd = 36;
+const NumberEdit NumberEdits[] = {
+    {"received 394", 2, ReceivedEnd, "394", "3904", "0401"},
+    {"received 7", 2, ReceivedEnd, "7", "0007", "0701"},
+    {"received ?", 2, ReceivedEnd, "?", "000?", "0?01"},
+    {"received emptied", 2, ReceivedEnd, "", "000?", "0?01"},
+    {"sent 394", 1, SentEnd, "394", "3904", "0201"},
+    {"sent 7", 1, SentEnd, "7", "0007", "0201"},
+};
+
+// K1AA logged with 11 and K2BB with 22 from the number to send 0001, then one number of
+// the case overtyped in the editor.
+struct EditedQsos {
+    explicit EditedQsos(const NumberEdit& edit) { (edit.fieldEnd == SentEnd ? sent : received)[edit.qso - 1] = edit.held; }
+    std::string LogLines() const {
+        return LogQsoLine("DEC.22.2026", "1.8", "10:05", "K1AA", sent[0], received[0]) +
+               LogQsoLine("DEC.22.2026", "1.8", "10:05", "K2BB", sent[1], received[1]);
+    }
+    // The QSO's row in the box of the last QSOs, columns 5-54.
+    std::string Row(int qso) const {
+        return "   1.8 10:05    " + Call9(qso == 1 ? "K1AA" : "K2BB") + "  " + sent[qso - 1] + "    " +
+               received[qso - 1] + "    1      ";
+    }
+    std::string CabrilloLines() const {
+        return CrLfLines({"QSO:  1800 CW 2026-12-22 1005 Q1ABC         " + sent[0] + "   K1AA          " + received[0],
+                          "QSO:  1800 CW 2026-12-22 1005 Q1ABC         " + sent[1] + "   K2BB          " + received[1]});
+    }
+    std::string sent[2] = {"0001", "0101"};
+    std::string received[2] = {"0101", "0202"};
+};
+
+void OvertypeNumber(Scenario& sc, const NumberEdit& edit) {
+    sc.con.Extended(AltE);
+    if (edit.qso == 1) sc.con.Extended(Up);
+    sc.con.Extended(Home);
+    for (int i = 1; i <= edit.fieldEnd; ++i) sc.con.Extended(Right);
+    for (int i = 0; i < 4; ++i) sc.con.Key(BackspaceCode);
+    sc.con.Type(edit.word).Key(EnterCode);
+}
+
+// The same four characters in memory, in the log and on the screen, and the relay digits
+// and the number to send without a blank.
+void ExpectEditedQsos(Scenario& sc, const NumberEdit& edit, const EditedQsos& want) {
+    const ContestState& st = sc.st();
+    ASSERT_EQ(st.QsoCount, 2);
+    EXPECT_EQ(st.QsoLineStore[edit.qso]->line.Sub(31, 4), want.sent[edit.qso - 1]);
+    EXPECT_EQ(st.QsoLineStore[edit.qso]->line.Sub(39, 4), want.received[edit.qso - 1]);
+    EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), want.LogLines());
+    for (int qso = 1; qso <= 2; ++qso) {
+        const int y = LastQsoRow - 2 + qso;
+        EXPECT_EQ(sc.Row(y, 5, 54), want.Row(qso)) << "QSO " << qso;
+        EXPECT_TRUE(RowHasColours(sc.con.screen, 32, 43, y, LightGray, Blue)) << "QSO " << qso;
+    }
+    EXPECT_EQ(st.RelayDigits, std::string(edit.next, 2));
+    EXPECT_EQ(st.SentNumber, edit.next);
+    EXPECT_EQ(sc.Row(StatusLineRow, 32, 35), edit.next);
+}
+
+TEST(CorrectionsFlow, ANumberEditedShortIsWidenedAndReadsBackTheSame) {
+    for (const NumberEdit& edit : NumberEdits) {
+        SCOPED_TRACE(edit.name);
+        const EditedQsos want(edit);
+        Scenario first;
+        first.StartUp("Q1ABC", "0001");
+        LogByKeys(first, "K1AA", "11");
+        LogByKeys(first, "K2BB", "22");
+        OvertypeNumber(first, edit);
+        first.con.Do([&] { ExpectEditedQsos(first, edit, want); });
+        first.con.Extended(AltX).Type("Y");
+        first.Run();
+        ASSERT_TRUE(first.Ended());
+        EXPECT_EQ(first.ReadFile("Q1ABC.cbr"), CabrilloHeader("Q1ABC", 2) + want.CabrilloLines() + CabrilloEnd);
+
+        // The own call as offered at the next start, then its number to send.
+        Scenario second(first.folderPath.path());
+        second.con.Type(" ").Key(EnterCode).Do([&] {
+            EXPECT_EQ(second.Row(8, 42, 45), edit.next);
+            EXPECT_TRUE(RowHasColours(second.con.screen, 42, 45, 8, White, Blue));
+        });
+        // The start-up takes only four digits; a relayed "?" comes back over them, as it
+        // does after a "?" logged live.
+        second.con.Key(EnterCode);
+        if (std::string_view(edit.next).find('?') != std::string_view::npos)
+            second.con.Key(EscCode).Type("0001").Key(EnterCode);
+        second.con.Do([&] { ExpectEditedQsos(second, edit, want); });
+        LogByKeys(second, "K3CC", "33");
+        second.Run();
+        const std::vector<std::string> lines = QsoLines(second.ReadFile(LogName));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2].substr(LogSentAt, 4), edit.next);
+    }
 }
 
 void ExpectQuitPrompt(const Scenario& sc) {

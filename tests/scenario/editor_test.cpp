@@ -157,7 +157,7 @@ TEST(EditLog, ErasingOnlyTheCallMovesTheLaterWordsUp) {
     ASSERT_EQ(b.st.QsoCount, 1);
     EXPECT_EQ(b.Line(1).substr(19, 9), "0001     ");
     EXPECT_EQ(b.Line(1).substr(30, 4), "0712");
-    EXPECT_EQ(b.Line(1).substr(38, 4), "?   ");
+    EXPECT_EQ(b.Line(1).substr(38, 4), "000?");
 }
 
 TEST(EditLog, NormalisesTheTimeWord) {

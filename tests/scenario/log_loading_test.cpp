@@ -222,6 +222,26 @@ TEST(LogLoading, BlankSentNumberColumnReadsBackInPlace) {
     EXPECT_EQ(sc.st().SentNumber, "0700");
 }
 
+// Lines an earlier version wrote after an edit: numbers padded with blanks, and the number
+// sent after an emptied received one, beginning with two blanks.
+TEST(LogLoading, BlanksInsideNumbersOfAnOlderLogReadAsZeros) {
+    Scenario sc;
+    sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "7  ", "10:00", "Q2AAA", "0001", "0707") +
+                                  LogQsoLine("DEC.22.2026", "7  ", "10:01", "Q2BBB", "0701", "394 ") +
+                                  LogQsoLine("DEC.22.2026", "7  ", "10:02", "Q2CCC", "4 01", "?   ") +
+                                  LogQsoLine("DEC.22.2026", "7  ", "10:03", "Q2DDD", "  01", "0808") +
+                                  LogQsoLine("DEC.22.2026", "7  ", "10:04", "Q2EEE", "0801", "0909"));
+    StartToSentNumber(sc);
+    EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")),
+              LogQsoLine("DEC.22.2026", "7  ", "10:00", "Q2AAA", "0001", "0707") +
+                  LogQsoLine("DEC.22.2026", "7  ", "10:01", "Q2BBB", "0701", "3940") +
+                  // The blank inside the number sent ends its field: the received one is read from its second half.
+                  LogQsoLine("DEC.22.2026", "7  ", "10:02", "Q2CCC", "4001", "0100") +
+                  LogQsoLine("DEC.22.2026", "7  ", "10:03", "Q2DDD", "0100", "0808") +
+                  LogQsoLine("DEC.22.2026", "7  ", "10:04", "Q2EEE", "0801", "0909"));
+    EXPECT_EQ(sc.st().SentNumber, "0901");
+}
+
 TEST(LogLoading, QsosPastTheCapacityAreKeptInTheLog) {
     std::string lines;
     for (int i = 0; i < 4; ++i)
