@@ -45,10 +45,10 @@ void KeyerClient::OnTimer(long long nowMs) {
 
 bool KeyerClient::Send(std::string_view text, long long nowMs) {
     if (text.empty() || !SendDatagram(text)) return false;
-    // The text is on its way even if the echo request is not: without an echo, the
-    // deadline below reports the keyer as not answering.
+    // A refused echo request means a refused text too: the refusal is the answer to the
+    // datagram before it, which cwdaemon was not there to take.
     ++echoNumber_;
-    SendDatagram(Escaped('h', EchoToken(echoNumber_)));
+    if (!SendDatagram(Escaped('h', EchoToken(echoNumber_)))) return false;
     if (sending_) text_ += ' ';
     else echoDeadlineMs_ = nowMs;
     text_ += text;
