@@ -1,0 +1,119 @@
+// Expanding and checking the function keys' CW messages.
+#include "station/messages.h"
+
+#include <cctype>
+
+namespace talven {
+namespace {
+
+constexpr std::array<std::string_view, kMessageKeys> kDefaultMessages = {
+    "CQ TEST {MYCALL} {MYCALL} TEST", "{SENT}", "TU {MYCALL}", "{MYCALL}", "{CALL}", "QSO B4", "?", "AGN",
+};
+
+constexpr std::array<std::string_view, 3> kMacroNames = {"MYCALL", "CALL", "SENT"};
+
+// Signs the keyer has besides letters, digits and the word space.
+constexpr std::string_view kPunctuation = ".,/?=-+'():;\"@";
+
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsSendable(char c) {
+    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
+}
+
+bool IsMacro(std::string_view name) {
+    for (std::string_view known : kMacroNames) {
+        if (name == known) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view DefaultMessage(int functionKey) {
+    if (functionKey < 1 || functionKey > kMessageKeys) return {};
+    return kDefaultMessages[static_cast<std::size_t>(functionKey) - 1];
+}
+
+std::string CutNumbers::Apply(std::string_view number) const {
+    std::string out(number);
+    for (char& c : out) {
+        if (IsDigit(c) && letters_[static_cast<std::size_t>(c - '0')] != 0) c = letters_[static_cast<std::size_t>(c - '0')];
+    }
+    return out;
+}
+
+CutNumbersResult ParseCutNumbers(std::string_view setting) {
+    CutNumbersResult r;
+    std::array<bool, 10> seen{};
+    std::size_t at = 0;
+    while (at < setting.size()) {
+        if (setting[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(setting.find(' ', at), setting.size());
+        const std::string_view pair = setting.substr(at, end - at);
+        if (pair.size() != 2 || !IsDigit(pair[0]) || !IsLetter(pair[1])) {
+            r.reason = "\"" + std::string(pair) + "\" is not a digit and its letter, like 0T";
+            return r;
+        }
+        const auto digit = static_cast<std::size_t>(pair[0] - '0');
+        if (seen[digit]) {
+            r.reason = "digit " + std::string(1, pair[0]) + " is cut twice";
+            return r;
+        }
+        seen[digit] = true;
+        r.cuts.Cut(pair[0], static_cast<char>(std::toupper(static_cast<unsigned char>(pair[1]))));
+        at = end;
+    }
+    r.ok = true;
+    return r;
+}
+
+std::string ExpandMessage(std::string_view text, const MessageFields& fields, const CutNumbers& cuts) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+        if (close == std::string_view::npos) {
+            out += text.substr(at);
+            break;
+        }
+        out += text.substr(at, open - at);
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        if (name == "SENT") out += cuts.Apply(fields.sent);
+        else if (name == "MYCALL") out += fields.myCall;
+        else if (name == "CALL") out += fields.call;
+        else out += text.substr(open, close - open + 1);
+        at = close + 1;
+    }
+    return out;
+}
+
+std::string MessageProblem(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '}') return "\"}\" without \"{\"";
+        if (c == '{') {
+            const std::size_t close = text.find_first_of("{}", at + 1);
+            if (close == std::string_view::npos || text[close] == '{') return "\"{\" without \"}\"";
+            const std::string_view name = text.substr(at + 1, close - at - 1);
+            if (!IsMacro(name)) return "unknown macro {" + std::string(name) + "}";
+            at = close + 1;
+            continue;
+        }
+        if (!IsSendable(c)) {
+            const auto code = static_cast<unsigned char>(c);
+            return std::isprint(code) ? "the keyer cannot send \"" + std::string(1, c) + "\""
+                                      : "the keyer cannot send character " + std::to_string(code);
+        }
+        ++at;
+    }
+    return {};
+}
+
+}  // namespace talven

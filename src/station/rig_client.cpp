@@ -1,0 +1,207 @@
+// The rigctld connection's states, its one request at a time and what the answers say.
+#include "station/rig_client.h"
+
+#include <poll.h>
+
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace talven {
+namespace {
+
+// More than any answer to our requests: a peer that sends this much without a report
+// speaks another protocol.
+constexpr std::size_t kMaxPendingAnswerBytes = 64 * 1024;
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::optional<long long> ReadHz(const std::string& text) {
+    long long hz = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
+    if (ec != std::errc() || hz <= 0) return std::nullopt;
+    // rigctld may write "14030000.000000" for rigs with fractional hertz.
+    if (ptr != text.data() + text.size() && *ptr != '.') return std::nullopt;
+    return hz;
+}
+
+}  // namespace
+
+RigClient::RigClient(NetAddress address) : address_(std::move(address)) {}
+
+short RigClient::WantedEvents() const {
+    switch (phase_) {
+        case Phase::Waiting: return 0;
+        case Phase::Connecting: return POLLOUT;
+        case Phase::Connected: return static_cast<short>(POLLIN | (unsent_.empty() ? 0 : POLLOUT));
+    }
+    return 0;
+}
+
+long long RigClient::NextDeadlineMs() const {
+    switch (phase_) {
+        case Phase::Waiting: return retryAtMs_;
+        case Phase::Connecting: return connectDeadlineMs_;
+        case Phase::Connected:
+            if (outstanding_) return answerDeadlineMs_;
+            return queue_.empty() ? nextPollMs_ : 0;
+    }
+    return 0;
+}
+
+void RigClient::OnTimer(long long nowMs) {
+    switch (phase_) {
+        case Phase::Waiting:
+            if (nowMs >= retryAtMs_) StartConnection(nowMs);
+            return;
+        case Phase::Connecting:
+            if (nowMs >= connectDeadlineMs_) Drop("rigctld does not accept the connection", nowMs);
+            return;
+        case Phase::Connected:
+            if (outstanding_ && nowMs >= answerDeadlineMs_) {
+                ++lostAnswers_;
+                Drop("rigctld did not answer within a second", nowMs);
+                return;
+            }
+            ServeQueue(nowMs);
+            return;
+    }
+}
+
+void RigClient::OnReady(short revents, long long nowMs) {
+    if (phase_ == Phase::Connecting) {
+        if ((revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return;
+        if (const int err = ConnectionError(socket_)) {
+            Drop(std::strerror(err), nowMs);
+            return;
+        }
+        BecomeConnected(nowMs);
+        return;
+    }
+    if (phase_ != Phase::Connected) return;
+    if ((revents & POLLOUT) && !unsent_.empty()) Flush(nowMs);
+    if (phase_ == Phase::Connected && (revents & (POLLIN | POLLERR | POLLHUP))) ReadAnswers(nowMs);
+}
+
+bool RigClient::SetFrequency(long long hz) {
+    // Read back at once, so that the band follows without waiting for the next poll.
+    return Queue("+F " + std::to_string(hz) + "\n", "set_freq") && Queue("+f\n", "get_freq");
+}
+
+bool RigClient::SendMorse(std::string_view text) {
+    if (text.empty() || HasLineBreak(text)) return false;
+    return Queue("+b " + std::string(text) + "\n", "send_morse");
+}
+
+bool RigClient::SetMorseSpeed(int wpm) { return Queue("+L KEYSPD " + std::to_string(wpm) + "\n", "set_level"); }
+
+bool RigClient::StopMorse() { return Queue("+\\stop_morse\n", "stop_morse"); }
+
+bool RigClient::MorsePending() const {
+    if (outstanding_ && outstanding_->command == "send_morse") return true;
+    for (const Request& r : queue_) {
+        if (r.command == "send_morse") return true;
+    }
+    return false;
+}
+
+bool RigClient::Queue(std::string line, std::string command) {
+    if (phase_ != Phase::Connected) return false;
+    queue_.push_back({std::move(line), std::move(command)});
+    return true;
+}
+
+void RigClient::StartConnection(long long nowMs) {
+    OpenResult opened = StartTcpConnection(address_);
+    if (opened.err != 0) {
+        Drop(std::strerror(opened.err), nowMs);
+        return;
+    }
+    socket_ = std::move(opened.socket);
+    if (opened.inProgress) {
+        phase_ = Phase::Connecting;
+        connectDeadlineMs_ = nowMs + kConnectTimeoutMs;
+    } else {
+        BecomeConnected(nowMs);
+    }
+}
+
+void RigClient::BecomeConnected(long long nowMs) {
+    phase_ = Phase::Connected;
+    problem_.clear();
+    nextPollMs_ = nowMs;
+    ServeQueue(nowMs);
+}
+
+void RigClient::Drop(std::string reason, long long nowMs) {
+    socket_.Close();
+    phase_ = Phase::Waiting;
+    retryAtMs_ = nowMs + kRetryIntervalMs;
+    queue_.clear();
+    outstanding_.reset();
+    unsent_.clear();
+    reader_.Clear();
+    frequencyHz_.reset();
+    mode_.clear();
+    problem_ = std::move(reason);
+}
+
+void RigClient::ServeQueue(long long nowMs) {
+    if (phase_ != Phase::Connected || outstanding_) return;
+    if (queue_.empty() && nowMs >= nextPollMs_) {
+        queue_.push_back({"+f\n", "get_freq"});
+        queue_.push_back({"+m\n", "get_mode"});
+        nextPollMs_ = nowMs + kPollIntervalMs;
+    }
+    if (queue_.empty()) return;
+    outstanding_ = std::move(queue_.front());
+    queue_.pop_front();
+    unsent_ += outstanding_->line;
+    answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
+    Flush(nowMs);
+}
+
+void RigClient::Flush(long long nowMs) {
+    const IoResult sent = SendSome(socket_, unsent_);
+    if (sent.err != 0) {
+        Drop(std::strerror(sent.err), nowMs);
+        return;
+    }
+    unsent_.erase(0, sent.bytes);
+}
+
+void RigClient::ReadAnswers(long long nowMs) {
+    std::string arrived;
+    const IoResult read = ReadAvailable(socket_, arrived);
+    reader_.Feed(arrived);
+    while (std::optional<RigAnswer> answer = reader_.Next()) {
+        if (!outstanding_ || answer->command != outstanding_->command) {
+            Drop("rigctld answered a request not asked", nowMs);
+            return;
+        }
+        Apply(*answer);
+        outstanding_.reset();
+    }
+    if (read.err != 0) {
+        Drop(std::strerror(read.err), nowMs);
+    } else if (read.closed) {
+        Drop("rigctld closed the connection", nowMs);
+    } else if (reader_.PendingBytes() > kMaxPendingAnswerBytes) {
+        Drop("rigctld's answers cannot be read", nowMs);
+    } else {
+        ServeQueue(nowMs);
+    }
+}
+
+void RigClient::Apply(const RigAnswer& answer) {
+    if (answer.code != 0) return;
+    if (answer.command == "get_freq") {
+        if (const auto value = answer.Value("Frequency")) {
+            if (const auto hz = ReadHz(*value)) frequencyHz_ = *hz;
+        }
+    } else if (answer.command == "get_mode") {
+        if (const auto value = answer.Value("Mode")) mode_ = *value;
+    }
+}
+
+}  // namespace talven

@@ -1,0 +1,86 @@
+// The radio, reached through rigctld's extended text protocol over TCP, driven by the main
+// loop: it polls frequency and mode, sets the frequency and hands text to the radio's keyer.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "station/rig_answer.h"
+#include "sys/net_address.h"
+#include "sys/net_socket.h"
+
+namespace talven {
+
+// Nothing here waits: the main loop polls Fd() for WantedEvents() beside the terminal,
+// with a timeout that ends at NextDeadlineMs(), and hands every wake-up over with the
+// monotonic time in milliseconds. Requests go one at a time, so that an answer always
+// belongs to the request before it; one missing for a second drops the connection, which
+// is tried again every few seconds.
+class RigClient {
+public:
+    static constexpr long long kPollIntervalMs = 250;
+    static constexpr long long kAnswerTimeoutMs = 1000;
+    static constexpr long long kConnectTimeoutMs = 1000;
+    static constexpr long long kRetryIntervalMs = 3000;
+
+    explicit RigClient(NetAddress address);
+
+    int Fd() const { return socket_.Fd(); }  // -1 while there is no connection
+    short WantedEvents() const;
+    void OnReady(short revents, long long nowMs);
+    void OnTimer(long long nowMs);
+    // When OnTimer is next due; at or before now: at once.
+    long long NextDeadlineMs() const;
+
+    bool Connected() const { return phase_ == Phase::Connected; }
+    const std::string& Problem() const { return problem_; }  // why not connected
+    std::optional<long long> FrequencyHz() const { return frequencyHz_; }
+    const std::string& Mode() const { return mode_; }  // empty until known
+    int LostAnswers() const { return lostAnswers_; }
+    bool AwaitingAnswer() const { return outstanding_.has_value(); }
+
+    // Each queues a request, sent by the next OnTimer or OnReady; false when not
+    // connected (nothing is kept for a radio that may come back on another band).
+    bool SetFrequency(long long hz);
+    bool SendMorse(std::string_view text);
+    bool SetMorseSpeed(int wpm);
+    bool StopMorse();
+    // A send_morse request not answered yet.
+    bool MorsePending() const;
+
+private:
+    enum class Phase { Waiting, Connecting, Connected };
+    struct Request {
+        std::string line;     // as sent, newline included
+        std::string command;  // the long name its answer opens with
+    };
+
+    bool Queue(std::string line, std::string command);
+    void StartConnection(long long nowMs);
+    void BecomeConnected(long long nowMs);
+    void Drop(std::string reason, long long nowMs);
+    void ServeQueue(long long nowMs);
+    void Flush(long long nowMs);
+    void ReadAnswers(long long nowMs);
+    void Apply(const RigAnswer& answer);
+
+    NetAddress address_;
+    Socket socket_;
+    Phase phase_ = Phase::Waiting;
+    long long retryAtMs_ = 0;
+    long long connectDeadlineMs_ = 0;
+    long long nextPollMs_ = 0;
+    long long answerDeadlineMs_ = 0;
+    std::deque<Request> queue_;
+    std::optional<Request> outstanding_;
+    std::string unsent_;
+    RigAnswerReader reader_;
+    std::optional<long long> frequencyHz_;
+    std::string mode_;
+    std::string problem_ = "not connected yet";
+    int lostAnswers_ = 0;
+};
+
+}  // namespace talven

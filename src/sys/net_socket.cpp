@@ -1,0 +1,97 @@
+// Non-blocking socket calls behind the Socket owner.
+#include "sys/net_socket.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace talven {
+
+Socket::~Socket() { Close(); }
+
+Socket::Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void Socket::Close() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+namespace {
+
+OpenResult OpenConnected(const NetAddress& to, int type) {
+    OpenResult r;
+    r.socket = Socket(::socket(to.storage.ss_family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!r.socket.IsOpen()) {
+        r.err = errno;
+        return r;
+    }
+    if (::connect(r.socket.Fd(), reinterpret_cast<const sockaddr*>(&to.storage), to.length) == 0) return r;
+    if (errno == EINPROGRESS) {
+        r.inProgress = true;
+        return r;
+    }
+    r.err = errno;
+    r.socket.Close();
+    return r;
+}
+
+bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
+
+}  // namespace
+
+OpenResult StartTcpConnection(const NetAddress& to) { return OpenConnected(to, SOCK_STREAM); }
+
+OpenResult OpenConnectedUdp(const NetAddress& to) { return OpenConnected(to, SOCK_DGRAM); }
+
+int ConnectionError(const Socket& s) {
+    int err = 0;
+    socklen_t length = sizeof err;
+    if (::getsockopt(s.Fd(), SOL_SOCKET, SO_ERROR, &err, &length) != 0) return errno;
+    return err;
+}
+
+IoResult SendSome(const Socket& s, std::string_view bytes) {
+    IoResult r;
+    const ssize_t n = ::send(s.Fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) {
+        r.bytes = static_cast<std::size_t>(n);
+    } else if (!WouldBlock(errno)) {
+        r.err = errno;
+    }
+    return r;
+}
+
+IoResult ReadAvailable(const Socket& s, std::string& into) {
+    IoResult r;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::recv(s.Fd(), chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            into.append(chunk, static_cast<std::size_t>(n));
+            r.bytes += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) {
+            // A zero-length datagram is no end of anything; only a stream ends.
+            int type = 0;
+            socklen_t length = sizeof type;
+            ::getsockopt(s.Fd(), SOL_SOCKET, SO_TYPE, &type, &length);
+            if (type == SOCK_STREAM) r.closed = true;
+            else continue;
+        } else if (!WouldBlock(errno)) {
+            r.err = errno;
+        }
+        return r;
+    }
+}
+
+}  // namespace talven

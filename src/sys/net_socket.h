@@ -1,0 +1,59 @@
+// Non-blocking sockets to a daemon: a TCP connection that completes in the background, a
+// connected UDP socket, sending that never raises SIGPIPE, and reading what has arrived.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "sys/net_address.h"
+
+namespace talven {
+
+// Owns one socket descriptor and closes it.
+class Socket {
+public:
+    Socket() = default;
+    explicit Socket(int fd) : fd_(fd) {}
+    ~Socket();
+    Socket(Socket&& other) noexcept;
+    Socket& operator=(Socket&& other) noexcept;
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    int Fd() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+struct OpenResult {
+    Socket socket;   // open unless err is set
+    int err = 0;     // errno of the failure
+    bool inProgress = false;  // TCP: the connection completes later, seen as writability
+};
+
+// Starts a TCP connection; with inProgress, wait for POLLOUT and ask ConnectionError.
+OpenResult StartTcpConnection(const NetAddress& to);
+
+// A UDP socket connected to one peer, so that a refusal comes back as ECONNREFUSED.
+OpenResult OpenConnectedUdp(const NetAddress& to);
+
+// The outcome of a connection started in the background: 0 once connected, else errno.
+int ConnectionError(const Socket& s);
+
+struct IoResult {
+    std::size_t bytes = 0;  // sent or read
+    int err = 0;            // errno of a real failure (EAGAIN is no failure: bytes is 0)
+    bool closed = false;    // reading: the peer closed the connection
+};
+
+// Sends what the socket takes at once, without waiting and without SIGPIPE.
+IoResult SendSome(const Socket& s, std::string_view bytes);
+
+// Appends everything that has arrived to into, without waiting.
+IoResult ReadAvailable(const Socket& s, std::string& into);
+
+}  // namespace talven

@@ -1,0 +1,108 @@
+// The keyer client against a real cwdaemon keying nothing, its debug output telling what
+// it received.
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "station/keyer_client.h"
+#include "station/station_loop.h"
+#include "support/daemon.h"
+#include "sys/net_address.h"
+
+namespace talven {
+namespace {
+
+using testing::Daemon;
+using testing::TestClock;
+using testing::TurnUntil;
+
+NetAddress Loopback(int port) { return ParseNetAddress("127.0.0.1:" + std::to_string(port)).address; }
+
+class KeyerClientTest : public ::testing::Test {
+protected:
+    KeyerClientTest()
+        : port_(testing::FreeLoopbackPort(SOCK_DGRAM)),
+          cwdaemon_(std::make_unique<Daemon>("cwdaemon", std::vector<std::string>{"-n", "-d", "null", "-x", "n", "-y",
+                                                                                  "i", "-p", std::to_string(port_)})),
+          // The fastest speed keeps the waits for the end of sending short.
+          keyer_(Loopback(port_), MorseKeyer::kMaxSpeedWpm - MorseKeyer::kSpeedStepWpm) {
+        EXPECT_TRUE(cwdaemon_->WaitForOutput("starting generator")) << cwdaemon_->Output();
+    }
+
+    bool Received(std::string_view request) { return cwdaemon_->WaitForOutput(request); }
+    bool SendingEnds() {
+        return TurnUntil(keyer_, clock_, [&] { return !keyer_.Sending(); }, 20000);
+    }
+
+    int port_;
+    std::unique_ptr<Daemon> cwdaemon_;
+    TestClock clock_;
+    KeyerClient keyer_;
+};
+
+TEST_F(KeyerClientTest, AMessageAndASpeedChangeReachCwdaemonAndTheEchoEndsSending) {
+    ASSERT_TRUE(keyer_.ChangeSpeed(1, clock_.NowMs()));
+    EXPECT_EQ(keyer_.SpeedWpm(), 50);
+    EXPECT_FALSE(keyer_.ChangeSpeed(1, clock_.NowMs())) << "50 wpm is the top";
+    EXPECT_TRUE(Received("requested morse speed [wpm]: \"50\"")) << cwdaemon_->Output();
+
+    ASSERT_TRUE(keyer_.Send("CQ TEST Q1ABC Q1ABC TEST", clock_.NowMs()));
+    EXPECT_TRUE(keyer_.Sending());
+    EXPECT_EQ(keyer_.TextBeingSent(), "CQ TEST Q1ABC Q1ABC TEST");
+    EXPECT_TRUE(Received("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon_->Output();
+    EXPECT_TRUE(Received("escaped request: \"<ESC>htalven")) << cwdaemon_->Output();
+
+    ASSERT_TRUE(SendingEnds());
+    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+    EXPECT_EQ(keyer_.TextBeingSent(), "");
+}
+
+TEST_F(KeyerClientTest, AbortReachesCwdaemonAndALaterEchoEndsOnlyTheLaterMessage) {
+    ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.NowMs()));
+    ASSERT_TRUE(Received("request: \"CQ CQ CQ")) << cwdaemon_->Output();
+    keyer_.Abort(clock_.NowMs());
+    EXPECT_FALSE(keyer_.Sending());
+    EXPECT_TRUE(Received("requested aborting of message")) << cwdaemon_->Output();
+
+    ASSERT_TRUE(keyer_.Send("TU", clock_.NowMs()));
+    EXPECT_TRUE(keyer_.Sending());
+    ASSERT_TRUE(SendingEnds());
+    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+}
+
+TEST_F(KeyerClientTest, AFrozenCwdaemonIsNotAnsweringOnceTheEchoIsOverdue) {
+    cwdaemon_->Pause();
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    const long long due = keyer_.NextDeadlineMs();
+    keyer_.OnTimer(due - 1);
+    EXPECT_TRUE(keyer_.Sending());
+    keyer_.OnTimer(due);
+    EXPECT_FALSE(keyer_.Sending());
+    EXPECT_FALSE(keyer_.Answering());
+    EXPECT_EQ(keyer_.Problem(), "cwdaemon did not report the end of sending");
+    EXPECT_EQ(keyer_.NextDeadlineMs(), KeyerClient::kNoDeadline);
+
+    // Thawed, its next echo shows it answering again.
+    cwdaemon_->Resume();
+    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
+    ASSERT_TRUE(SendingEnds());
+    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+}
+
+TEST(KeyerClientWithoutCwdaemon, AClosedPortIsReportedAsNotAnswering) {
+    TestClock clock;
+    KeyerClient keyer(Loopback(testing::FreeLoopbackPort(SOCK_DGRAM)));
+    keyer.Send("TEST", clock.NowMs());
+    // The refusal comes back on the connected socket, to this send or the next one.
+    ASSERT_TRUE(TurnUntil(keyer, clock, [&] {
+        keyer.Send("TEST", clock.NowMs());
+        return !keyer.Answering();
+    }));
+    EXPECT_EQ(keyer.Problem(), "cwdaemon is not listening");
+    EXPECT_FALSE(keyer.Sending());
+}
+
+}  // namespace
+}  // namespace talven

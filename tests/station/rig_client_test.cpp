@@ -1,0 +1,166 @@
+// The rig client against hamlib's dummy radio behind a real rigctld.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "station/band_plan.h"
+#include "station/rig_client.h"
+#include "station/rig_keyer.h"
+#include "station/station_loop.h"
+#include "support/daemon.h"
+#include "sys/net_address.h"
+
+namespace talven {
+namespace {
+
+using testing::Daemon;
+using testing::TestClock;
+using testing::TurnUntil;
+
+constexpr long long kDummyRigStartHz = 145'000'000;
+
+std::unique_ptr<Daemon> StartRigctld(int port) {
+    auto rigctld = std::make_unique<Daemon>("rigctld", std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t",
+                                                                                 std::to_string(port)});
+    EXPECT_TRUE(testing::WaitForTcpListener(port)) << rigctld->Output();
+    return rigctld;
+}
+
+// Runs rigctl as another program on the same radio would.
+int RunRigctl(int port, const std::vector<std::string>& command) {
+    const std::string path = testing::FindProgram("rigctl");
+    if (path.empty()) return -1;
+    std::vector<std::string> args = {path, "-m", "2", "-r", "127.0.0.1:" + std::to_string(port)};
+    args.insert(args.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class RigClientTest : public ::testing::Test {
+protected:
+    RigClientTest()
+        : port_(testing::FreeLoopbackPort(SOCK_STREAM)),
+          rigctld_(StartRigctld(port_)),
+          rig_(ParseNetAddress("127.0.0.1:" + std::to_string(port_)).address) {}
+
+    bool FrequencyBecomes(long long hz, int waitMs = 3000) {
+        return TurnUntil(rig_, clock_, [&] { return rig_.FrequencyHz() == hz; }, waitMs);
+    }
+
+    int port_;
+    std::unique_ptr<Daemon> rigctld_;
+    TestClock clock_;
+    RigClient rig_;
+};
+
+TEST_F(RigClientTest, ConnectsAndReadsTheRadiosFrequencyAndMode) {
+    EXPECT_FALSE(rig_.Connected());
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    EXPECT_TRUE(rig_.Connected());
+    EXPECT_EQ(rig_.Problem(), "");
+    EXPECT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.Mode().empty(); })) << rig_.Problem();
+    EXPECT_EQ(rig_.Mode(), "FM");
+}
+
+TEST_F(RigClientTest, FollowsAFrequencySetByAnotherProgram) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    ASSERT_EQ(RunRigctl(port_, {"F", "7012000"}), 0);
+    ASSERT_TRUE(FrequencyBecomes(7'012'000)) << rig_.Problem();
+    EXPECT_EQ(BandOfFrequencyHz(*rig_.FrequencyHz()), 3);
+}
+
+TEST_F(RigClientTest, SetFrequencyIsReadBack) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    ASSERT_TRUE(rig_.SetFrequency(CwEndOfBandHz(4)));
+    ASSERT_TRUE(FrequencyBecomes(14'030'000)) << rig_.Problem();
+    EXPECT_EQ(RigClient(ParseNetAddress("127.0.0.1:1").address).SetFrequency(7'030'000), false)
+        << "a request to a radio not connected is refused, not kept";
+}
+
+TEST_F(RigClientTest, ReportsAKilledRigctldAndReconnectsAfterItsRestart) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    rigctld_->Kill();
+    // Requests keep going to the dead connection until it is seen closed; none may raise
+    // SIGPIPE, which would end this test program.
+    rig_.SetFrequency(3'530'000);
+    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.Connected(); }));
+    EXPECT_NE(rig_.Problem(), "");
+    EXPECT_EQ(rig_.FrequencyHz(), std::nullopt);
+    EXPECT_EQ(rig_.Fd(), -1);
+
+    // A retry while nothing listens is refused and tried again later.
+    clock_.Skip(RigClient::kRetryIntervalMs);
+    testing::Turn(rig_, clock_);
+    EXPECT_FALSE(rig_.Connected());
+
+    rigctld_ = StartRigctld(port_);
+    clock_.Skip(RigClient::kRetryIntervalMs);
+    // The refusal may have been seen only now, putting the next retry a whole interval on.
+    EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryIntervalMs)) << rig_.Problem();
+}
+
+TEST_F(RigClientTest, AFrozenRigctldLosesTheRequestAfterASecondWithoutBlocking) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.AwaitingAnswer(); }));
+    rigctld_->Pause();
+    ASSERT_TRUE(::fcntl(rig_.Fd(), F_GETFL) & O_NONBLOCK) << "every call on the socket must return at once";
+
+    // The next poll goes out and stays unanswered.
+    clock_.Skip(RigClient::kPollIntervalMs);
+    const long long asked = clock_.NowMs();
+    rig_.OnTimer(asked);
+    ASSERT_TRUE(rig_.Connected());
+    EXPECT_EQ(rig_.NextDeadlineMs(), asked + RigClient::kAnswerTimeoutMs);
+    rig_.OnReady(POLLIN, asked + 10);  // nothing to read: returns with nothing done
+    EXPECT_TRUE(rig_.SetFrequency(7'030'000));
+    rig_.OnTimer(asked + RigClient::kAnswerTimeoutMs - 1);
+    EXPECT_TRUE(rig_.Connected());
+    EXPECT_EQ(rig_.LostAnswers(), 0);
+
+    rig_.OnTimer(asked + RigClient::kAnswerTimeoutMs);
+    EXPECT_FALSE(rig_.Connected());
+    EXPECT_EQ(rig_.LostAnswers(), 1);
+    EXPECT_EQ(rig_.Problem(), "rigctld did not answer within a second");
+    EXPECT_EQ(rig_.NextDeadlineMs(), asked + RigClient::kAnswerTimeoutMs + RigClient::kRetryIntervalMs);
+
+    // Thawed, it answers a fresh connection; the late answers died with the old one.
+    rigctld_->Resume();
+    clock_.Skip(RigClient::kAnswerTimeoutMs + RigClient::kRetryIntervalMs);
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    EXPECT_EQ(rig_.LostAnswers(), 1);
+}
+
+TEST_F(RigClientTest, TheRadiosKeyerTakesMessagesThroughSendMorse) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    RigKeyer keyer(rig_);
+    EXPECT_TRUE(keyer.Answering());
+    ASSERT_TRUE(keyer.Send("CQ TEST Q1ABC", clock_.NowMs()));
+    EXPECT_TRUE(keyer.Sending());
+    EXPECT_EQ(keyer.TextBeingSent(), "CQ TEST Q1ABC");
+    EXPECT_TRUE(keyer.ChangeSpeed(1, clock_.NowMs()));
+    EXPECT_EQ(keyer.SpeedWpm(), RigKeyer::kStartSpeedWpm + MorseKeyer::kSpeedStepWpm);
+    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return !keyer.Sending(); })) << rig_.Problem();
+    EXPECT_EQ(keyer.TextBeingSent(), "");
+    EXPECT_FALSE(keyer.Send("A\nB", clock_.NowMs())) << "a line break would end the request early";
+    keyer.Abort(clock_.NowMs());
+    EXPECT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.MorsePending() && rig_.FrequencyHz(); }));
+    EXPECT_TRUE(rig_.Connected()) << "the dummy radio refuses stop_morse with a report, which is an answer";
+}
+
+}  // namespace
+}  // namespace talven

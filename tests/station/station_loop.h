@@ -1,0 +1,49 @@
+// A main loop in miniature for the station tests: polls a client's socket and hands it the
+// wake-ups and the time, on a clock the test can move forward at will.
+#pragma once
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace talven::testing {
+
+// Monotonic milliseconds, plus whatever the test has skipped ahead.
+class TestClock {
+public:
+    long long NowMs() const {
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(since).count() + skippedMs_;
+    }
+    void Skip(long long ms) { skippedMs_ += ms; }
+
+private:
+    long long skippedMs_ = 0;
+};
+
+// One turn of the loop: waits for the socket at most until the client's next deadline
+// (and never more than stepMs), then hands over what happened.
+template <class Client>
+void Turn(Client& client, const TestClock& clock, int stepMs = 20) {
+    const long long untilDeadline = client.NextDeadlineMs() - clock.NowMs();
+    const int timeout = static_cast<int>(std::clamp<long long>(untilDeadline, 0, stepMs));
+    if (client.Fd() >= 0 && client.WantedEvents() != 0) {
+        pollfd p{client.Fd(), client.WantedEvents(), 0};
+        if (::poll(&p, 1, timeout) > 0) client.OnReady(p.revents, clock.NowMs());
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
+    }
+    client.OnTimer(clock.NowMs());
+}
+
+// Turns the loop until done() holds or waitMs of real time has passed; done()'s last word.
+template <class Client, class Done>
+bool TurnUntil(Client& client, TestClock& clock, Done done, int waitMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!done() && std::chrono::steady_clock::now() < end) Turn(client, clock);
+    return done();
+}
+
+}  // namespace talven::testing
