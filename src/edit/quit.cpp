@@ -5,7 +5,7 @@
 #include <random>
 
 #include "core/entry_fields.h"
-#include "logfile/cabrillo.h"
+#include "logfile/exports.h"
 #include "logfile/formats.h"
 #include "screen/keys.h"
 #include "screen/primitives.h"
@@ -55,7 +55,7 @@ void ShowFarewell(Logger& lg) {
     lg.con.WriteText("Writing Summary file...");
     AppendScoreFooter(lg);
     WriteSummaryFile(lg);
-    WriteCabrilloFile(lg);
+    WriteExportFiles(lg, StationDetails{});
     lg.con.Pause(1000);
     ResetScreen(lg.con);
     throw ProgramExit{0, ""};

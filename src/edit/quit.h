@@ -1,5 +1,5 @@
 // Quitting: the prompt, the configuration, the farewell, the score footer, the summary and
-// the Cabrillo file.
+// the exports (Cabrillo and ADIF).
 #pragma once
 
 #include <string>

@@ -80,10 +80,10 @@ void LoadLog(Logger& lg) {
     OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
     st.LogBaseName = MakeLogBaseName(st.OwnCall);
     st.LogFile = LogFileName(st.LogBaseName);
-    // Left by a run killed while it wrote the new log, the summary, the Cabrillo file or the
-    // configuration; the file each was to replace still holds everything it held.
+    // Left by a run killed while it wrote the new log, the summary, the Cabrillo or ADIF file
+    // or the configuration; the file each was to replace still holds everything it held.
     for (const std::string& name : {st.LogFile, SummaryFileName(st.LogBaseName), CabrilloFileName(st.LogBaseName),
-                                    std::string(ConfigFileName)})
+                                    AdifFileName(st.LogBaseName), std::string(ConfigFileName)})
         lg.dir.Remove(Folder::TemporaryName(name));
 
     std::optional<std::string> previous = TakePreviousLog(lg);
