@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <random>
 
-#include "screen/entry_fields.h"
-#include "logfile/cabrillo.h"
-#include "model/formats.h"
 #include "console/keys.h"
+#include "logfile/exports.h"
+#include "model/formats.h"
+#include "screen/entry_fields.h"
 #include "screen/primitives.h"
 #include "logfile/config.h"
 #include "sys/program_exit.h"
@@ -55,7 +55,7 @@ void ShowFarewell(Logger& lg) {
     lg.con.WriteText("Writing Summary file...");
     AppendScoreFooter(lg);
     WriteSummaryFile(lg);
-    WriteCabrilloFile(lg.st, lg.dir);
+    WriteExportFiles(lg, StationDetails{});
     lg.con.Pause(1000);
     ResetScreen(lg.con);
     throw ProgramExit{0, ""};
@@ -66,6 +66,13 @@ std::string BandRow(std::string_view name, const Score& score) {
 }
 
 }  // namespace
+
+void WriteExportFiles(Logger& lg, const StationDetails& details) {
+    const CalendarDate date = lg.con.ReadDate();
+    const TimeOfDay time = lg.con.ReadTime();
+    WriteExportFiles(lg.st, lg.dir, details, CalendarDay{date.year, date.month, date.day},
+                     ClockTime{time.hour, time.minute, time.second});
+}
 
 void ConfirmQuit(Logger& lg) {
     OpenPane(lg.con, 10, 22, 48, 22, Red, White);

@@ -1,10 +1,11 @@
 // Quitting: the prompt, the configuration, the farewell, the score footer, the summary and
-// the Cabrillo file.
+// the exports (Cabrillo and ADIF).
 #pragma once
 
 #include <string>
 
 #include "core/logger.h"
+#include "logfile/station_details.h"
 
 namespace talven {
 
@@ -14,6 +15,8 @@ void ConfirmQuit(Logger& lg);
 void AppendScoreFooter(Logger& lg);
 // The contest's summary sheet, written afresh over any older one.
 void WriteSummaryFile(Logger& lg);
+// The Cabrillo and ADIF files from the log as it stands, stamped with the clock's moment.
+void WriteExportFiles(Logger& lg, const StationDetails& details);
 // The summary sheet's text, 46 lines each ending CR LF.
 std::string SummaryText(const ContestState& st);
 

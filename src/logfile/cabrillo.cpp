@@ -1,13 +1,8 @@
 // The Cabrillo file written at quit.
 #include "logfile/cabrillo.h"
 
-#include <algorithm>
-
-#include "model/calendar.h"
 #include "model/formats.h"
 #include "model/version.h"
-#include "sys/run_time_error.h"
-#include "sys/folder.h"
 
 namespace talven {
 namespace {
@@ -26,35 +21,28 @@ std::string AtLeast(std::string_view text, std::size_t width) {
     return out;
 }
 
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A yyyymmdd date as yyyy-mm-dd.
+std::string Dashed(std::string_view date) {
+    return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
 }
 
-// The part of a date at the given place when it is all digits of the given length.
-std::string DigitsOr(std::string_view date, std::size_t at, std::size_t length) {
-    std::string_view part = at < date.size() ? date.substr(at, length) : std::string_view();
-    if (part.size() == length && AllDigits(part)) return std::string(part);
-    return std::string(length, '0');
+CabrilloQso QsoOf(const ContestState& st, const LoggedQso& logged) {
+    return {logged.band, logged.cw,   Dashed(logged.date), logged.time, st.OwnCall.str(),
+            logged.sent, logged.call, logged.received};
 }
 
-CabrilloQso QsoOf(const ContestState& st, const LogLineFields& fields, std::string_view date) {
-    CabrilloQso qso;
-    qso.band = fields.band;
-    qso.cw = fields.cw;
-    qso.date = CabrilloDate(date);
-    qso.time = TwoDigits(fields.hour) + TwoDigits(fields.minute);
-    qso.ownCall = st.OwnCall.str();
-    qso.sent = fields.sent;
-    qso.call = WithoutTrailingBlanks(fields.call);
-    qso.received = fields.received;
-    return qso;
+// A tag line; a tag without a value is still written, for the operator to fill in.
+std::string Tag(std::string_view tag, std::string_view value) {
+    std::string line(tag);
+    line.append(":");
+    if (!value.empty()) line.append(" ").append(value);
+    return line;
 }
 
 }  // namespace
 
 std::string CabrilloDate(std::string_view logDate) {
-    const int month = MonthOfDateText(logDate);
-    return DigitsOr(logDate, 7, 4) + "-" + TwoDigits(month) + "-" + DigitsOr(logDate, 4, 2);
+    return Dashed(DigitDate(logDate));
 }
 
 std::string CabrilloQsoLine(const CabrilloQso& qso) {
@@ -63,44 +51,35 @@ std::string CabrilloQsoLine(const CabrilloQso& qso) {
            AtLeast(qso.sent, ExchangeColumn) + " " + AtLeast(qso.call, CallColumn) + " " + qso.received;
 }
 
-std::string CabrilloText(const ContestState& st, std::string_view log) {
-    const std::string header[] = {
+std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& qsos, const StationDetails& details) {
+    std::vector<std::string> header = {
         "START-OF-LOG: 3.0",
         "CONTEST: TALVEN-CONTEST",
         std::string("CALLSIGN: ") + st.OwnCall,
+        Tag("LOCATION", details.location),
         "CATEGORY-OPERATOR: SINGLE-OP",
+        Tag("CATEGORY-ASSISTED", details.assisted),
         "CATEGORY-MODE: CW",
         "CATEGORY-BAND: ALL",
+        Tag("CATEGORY-POWER", details.power),
+        Tag("CATEGORY-STATION", details.station),
+        Tag("CATEGORY-TRANSMITTER", details.transmitter),
         "CLAIMED-SCORE: " + std::to_string(st.Totals.points),
+        Tag("CLUB", details.club),
         "CREATED-BY: " + std::string(ProgramName) + " " + std::string(ProgramVersion),
-        "NAME:",
-        "ADDRESS:",
-        "EMAIL:",
-        "OPERATORS:",
-        "SOAPBOX:",
+        Tag("NAME", details.name),
     };
+    if (details.address.empty()) header.push_back(Tag("ADDRESS", ""));
+    for (const std::string& line : details.address) header.push_back(Tag("ADDRESS", line));
+    for (const std::string& line : {Tag("EMAIL", details.email), Tag("OPERATORS", details.operators),
+                                    Tag("SOAPBOX", details.soapbox)})
+        header.push_back(line);
+
     std::string text;
     for (const std::string& line : header) text.append(line).append(LineEnd);
-
-    // As at a start-up, a QSO line before any line with a date has today's.
-    std::string date = st.DateText + "." + st.ContestYear;
-    for (std::string_view line : SplitLines(log)) {
-        if (!IsQsoLine(line)) continue;
-        const LogLineFields fields = ReadLogLine(line);
-        if (fields.hasDate) date = fields.date;
-        if (fields.hasCall) text.append(CabrilloQsoLine(QsoOf(st, fields, date))).append(LineEnd);
-    }
+    for (const LoggedQso& qso : qsos) text.append(CabrilloQsoLine(QsoOf(st, qso))).append(LineEnd);
     text.append("END-OF-LOG:").append(LineEnd);
     return text;
-}
-
-void WriteCabrilloFile(ContestState& st, const Folder& dir) {
-    const WholeFile log = dir.ReadWholeFile(st.LogFile);
-    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
-    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
-    if (int err = dir.ReplaceDurably(CabrilloFileName(st.LogBaseName), CabrilloText(st, log.content));
-        err != 0)
-        RunTimeFileError(err, FileOperation::Write);
 }
 
 }  // namespace talven

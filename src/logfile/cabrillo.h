@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "logfile/logged_qsos.h"
+#include "logfile/station_details.h"
 #include "model/state.h"
-#include "sys/folder.h"
 
 namespace talven {
 
@@ -28,11 +30,8 @@ std::string CabrilloDate(std::string_view logDate);
 // The "QSO:" line, without its line end: every field at least as wide as its column,
 // one blank between fields, nothing cut.
 std::string CabrilloQsoLine(const CabrilloQso& qso);
-// The whole file, each line ending CR LF: the header from the state, then the QSOs of the
-// log's text in its order, found by the rules a start-up reads the log with.
-std::string CabrilloText(const ContestState& st, std::string_view log);
-// Reads the log as it stands and writes the Cabrillo file afresh over any older one; a
-// failure ends the program with the run-time error, leaving every other file as it is.
-void WriteCabrilloFile(ContestState& st, const Folder& dir);
+// The whole file, each line ending CR LF: the header from the state and the station's
+// details, then one line for each of the QSOs in their order.
+std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& qsos, const StationDetails& details);
 
 }  // namespace talven

@@ -78,10 +78,10 @@ std::string TodaysLogDate(ContestState& st, const CalendarDay& today) {
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     st.LogBaseName = MakeLogBaseName(st.OwnCall);
     st.LogFile = LogFileName(st.LogBaseName);
-    // Left by a run killed while it wrote the new log, the summary, the Cabrillo file or the
-    // configuration; the file each was to replace still holds everything it held.
+    // Left by a run killed while it wrote the new log, the summary, the Cabrillo or ADIF file
+    // or the configuration; the file each was to replace still holds everything it held.
     for (const std::string& name : {st.LogFile, SummaryFileName(st.LogBaseName), CabrilloFileName(st.LogBaseName),
-                                    std::string(ConfigFileName)})
+                                    AdifFileName(st.LogBaseName), std::string(ConfigFileName)})
         dir.Remove(Folder::TemporaryName(name));
 
     std::optional<std::string> previous = TakePreviousLog(st, dir);

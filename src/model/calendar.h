@@ -14,6 +14,13 @@ struct CalendarDay {
     int day = 1;
 };
 
+// A time of day of the clock, UT.
+struct ClockTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
 // ContestYear and DateText of the day; a clock that reports 19yy is read as 20yy.
 void SetContestDate(ContestState& st, const CalendarDay& today);
 // The month 1..12 whose abbreviation ("JAN." to "DEC.") opens a date text; 0 for any other.

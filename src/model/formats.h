@@ -17,6 +17,7 @@ inline std::string LogFileName(std::string_view base) { return std::string(base)
 inline std::string BackupFileName(std::string_view base) { return std::string(base) + ".bak"; }
 inline std::string SummaryFileName(std::string_view base) { return std::string(base) + ".sum"; }
 inline std::string CabrilloFileName(std::string_view base) { return std::string(base) + ".cbr"; }
+inline std::string AdifFileName(std::string_view base) { return std::string(base) + ".adi"; }
 
 // The nine header lines, each ending in CR LF; the station line keeps the call as typed.
 std::string LogHeaderText(std::string_view ownCall);

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as the backup of an interrupted start-up, read back by the whole
 // loader; the counts must agree with each other and with the store's size, and the
-// Cabrillo file made from the same bytes must report exactly the QSOs the loader counted.
+// Cabrillo and ADIF files made from the same bytes must report exactly the QSOs the loader
+// counted.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "logfile/adif.h"
 #include "logfile/cabrillo.h"
 #include "logfile/loader.h"
 #include "setup/dialogue.h"
@@ -41,11 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (st.TourIndex < 1 || st.TourIndex > TourCount || st.CurrentBand < 1 || st.CurrentBand > BandCount) std::abort();
     if (st.StationCount > StationCapacity) std::abort();
 
-    const std::string cabrillo = CabrilloText(st, backup);
-    constexpr int HeaderLines = 13, EndLines = 1;
-    int lineEnds = 0;
-    for (std::size_t at = cabrillo.find("\r\n"); at != std::string::npos; at = cabrillo.find("\r\n", at + 2)) ++lineEnds;
-    if (lineEnds != HeaderLines + st.Totals.QSOs + EndLines) std::abort();
+    const std::vector<LoggedQso> qsos = QsosInTimeOrder(backup, "DEC.22.2026");
+    const std::string cabrillo = CabrilloText(st, qsos, StationDetails{});
+    constexpr int HeaderLines = 19, EndLines = 1;
+    if (fuzz::Count(cabrillo, "\r\n") != HeaderLines + st.Totals.QSOs + EndLines) std::abort();
     if (!cabrillo.starts_with("START-OF-LOG: 3.0\r\n") || !cabrillo.ends_with("\r\nEND-OF-LOG:\r\n")) std::abort();
+    // No value can hold a line end, so every record ends a line of its own.
+    const std::string adif = AdifText(st.OwnCall.view(), qsos, CalendarDate{}, TimeOfDay{});
+    if (fuzz::Count(adif, "<EOR>\r\n") != st.Totals.QSOs) std::abort();
     return 0;
 }

@@ -40,6 +40,14 @@ inline void PutFile(const std::string& name, std::string_view bytes) {
 
 inline void RemoveFile(const std::string& name) { ::unlink((FuzzFolder() + "/" + name).c_str()); }
 
+// How often piece stands in text, the occurrences not overlapping.
+inline int Count(std::string_view text, std::string_view piece) {
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
 struct FuzzLogger {
     HeadlessConsole con{2024, 3, 2, 10, 15, 0};
     SystemFolder dir{FuzzFolder()};

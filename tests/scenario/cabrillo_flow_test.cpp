@@ -46,6 +46,17 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
                                  }) + CabrilloEnd;
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), expected);
     EXPECT_FALSE(sc.FileExists("Q1ABC.cbr.tmp"));
+    // The ADIF file beside it, from the same reading: the same five QSOs, stamped by the clock.
+    const std::string adif = sc.ReadFile("Q1ABC.adi");
+    EXPECT_NE(adif.find("<CREATED_TIMESTAMP:15>20261222 1005"), std::string::npos);
+    std::vector<std::string_view> records;
+    for (std::string_view line : SplitLines(adif))
+        if (line.ends_with("<EOR>")) records.push_back(line);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_TRUE(records[0].starts_with("<CALL:5>Q2XYZ <QSO_DATE:8>20261221 <TIME_ON:4>2340 <BAND:3>20M <MODE:2>CW "));
+    EXPECT_NE(records[1].find("<MODE:3>SSB "), std::string::npos);
+    EXPECT_NE(records[4].find("<CALL:5>Q5DUP "), std::string::npos);
+    EXPECT_FALSE(sc.FileExists("Q1ABC.adi.tmp"));
     // The log and the sheet are what the quit always writes.
     EXPECT_EQ(QsoLines(sc.ReadFile("Q1ABC.all")).size(), 5u);
     EXPECT_NE(sc.ReadFile("Q1ABC.all").find("TOTAL SCORE:"), std::string::npos);

@@ -11,7 +11,7 @@
 namespace talven::testing {
 namespace {
 
-// A quit killed while it wrote the configuration, the summary or the Cabrillo file leaves
+// A quit killed while it wrote the configuration, the summary, the Cabrillo or the ADIF file leaves
 // their temporary files; the next start removes them and the files they were to replace stay whole.
 TEST(InterruptedWrites, TemporariesOfAKilledQuitAreRemovedAtTheNextStart) {
     Scenario sc;
@@ -21,15 +21,19 @@ TEST(InterruptedWrites, TemporariesOfAKilledQuitAreRemovedAtTheNextStart) {
     sc.WriteFile("Q1ABC.sum.tmp", "Cont");
     sc.WriteFile("Q1ABC.cbr", "START-OF-LOG: 3.0\r\n");
     sc.WriteFile("Q1ABC.cbr.tmp", "STA");
+    sc.WriteFile("Q1ABC.adi", "talven\r\n");
+    sc.WriteFile("Q1ABC.adi.tmp", "tal");
     sc.con.Type(" ").Key(EnterCode);  // the own call comes from the configuration
     sc.Run();
     ASSERT_FALSE(sc.Ended());
     EXPECT_FALSE(sc.FileExists("Talven.ini.tmp"));
     EXPECT_FALSE(sc.FileExists("Q1ABC.sum.tmp"));
     EXPECT_FALSE(sc.FileExists("Q1ABC.cbr.tmp"));
+    EXPECT_FALSE(sc.FileExists("Q1ABC.adi.tmp"));
     EXPECT_EQ(sc.ReadFile("Talven.ini"), "Q1ABC\r\n3\r\n0512\r\n");
     EXPECT_EQ(sc.ReadFile("Q1ABC.sum"), "Contest     : TALVEN CONTEST\r\n");
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), "START-OF-LOG: 3.0\r\n");
+    EXPECT_EQ(sc.ReadFile("Q1ABC.adi"), "talven\r\n");
 }
 
 // Holds the size a file may grow to, as a disk that fills up does: a write that crosses

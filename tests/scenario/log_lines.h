@@ -18,16 +18,22 @@ inline std::string CrLfLines(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-// The header tags that open every Cabrillo file, and its last line.
+// The header tags that open every Cabrillo file without station details, and its last line.
 inline std::string CabrilloHeader(const std::string& ownCall, int points) {
     return CrLfLines({
         "START-OF-LOG: 3.0",
         "CONTEST: TALVEN-CONTEST",
         "CALLSIGN: " + ownCall,
+        "LOCATION:",
         "CATEGORY-OPERATOR: SINGLE-OP",
+        "CATEGORY-ASSISTED:",
         "CATEGORY-MODE: CW",
         "CATEGORY-BAND: ALL",
+        "CATEGORY-POWER:",
+        "CATEGORY-STATION:",
+        "CATEGORY-TRANSMITTER:",
         "CLAIMED-SCORE: " + std::to_string(points),
+        "CLUB:",
         "CREATED-BY: talven " + std::string(ProgramVersion),
         "NAME:",
         "ADDRESS:",

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "edit/quit.h"
-#include "logfile/cabrillo.h"
+#include "logfile/exports.h"
 #include "scenario/edit_bench.h"
 #include "scenario/log_lines.h"
 
@@ -226,7 +226,7 @@ TEST(ConfirmQuit, ALogThatCannotBeOpenedForTheFooterIsARunTimeError) {
 // footer's would be, and nothing is written.
 TEST(ConfirmQuit, ALogThatCannotBeReadForTheCabrilloFileIsARunTimeError) {
     EditBench b;
-    b.Run([&] { WriteCabrilloFile(b.lg.st, b.lg.dir); });
+    b.Run([&] { WriteExportFiles(b.lg, StationDetails{}); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
     EXPECT_EQ(b.exit->message, "Runtime error 2");

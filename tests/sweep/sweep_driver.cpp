@@ -25,7 +25,8 @@ constexpr int AnsiBlue = 4;
 
 // The files the program keeps in its folder, and the temporary files it writes beside them.
 const char* const FolderFiles[] = {"Q1ABC.all", "Q1ABC.all.tmp", "Q1ABC.bak",  "Q1ABC.sum",      "Q1ABC.sum.tmp",
-                                   "Q1ABC.cbr", "Q1ABC.cbr.tmp", "Talven.ini", "Talven.ini.tmp", "Talven.lst"};
+                                   "Q1ABC.cbr", "Q1ABC.cbr.tmp", "Q1ABC.adi",  "Q1ABC.adi.tmp",  "Talven.ini",
+                                   "Talven.ini.tmp", "Talven.lst"};
 
 const char* const TracedCalls =
     "openat,read,write,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,ftruncate,close";
@@ -489,8 +490,8 @@ std::string JudgeEitherFile(const std::string& log, const std::string& backup, c
 }
 
 std::vector<std::string> Leftovers(const RunFolder& folder) {
-    static const std::set<std::string> Kept = {"Q1ABC.all", "Q1ABC.bak",  "Q1ABC.sum",
-                                               "Q1ABC.cbr", "Talven.ini", "Talven.lst"};
+    static const std::set<std::string> Kept = {"Q1ABC.all", "Q1ABC.bak", "Q1ABC.sum",  "Q1ABC.cbr",
+                                               "Q1ABC.adi", "Talven.ini", "Talven.lst"};
     std::vector<std::string> left;
     for (const std::string& name : folder.Names())
         if (Kept.count(name) == 0) left.push_back(name);

@@ -26,6 +26,10 @@ std::unique_ptr<ContestState> StateOf(std::string_view ownCall, int points) {
     return st;
 }
 
+std::string CabrilloOf(const ContestState& st, std::string_view log, const StationDetails& details = {}) {
+    return CabrilloText(st, QsosInTimeOrder(log, st.DateText + "." + st.ContestYear), details);
+}
+
 void ExpectSameLines(const std::string& actual, const std::string& expected) {
     const std::vector<std::string_view> got = SplitLines(actual), want = SplitLines(expected);
     for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i)
@@ -48,16 +52,17 @@ TEST(CabrilloFile, EveryQsoOfTheLogInTheTemplatesColumns) {
                                      "QSO:  3500 CW 2026-12-22 0010 Q1ABC/P       0003   Q9LONGCAL     0005",
                                      "QSO:  7000 PH 2026-12-22 0015 Q1ABC/P       0004   Q3AB          0120",
                                  }) + CabrilloEnd;
-    ExpectSameLines(CabrilloText(*StateOf("Q1ABC/P", 3), log), expected);
+    ExpectSameLines(CabrilloOf(*StateOf("Q1ABC/P", 3), log), expected);
 }
 
 TEST(CabrilloFile, ALogWithoutQsosHasTheHeaderAndTheEndOnly) {
     for (const std::string& log : {std::string(), LogHeaderText("Q1ABC"), LogHeaderText("Q1ABC") + ScoreFooterText(0)})
-        ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 0), log), CabrilloHeader("Q1ABC", 0) + CabrilloEnd);
+        ExpectSameLines(CabrilloOf(*StateOf("Q1ABC", 0), log), CabrilloHeader("Q1ABC", 0) + CabrilloEnd);
 }
 
 // The log is read as a start-up reads it: fields found by the blanks between them, a
-// line's date carried to the lines without one, short lines passed over.
+// line's date carried to the lines without one, short lines passed over; the QSOs then
+// stand in time order.
 TEST(CabrilloFile, TheLogIsReadByTheStartUpsRules) {
     const std::string log =
         std::string("12.05.2001  14   CW  10:00  Q2XYZ       0001     0712      1\r\n"  // no date yet: today's
@@ -66,12 +71,74 @@ TEST(CabrilloFile, TheLogIsReadByTheStartUpsRules) {
         "NOV.30.2026" + std::string(40, ' ') + "28  CW  10:00  Q5X\r\n" +  // no room for a call; its date carries on
         "--.--.----  10   CW  xx:yy  Q6XYZ        0004     0006      1";     // no line end
     const std::string expected = CabrilloHeader("Q1ABC", 4) + CrLfLines({
+                                     "QSO: 28000 CW 2026-11-30 0000 Q1ABC         0004   Q6XYZ         0006",
                                      "QSO: 14000 CW 2026-12-22 1000 Q1ABC         0001   Q2XYZ         0712",
                                      "QSO: 21000 PH 2027-01-02 0907 Q1ABC         1200   Q3XYZ/P       3400",
                                      "QSO:  1800 PH 2027-01-02 2359 Q1ABC         0003   Q4XYZ         0005",
-                                     "QSO: 28000 CW 2026-11-30 0000 Q1ABC         0004   Q6XYZ         0006",
                                  }) + CabrilloEnd;
-    ExpectSameLines(CabrilloText(*StateOf("Q1ABC", 4), log), expected);
+    ExpectSameLines(CabrilloOf(*StateOf("Q1ABC", 4), log), expected);
+}
+
+// An edited QSO keeps its place in the log, but the file reports the contest as it went:
+// by date (the year each line carries) and time, QSOs of one minute in the log's order.
+TEST(CabrilloFile, QsosStandInTimeOrderAcrossDatesAndYears) {
+    const std::string log = LogHeaderText("Q1ABC") +
+                            LogQsoLine("JAN.01.2027", "14 ", "00:05", "Q2NEWYEAR", "0005", "0015") +
+                            LogQsoLine("DEC.31.2026", "14 ", "23:59", "Q2EVE", "0004", "0014") +
+                            LogQsoLine("DEC.31.2026", "7  ", "10:07", "Q2FIRST", "0001", "0011") +
+                            LogQsoLine("DEC.31.2026", "7  ", "10:07", "Q2SECOND", "0002", "0012") +
+                            LogQsoLine("DEC.31.2026", "7  ", "09:59", "Q2EDITED", "0003", "0013") +
+                            LogQsoLine("DEC.31.2026", "7  ", "10:07", "Q2THIRD", "0006", "0016") +
+                            LogQsoLine("JAN.01.2026", "7  ", "12:00", "Q2LASTYR", "0007", "0017");
+    const std::string expected = CabrilloHeader("Q1ABC", 7) + CrLfLines({
+                                     "QSO:  7000 CW 2026-01-01 1200 Q1ABC         0007   Q2LASTYR      0017",
+                                     "QSO:  7000 CW 2026-12-31 0959 Q1ABC         0003   Q2EDITED      0013",
+                                     "QSO:  7000 CW 2026-12-31 1007 Q1ABC         0001   Q2FIRST       0011",
+                                     "QSO:  7000 CW 2026-12-31 1007 Q1ABC         0002   Q2SECOND      0012",
+                                     "QSO:  7000 CW 2026-12-31 1007 Q1ABC         0006   Q2THIRD       0016",
+                                     "QSO: 14000 CW 2026-12-31 2359 Q1ABC         0004   Q2EVE         0014",
+                                     "QSO: 14000 CW 2027-01-01 0005 Q1ABC         0005   Q2NEWYEAR     0015",
+                                 }) + CabrilloEnd;
+    ExpectSameLines(CabrilloOf(*StateOf("Q1ABC", 7), log), expected);
+}
+
+TEST(CabrilloFile, StationDetailsFillTheirTagsAndEveryAddressLineHasOne) {
+    StationDetails details;
+    details.name = "Ann Operator";
+    details.address = {"1 Main Street", "12345 Town", "Country"};
+    details.email = "ann@example.org";
+    details.operators = "Q1ABC Q1XYZ";
+    details.club = "Radio Club";
+    details.location = "DX";
+    details.soapbox = "Fine conditions";
+    details.power = "LOW";
+    details.station = "PORTABLE";
+    details.transmitter = "ONE";
+    details.assisted = "NON-ASSISTED";
+    const std::string expected = CrLfLines({
+                                     "START-OF-LOG: 3.0",
+                                     "CONTEST: TALVEN-CONTEST",
+                                     "CALLSIGN: Q1ABC/P",
+                                     "LOCATION: DX",
+                                     "CATEGORY-OPERATOR: SINGLE-OP",
+                                     "CATEGORY-ASSISTED: NON-ASSISTED",
+                                     "CATEGORY-MODE: CW",
+                                     "CATEGORY-BAND: ALL",
+                                     "CATEGORY-POWER: LOW",
+                                     "CATEGORY-STATION: PORTABLE",
+                                     "CATEGORY-TRANSMITTER: ONE",
+                                     "CLAIMED-SCORE: 0",
+                                     "CLUB: Radio Club",
+                                     "CREATED-BY: talven " + std::string(ProgramVersion),
+                                     "NAME: Ann Operator",
+                                     "ADDRESS: 1 Main Street",
+                                     "ADDRESS: 12345 Town",
+                                     "ADDRESS: Country",
+                                     "EMAIL: ann@example.org",
+                                     "OPERATORS: Q1ABC Q1XYZ",
+                                     "SOAPBOX: Fine conditions",
+                                 }) + CabrilloEnd;
+    ExpectSameLines(CabrilloOf(*StateOf("Q1ABC/P", 0), LogHeaderText("Q1ABC/P"), details), expected);
 }
 
 TEST(CabrilloFile, DatesReadPartByPart) {

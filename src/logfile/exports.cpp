@@ -1,0 +1,139 @@
+// Writing the Cabrillo and ADIF files from one reading of a log.
+#include "logfile/exports.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "logfile/adif.h"
+#include "logfile/cabrillo.h"
+#include "logfile/loader.h"
+#include "model/calendar.h"
+#include "model/formats.h"
+#include "sys/run_time_error.h"
+#include "sys/system_folder.h"
+
+namespace talven {
+namespace {
+
+constexpr std::string_view LogTitleLine = "Contest: TALVEN CONTEST";
+constexpr std::string_view StationLinePrefix = "Station: ";
+constexpr std::string_view FooterScorePrefix = "TOTAL SCORE:";
+
+struct ExportTexts {
+    std::string cabrillo;
+    std::string adif;
+};
+
+ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view dateBeforeAny,
+                    const StationDetails& details, const CalendarDay& date, const ClockTime& time) {
+    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny);
+    return {CabrilloText(st, qsos, details), AdifText(st.OwnCall.view(), qsos, date, time)};
+}
+
+// Whether a line after the title and the station line belongs in a log: a line of the
+// header or the footer, an empty one, or a QSO line long enough for a call.
+bool IsLogLine(std::string_view line, const std::vector<std::string_view>& headerLines) {
+    if (line.empty() || line.starts_with(FooterScorePrefix)) return true;
+    for (std::string_view header : headerLines)
+        if (line == header) return true;
+    return IsQsoLine(line) && ReadLogLine(line).hasCall;
+}
+
+// The own call of a log's station line; none, with the reason, for a file that is not a
+// log: one that does not open with the log header, or that has a line which is neither a
+// line of the header or the footer nor a QSO.
+std::optional<std::string> OwnCallOfLog(std::string_view content, std::string& reason) {
+    const std::vector<std::string_view> lines = SplitLines(content);
+    if (lines.size() < 2 || lines[0] != LogTitleLine || !lines[1].starts_with(StationLinePrefix) ||
+        WithoutTrailingBlanks(lines[1].substr(StationLinePrefix.size())).empty()) {
+        reason = "it does not open with a log's header (\"" + std::string(LogTitleLine) + "\", then the station)";
+        return std::nullopt;
+    }
+    std::string call = WithoutTrailingBlanks(lines[1].substr(StationLinePrefix.size()));
+    const std::string header = LogHeaderText(call);
+    const std::vector<std::string_view> headerLines = SplitLines(header);
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        if (!IsLogLine(lines[i], headerLines)) {
+            reason = "line " + std::to_string(i + 1) + " is neither a QSO nor a line of a log's header or footer";
+            return std::nullopt;
+        }
+    return call;
+}
+
+// The points the log scores, counted as a start-up counts them when it reads the log back.
+void ScoreAsAStartUp(ContestState& st, std::string_view log, std::string_view dateBeforeAny) {
+    LoadState load;
+    load.date = dateBeforeAny;
+    for (std::string_view line : SplitLines(log))
+        if (IsQsoLine(line)) ParseLogLine(st, load, line);
+}
+
+std::string Failure(const std::string& what, const std::string& path, int err) {
+    return "cannot " + what + " " + path + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
+                      const CalendarDay& date, const ClockTime& time) {
+    const WholeFile log = dir.ReadWholeFile(st.LogFile);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
+    // As at a start-up, a QSO line before any line with a date has today's.
+    const std::string today = st.DateText + "." + st.ContestYear;
+    const ExportTexts texts = TextsOf(st, log.content, today, details, date, time);
+    for (const auto& [name, text] : {std::pair{CabrilloFileName(st.LogBaseName), &texts.cabrillo},
+                                     std::pair{AdifFileName(st.LogBaseName), &texts.adif}})
+        if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write);
+}
+
+ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,
+                           const ClockTime& time) {
+    ExportResult result;
+    const std::size_t slash = logPath.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : logPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? logPath : logPath.substr(slash + 1);
+    const std::string prefix = slash == std::string::npos ? "" : logPath.substr(0, slash + 1);
+    std::optional<SystemFolder> dir;
+    try {
+        dir.emplace(folderPath);
+    } catch (const std::system_error& e) {
+        result.error = Failure("open the folder of", logPath, e.code().value());
+        return result;
+    }
+    const WholeFile log = dir->ReadWholeFile(name);
+    if (log.err != 0) {
+        result.error = Failure(log.opened ? "read" : "open", logPath, log.err);
+        return result;
+    }
+    std::string reason;
+    const std::optional<std::string> ownCall = OwnCallOfLog(log.content, reason);
+    if (!ownCall) {
+        result.error = logPath + " is not a log: " + reason;
+        return result;
+    }
+
+    // The log's own day is unknown; QSO lines before any dated one take the export's, as
+    // they take the day of a start-up.
+    auto st = std::make_unique<ContestState>();
+    st->OwnCall = *ownCall;
+    SetContestDate(*st, date);
+    const std::string today = st->DateText + "." + st->ContestYear;
+    ScoreAsAStartUp(*st, log.content, today);
+
+    const std::string base = MakeLogBaseName(st->OwnCall);
+    const ExportTexts texts = TextsOf(*st, log.content, today, details, date, time);
+    for (const auto& [file, text] :
+         {std::pair{CabrilloFileName(base), &texts.cabrillo}, std::pair{AdifFileName(base), &texts.adif}}) {
+        if (int err = dir->ReplaceDurably(file, *text); err != 0) {
+            result.error = Failure("write", prefix + file, err);
+            return result;
+        }
+        result.written.push_back(prefix + file);
+    }
+    return result;
+}
+
+}  // namespace talven

@@ -1,0 +1,34 @@
+// The exports of the log, the Cabrillo and the ADIF file: written at quit, and from a log
+// file on its own, without a terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "logfile/station_details.h"
+#include "model/calendar.h"
+#include "model/state.h"
+#include "sys/folder.h"
+
+namespace talven {
+
+// Reads the log as it stands, once, and writes from it the Cabrillo file and then the
+// ADIF file, each afresh over any older one; a failure ends the program with the run-time
+// error, leaving every other file as it is.
+// The files are stamped with the moment given (UT).
+void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
+                      const CalendarDay& date, const ClockTime& time);
+
+struct ExportResult {
+    std::vector<std::string> written;  // the paths of the files written, in that order
+    std::string error;                 // empty when both were written
+};
+
+// The Cabrillo and ADIF files of the log file at logPath (a log or a backup, in any
+// folder), written beside it under the names the own call of its header gives; stamped,
+// and QSO lines before any dated one dated, with the moment given (UT). A file that is
+// not a log, or that cannot be read, writes nothing.
+ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,
+                           const ClockTime& time);
+
+}  // namespace talven

@@ -1,0 +1,59 @@
+// Reading the QSOs of a log for the exports, and putting them in time order.
+#include "logfile/logged_qsos.h"
+
+#include <algorithm>
+
+#include "model/calendar.h"
+#include "model/text.h"
+#include "model/formats.h"
+
+namespace talven {
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The part of a date at the given place when it is all digits of the given length.
+std::string DigitsOr(std::string_view date, std::size_t at, std::size_t length) {
+    std::string_view part = at < date.size() ? date.substr(at, length) : std::string_view();
+    if (part.size() == length && AllDigits(part)) return std::string(part);
+    return std::string(length, '0');
+}
+
+LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
+    LoggedQso qso;
+    qso.date = DigitDate(date);
+    qso.band = fields.band;
+    qso.cw = fields.cw;
+    qso.time = TwoDigits(fields.hour) + TwoDigits(fields.minute);
+    qso.call = WithoutTrailingBlanks(fields.call);
+    qso.sent = fields.sent;
+    qso.received = fields.received;
+    return qso;
+}
+
+}  // namespace
+
+std::string DigitDate(std::string_view logDate) {
+    return DigitsOr(logDate, 7, 4) + TwoDigits(MonthOfDateText(logDate)) + DigitsOr(logDate, 4, 2);
+}
+
+std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {
+    std::vector<LoggedQso> qsos;
+    std::string date(dateBeforeAny);
+    for (std::string_view line : SplitLines(log)) {
+        if (!IsQsoLine(line)) continue;
+        const LogLineFields fields = ReadLogLine(line);
+        if (fields.hasDate) date = fields.date;
+        if (fields.hasCall) qsos.push_back(QsoOf(fields, date));
+    }
+    // A QSO edited afterwards keeps its place in the log but not in time; those who take
+    // the exports expect the contest as it went, while QSOs of one minute stay as logged.
+    std::stable_sort(qsos.begin(), qsos.end(), [](const LoggedQso& a, const LoggedQso& b) {
+        return a.date != b.date ? a.date < b.date : a.time < b.time;
+    });
+    return qsos;
+}
+
+}  // namespace talven
