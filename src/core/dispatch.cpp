@@ -183,9 +183,9 @@ void InitKeyTable(Logger& lg) {
 void DispatchKey(Logger& lg) {
     // The clock runs only while the main screen waits for a key. Nothing it shows changes
     // between two full seconds, so ticking once a second shows the same screen as ticking
-    // more often, and an idle station costs its battery next to nothing.
-    // Ticking after each wait as well shows the second in which a key comes before the
-    // key is answered.
+    // more often, and an idle station costs its battery next to nothing. The tick after
+    // each wait puts the second in which a key comes on the screen before the key is
+    // answered.
     ClockTick(lg);
     while (!lg.con.KeyWaiting()) {
         lg.con.IdleWait({});
