@@ -27,7 +27,7 @@ struct Options {
     bool trace = false;
     int typed_keys = 1000;
     int qsos = 30;
-    int idle_seconds = 30;
+    int idle_seconds = 60;
     int startups = 20;
     int rewrites = 20;
 };
@@ -398,9 +398,10 @@ void PrintIdle(const Report& r) {
     }
     double percent = r.idle_cpu_ms / (r.idle_seconds * 1000) * 100;
     std::printf("   over %.1f s: CPU %.1f ms = %.3f%% of one core; %ld bytes (%.0f/s) in %ld frames, least %ld bytes;\n"
-                "   %.0f wakeups (context switches), %.1f per second\n",
+                "   %.0f wakeups (context switches), %.2f per second; an hour idle costs %.2f s of CPU\n",
                 r.idle_seconds, r.idle_cpu_ms, percent, r.idle_bytes, static_cast<double>(r.idle_bytes) / r.idle_seconds,
-                r.idle_frames, r.idle_least, r.idle_wakeups, r.idle_wakeups / r.idle_seconds);
+                r.idle_frames, r.idle_least, r.idle_wakeups, r.idle_wakeups / r.idle_seconds,
+                r.idle_cpu_ms / r.idle_seconds * 3600 / 1000);
 }
 
 void PrintStartUp(const Report& r) {
@@ -442,8 +443,10 @@ void PrintGoals(const Report& r) {
                     Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
     }
     bool idle = r.idle_cpu_ms >= 0;
-    std::printf("   %-62s %s\n", "idle CPU < 0.2% of one core",
-                Verdict(idle, idle && r.idle_cpu_ms / (r.idle_seconds * 1000) * 100 < 0.2));
+    std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
+                Verdict(idle, idle && r.idle_cpu_ms / (r.idle_seconds * 1000) * 100 < 0.02));
+    std::printf("   %-62s %s\n", "idle wakeups <= 1.5 a second (one for each second shown)",
+                Verdict(idle, idle && r.idle_wakeups / r.idle_seconds <= 1.5));
     const Samples& last = r.startup_full.last;
     const Samples& load = r.startup_full.load;
     std::printf("   %-62s %s\n", "start-up 5000 QSOs + 2000 stations, last key -> main < 50 ms",
@@ -493,7 +496,7 @@ void Usage() {
     std::puts("usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
               "                    [--truecolor] [--keep] [--trace]\n"
               "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites)\n"
-              "  --full       the full run (1000 typed keys, 30 QSOs, 30 s idle, 20 start-ups, 20 rewrites); default\n"
+              "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites); default\n"
               "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
               "  --idle       seconds of the idle measurement\n"
               "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"

@@ -21,7 +21,6 @@ namespace {
 constexpr int LastCallTypingColumn = 8;
 constexpr int LastNumberTypingColumn = 6;
 constexpr int LastNumberDeleteColumn = 5;
-constexpr int IdleWaitMs = 40;
 
 void OpenCallField(Console& con) { con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow); }
 void OpenNumberField(Console& con) { con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow); }
@@ -182,11 +181,16 @@ void InitKeyTable(Logger& lg) {
 }
 
 void DispatchKey(Logger& lg) {
-    // The clock runs only while the main screen waits for a key.
-    do {
+    // The clock runs only while the main screen waits for a key. Nothing it shows changes
+    // between two full seconds, so ticking once a second shows the same screen as ticking
+    // more often, and an idle station costs its battery next to nothing. The tick after
+    // each wait puts the second in which a key comes on the screen before the key is
+    // answered.
+    ClockTick(lg);
+    while (!lg.con.KeyWaiting()) {
+        lg.con.IdleWait({});
         ClockTick(lg);
-        lg.con.WaitForKey(IdleWaitMs);
-    } while (!lg.con.KeyWaiting());
+    }
 
     ContestState& st = lg.st;
     st.LastKey = UpperCase(lg.con.NextKey());

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/screen_model.h"
+#include "sys/watched_fds.h"
 
 namespace talven {
 
@@ -38,9 +40,12 @@ public:
     virtual void ToneOn(int hz) = 0;
     virtual void ToneOff() = 0;
     virtual void Pause(int milliseconds) = 0;
-    // The idle wait between clock ticks: at most this long, and over at once when a key
-    // arrives, so that a key is answered without delay.
-    virtual void WaitForKey(int milliseconds) { Pause(milliseconds); }
+    // The main screen's idle wait: over when a key is waiting, when one of the watched
+    // descriptors is ready (marked so), or at the clock's next full second, the first
+    // moment the screen can change on its own. The second is taken from the clock at each
+    // wait, so a clock set forward or back shows at the next second, and no wait is
+    // longer than one.
+    virtual void IdleWait(std::span<WatchedFd> watched) = 0;
     virtual CalendarDate ReadDate() = 0;
     virtual TimeOfDay ReadTime() = 0;
     // The operating system stops ending the program on its own at Ctrl-Break; the

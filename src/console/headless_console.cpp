@@ -1,6 +1,7 @@
 // The scripted console for tests.
 #include "console/headless_console.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -83,6 +84,13 @@ bool HeadlessConsole::Advance(bool waitForKey) {
 }
 
 bool HeadlessConsole::KeyWaiting() { return Advance(false); }
+
+void HeadlessConsole::IdleWait(std::span<WatchedFd> watched) {
+    if (!watched.empty() && PollReadable(watched, 0) > 0) return;
+    if (Advance(false)) return;
+    const std::int64_t nextSecond = (nowMs_ / 1000 + 1) * 1000;
+    nowMs_ = std::min(nextSecond, idleUntil_);
+}
 
 std::uint8_t HeadlessConsole::NextKey() {
     Advance(true);

@@ -32,6 +32,9 @@ public:
     void ToneOn(int hz) override;
     void ToneOff() override {}
     void Pause(int milliseconds) override { nowMs_ += milliseconds; }
+    // The virtual clock moves on to its next full second, or less when the idle step ends
+    // first; it stands still while a key or a ready descriptor is there.
+    void IdleWait(std::span<WatchedFd> watched) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 

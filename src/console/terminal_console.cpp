@@ -59,6 +59,13 @@ UtcNow ReadClock() {
     return now;
 }
 
+// Rounded up, so that the wait ends in the new second and not just before it.
+int MsToNextSecond() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int>((999'999'999 - ts.tv_nsec) / 1'000'000 + 1);
+}
+
 bool TrueColourTerminal() {
     const char* colourTerm = std::getenv("COLORTERM");
     if (colourTerm == nullptr) return false;
@@ -161,7 +168,9 @@ void TerminalConsole::ReadKeyboard() {
     if (decoder_.BreakRequested()) throw ProgramExit{ExitOnBreak, "^C"};
 }
 
-void TerminalConsole::Wait(std::int64_t deadline, bool untilKey) {
+void TerminalConsole::Wait(std::int64_t deadline, bool untilKey, std::span<WatchedFd> watched) {
+    if (watched.size() > MaxWatchedFds - 2) throw std::length_error("too many descriptors to watch");
+    const std::span<WatchedFd> polled(polled_.data(), watched.size() + 2);
     for (;;) {
         std::int64_t now = MonotonicMs();
         decoder_.Expire(now);
@@ -172,13 +181,17 @@ void TerminalConsole::Wait(std::int64_t deadline, bool untilKey) {
             const int expiry = static_cast<int>(std::max<std::int64_t>(0, decoder_.PendingDeadline() - now));
             timeout = timeout < 0 ? expiry : std::min(timeout, expiry);
         }
-        pollfd fds[2] = {{InputFd, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-        if (::poll(fds, 2, timeout) < 0 && errno != EINTR) throw std::runtime_error("the keyboard cannot be read");
-        if (fds[1].revents & POLLIN) {
+        polled[0].fd = InputFd;
+        polled[1].fd = signals_.Fd();
+        std::copy(watched.begin(), watched.end(), polled.begin() + 2);
+        if (PollReadable(polled, timeout) < 0) throw std::runtime_error("the keyboard cannot be read");
+        if (polled[1].ready) {
             while (const int signal = signals_.Take()) AnswerSignal(signal);
         }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadKeyboard();
+        if (polled[0].ready) ReadKeyboard();
+        std::copy(polled.begin() + 2, polled.end(), watched.begin());
         if (untilKey && decoder_.HasKey()) return;
+        if (std::any_of(watched.begin(), watched.end(), [](const WatchedFd& w) { return w.ready; })) return;
         now = MonotonicMs();
         if (deadline >= 0 && now >= deadline) {
             decoder_.Expire(now);
@@ -204,9 +217,9 @@ void TerminalConsole::Pause(int milliseconds) {
     Wait(MonotonicMs() + milliseconds, false);
 }
 
-void TerminalConsole::WaitForKey(int milliseconds) {
+void TerminalConsole::IdleWait(std::span<WatchedFd> watched) {
     Flush();
-    Wait(MonotonicMs() + milliseconds, true);
+    Wait(MonotonicMs() + MsToNextSecond(), true, watched);
 }
 
 // A tone cannot be held on a terminal: the bell rings once instead.

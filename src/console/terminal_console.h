@@ -2,6 +2,7 @@
 // sending only what changed, and the terminal's key sequences decoded into key codes.
 #pragma once
 
+#include <array>
 #include <signal.h>
 #include <termios.h>
 
@@ -59,7 +60,7 @@ public:
     void ToneOn(int hz) override;
     void ToneOff() override {}
     void Pause(int milliseconds) override;
-    void WaitForKey(int milliseconds) override;
+    void IdleWait(std::span<WatchedFd> watched) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 
@@ -67,8 +68,9 @@ private:
     // Shows the model, or the notice that the terminal is too small.
     void Flush();
     // Waits until the deadline (monotonic ms; negative: no deadline), or while
-    // untilKey until a key has been decoded; reads keys and signals meanwhile.
-    void Wait(std::int64_t deadline, bool untilKey);
+    // untilKey until a key has been decoded, or until a watched descriptor is ready;
+    // reads keys and signals meanwhile.
+    void Wait(std::int64_t deadline, bool untilKey, std::span<WatchedFd> watched = {});
     void ReadKeyboard();
     void AnswerSignal(int signal);
     void MeasureTerminal();
@@ -78,6 +80,8 @@ private:
     static constexpr int OutputFd = 1;
 
     SignalChannel signals_;
+    // The keyboard, the signals, then the descriptors the caller watches.
+    std::array<WatchedFd, MaxWatchedFds> polled_{};
     TerminalSession session_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;

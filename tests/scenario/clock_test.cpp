@@ -195,6 +195,33 @@ TEST(Clock, TimeFieldsAreWrittenOnlyWhenTheyChange) {
     EXPECT_TRUE(RowHasColours(sc.con.screen, 18, 19, 21, Blue, LightGray));
 }
 
+TEST(Clock, AnIdleMinuteShowsEverySecondAndTheTourAtTheHalfHour) {
+    Scenario sc(2026, 12, 22, 10, 29, 30);
+    sc.StartUp("Q1ABC", "0001").Do([&] {
+        TakeDownBanner(*sc.lg);
+        SeedMarks(sc.st());
+    });
+    for (int elapsed = 1; elapsed <= 60; ++elapsed) {
+        sc.con.Idle(1000).Do([&sc, elapsed] {
+            SCOPED_TRACE(elapsed);
+            const int minute = 29 + (30 + elapsed) / 60, second = (30 + elapsed) % 60;
+            EXPECT_EQ(sc.Row(21, 12, 19), "10:" + std::to_string(minute) + ":" + (second < 10 ? "0" : "") +
+                                              std::to_string(second));
+            if (minute == 29) {
+                ExpectNoBanner(sc);
+                EXPECT_EQ(sc.st().StationTable[1], "Q1AA    1  1 1");
+            } else {
+                ExpectBanner(sc);
+                ExpectMarksWiped(sc.st());
+            }
+            EXPECT_EQ(sc.con.screen.ScreenCursorX(), 21);
+            EXPECT_EQ(sc.con.screen.ScreenCursorY(), 21);
+        });
+    }
+    sc.Run();
+    EXPECT_TRUE(sc.con.ScriptDone());
+}
+
 // The current block's bar, rows 4 to 11 from the top, for a rate: full blocks from row 11
 // up with the half block above them; pieces beyond eight have scrolled out at the top.
 std::vector<std::uint8_t> BarFor(int rate) {

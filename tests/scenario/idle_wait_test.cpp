@@ -1,6 +1,8 @@
-// The main screen's idle wait: short waits that end as soon as a key is there.
+// The main screen's idle wait: one wait to each full second of the clock, over at once for
+// a key or a ready descriptor.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 #include "core/logger.h"
@@ -11,14 +13,16 @@
 namespace talven::testing {
 namespace {
 
+// Keeps the virtual clock's milliseconds past 10:05:00 at the end of every idle wait.
 class WaitRecorder : public HeadlessConsole {
 public:
-    WaitRecorder() : HeadlessConsole(2026, 12, 22, 10, 5, 0) {}
-    void WaitForKey(int milliseconds) override {
-        waits.push_back(milliseconds);
-        HeadlessConsole::WaitForKey(milliseconds);
+    WaitRecorder() : HeadlessConsole(2026, 12, 22, 10, 5, 0) { start = NowMs(); }
+    void IdleWait(std::span<WatchedFd> watched) override {
+        HeadlessConsole::IdleWait(watched);
+        waitEnds.push_back(NowMs() - start);
     }
-    std::vector<int> waits;
+    std::int64_t start = 0;
+    std::vector<std::int64_t> waitEnds;
 };
 
 struct IdleWait : ::testing::Test {
@@ -30,24 +34,40 @@ struct IdleWait : ::testing::Test {
     Logger lg;
 };
 
-TEST_F(IdleWait, WaitsInSteps40MsLongUntilAKeyComes) {
-    con.Idle(200).Type("q");
+TEST_F(IdleWait, EachWaitEndsAtTheNextFullSecondOrWhenTheKeyComes) {
+    con.Pause(250);
+    con.Idle(2500).Type("q");
     DispatchKey(lg);
-    // No wait longer than 40 ms, and none more than needed to see the key.
-    ASSERT_FALSE(con.waits.empty());
-    for (int ms : con.waits) EXPECT_EQ(ms, 40);
-    const int waited = 40 * static_cast<int>(con.waits.size());
-    EXPECT_GE(waited, 200);
-    EXPECT_LE(waited, 240);
+    EXPECT_EQ(con.waitEnds, (std::vector<std::int64_t>{1000, 2000, 2750}));
     EXPECT_EQ(lg.st.CallField, "Q");
+    EXPECT_EQ(lg.st.LastSecond, 2);
 }
 
-TEST_F(IdleWait, AKeyAlreadyThereCostsOneWait) {
+TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
     con.Type("Q1");
     DispatchKey(lg);
     DispatchKey(lg);
-    EXPECT_EQ(con.waits, std::vector<int>(2, 40));
+    EXPECT_TRUE(con.waitEnds.empty());
+    EXPECT_EQ(con.NowMs(), con.start);
     EXPECT_EQ(lg.st.CallField, "Q1");
+}
+
+TEST_F(IdleWait, AReadyDescriptorEndsTheWaitAndIsMarked) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    WatchedFd watched[] = {{-1, true}, {ends[0], false}};
+    con.Idle(5000);
+    con.IdleWait(watched);
+    EXPECT_FALSE(watched[1].ready);
+    EXPECT_EQ(con.waitEnds.back(), 1000);
+
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    con.IdleWait(watched);
+    EXPECT_FALSE(watched[0].ready);
+    EXPECT_TRUE(watched[1].ready);
+    EXPECT_EQ(con.waitEnds.back(), 1000);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 }  // namespace
