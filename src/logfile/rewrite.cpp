@@ -1,13 +1,11 @@
 // Rewriting the log from memory.
 #include "logfile/rewrite.h"
 
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include "model/formats.h"
-#include "model/record_station.h"
+#include "model/qso_register.h"
 #include "model/tours.h"
 #include "logfile/loader.h"
 #include "sys/run_time_error.h"
@@ -23,27 +21,13 @@ struct RewritePass {
     std::string log;
 };
 
-// A tour ends at every change of hour and at every passage of minute 30 between two QSOs.
+// One QSO time replayed: a tour boundary since the QSO before starts a new tour.
 void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int minute) {
-    if (hourValid && hour != pass.lastHour) {
-        pass.lastHour = hour;
-        StartNewTour(st);
-    } else if (minute > 29 && pass.lastMinute < 30) {
-        StartNewTour(st);
-    }
+    const TourBoundary boundary = TourBoundaryBetween(pass.lastHour, pass.lastMinute, hour, minute, hourValid);
+    if (boundary == TourBoundary::NewHour) pass.lastHour = hour;
+    if (boundary != TourBoundary::None) StartNewTour(st);
     pass.lastMinute = minute;
     pass.last = HourMinute{hour, minute, true};
-}
-
-// Counts one QSO of the call in CallField on RewriteBand and gives its point mark.
-char CountQso(ContestState& st) {
-    st.DupeFlag = 0;
-    ++st.BandStats[st.RewriteBand].QSOs;
-    ++st.TourStats[st.TourIndex].QSOs;
-    ++st.Totals.QSOs;
-    char mark = '1';
-    RecordStation(st, st.RewriteBand, mark);
-    return mark;
 }
 
 void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
@@ -65,7 +49,7 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
     st.RelayDigits = received.substr(2, 2);
 
     st.CallField = call;
-    const char mark = CountQso(st);
+    const char mark = RegisterQso(st, st.RewriteBand);
 
     const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
     const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
@@ -89,13 +73,11 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
     if (fields.hasCall) {
         st.RelayDigits = fields.received.substr(2, 2);
         st.CallField = fields.call;
-        const char mark = CountQso(st);
+        const char mark = RegisterQso(st, st.RewriteBand);
         logLine = Fitted(logLine, 60) + mark;
     }
     pass.log += logLine + std::string(LineEnd);
 }
-
-bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
 
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(ContestState& st) {
@@ -105,13 +87,10 @@ void RefillStore(ContestState& st) {
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
-        if (!qso) break;
-        qso->line = MakeQsoLine(Fitted(fields.date, 6), BandName[fields.band], Fitted(fields.time, 5), fields.call, fields.sent,
-                                fields.received, logLine.size() >= 61 ? logLine[60] : '1');
-        qso->year = Copy(fields.date, 8, 4);
-        qso->mode = fields.cw ? 1 : 2;
-        st.QsoLineStore[++st.QsoCount] = std::move(qso);
+        const std::string qsoLine = MakeQsoLine(Fitted(fields.date, 6), BandName[fields.band], Fitted(fields.time, 5),
+                                                fields.call, fields.sent, fields.received,
+                                                logLine.size() >= 61 ? logLine[60] : '1');
+        if (!StoreQsoLine(st, qsoLine, Copy(fields.date, 8, 4), fields.cw ? 1 : 2)) break;
         ++taken;
     }
     st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),
