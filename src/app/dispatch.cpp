@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "screen/entry_fields.h"
 #include "core/logging.h"
+#include "model/formats.h"
 #include "model/record_station.h"
 #include "edit/editor.h"
 #include "edit/quick_fixes.h"
@@ -11,6 +12,7 @@
 #include "core/call_check.h"
 #include "screen/help.h"
 #include "console/keys.h"
+#include "screen/call_check.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
 
@@ -274,16 +276,13 @@ void ListCallQsos(Logger& lg) {
     const std::string key = StationKey(st.CallField);
     // Row 2 of the side panel keeps what it showed.
     OpenPane(lg.con, 58, 3, 80, 20, Blue, LightGray);
-    lg.con.WriteText("Mc  UT     Sent  Rcvd");
+    lg.con.WriteText(QsoInfoHeading);
     lg.con.NewLine();
     lg.con.SetTextColour(White);
     for (int i = 1; i <= st.QsoCount; ++i) {
         const QsoLine& line = st.QsoLineStore[i]->line;
-        if (line.Sub(20, 8) != key) continue;
-        // Band, time, the last two characters sent and the number received.
-        std::string info(line.Sub(10, 3));
-        info.append(" ").append(line.Sub(14, 5)).append("  ").append(line.Sub(33, 11));
-        lg.con.WriteText(info);
+        if (Field(line, QsoLineColumn::Station) != key) continue;
+        lg.con.WriteText(QsoInfoLine(line.view()));
         lg.con.NewLine();
     }
     lg.con.SetBackColour(LightGray);

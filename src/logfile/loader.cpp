@@ -144,12 +144,12 @@ void AddLoadedQso(ContestState& st, LoadState& load) {
     // The year and the mode are those the line was logged with, not this run's.
     const std::string logLine = MakeLogLine(load.date, BandName[band], ModeName[load.mode], st.TimeText, st.CallField,
                                             st.SentNumber, st.NumberField, pointMark);
-    st.DateText = Copy(load.date, 1, 6);
+    st.DateText = Field(load.date, LogDateColumn::MonthAndDay);
     ++load.qsosRead;
     KeepQsoLine(st,
                 MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField,
                             pointMark),
-                Copy(load.date, 8, 4), load.mode, logLine);
+                Field(load.date, LogDateColumn::Year), load.mode, logLine);
     load.newLog.append(logLine).append(LineEnd);
 }
 

@@ -32,20 +32,20 @@ void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int
 
 void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
     const std::string_view line = qso.line.view();
-    const std::string date = Fitted(Copy(line, 1, 6), 6);
-    const std::string time = Fitted(Copy(line, 14, 5), 5);
-    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Copy(line, 10, 3)));
+    const std::string date = FittedField(line, QsoLineColumn::Date);
+    const std::string time = FittedField(line, QsoLineColumn::Time);
+    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Field(line, QsoLineColumn::Band)));
 
     int hour = 0;
     int minute = 0;
-    const bool hourValid = ReadTimeNumber(Copy(time, 1, 2), hour);
-    ReadTimeNumber(Copy(time, 4, 2), minute);
+    const bool hourValid = ReadTimeNumber(Field(time, TimeColumn::Hour), hour);
+    ReadTimeNumber(Field(time, TimeColumn::Minute), minute);
     TourTest(st, pass, hourValid, hour, minute);
 
     // All nine characters of the call column, so that a nine-character call stays whole.
-    const std::string call = Fitted(Copy(line, 20, 9), 9);
-    const std::string sent = Fitted(Copy(line, 31, 4), 4);
-    const std::string received = Fitted(Copy(line, 39, 4), 4);
+    const std::string call = FittedField(line, QsoLineColumn::Call);
+    const std::string sent = FittedField(line, QsoLineColumn::Sent);
+    const std::string received = FittedField(line, QsoLineColumn::Received);
     st.RelayDigits = received.substr(2, 2);
 
     st.CallField = call;
@@ -57,7 +57,7 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
                             received, mark);
     pass.log += LineEnd;
 
-    qso.line = std::string(Copy(line, 1, 44)) + "  " + mark;
+    qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
 }
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
@@ -74,7 +74,7 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
         st.RelayDigits = fields.received.substr(2, 2);
         st.CallField = fields.call;
         const char mark = RegisterQso(st, st.RewriteBand);
-        logLine = Fitted(logLine, 60) + mark;
+        logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + mark;
     }
     pass.log += logLine + std::string(LineEnd);
 }
@@ -87,10 +87,12 @@ void RefillStore(ContestState& st) {
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        const std::string qsoLine = MakeQsoLine(Fitted(fields.date, 6), BandName[fields.band], Fitted(fields.time, 5),
-                                                fields.call, fields.sent, fields.received,
-                                                logLine.size() >= 61 ? logLine[60] : '1');
-        if (!StoreQsoLine(st, qsoLine, Copy(fields.date, 8, 4), fields.cw ? 1 : 2)) break;
+        const std::string mark(Field(logLine, LogLineColumn::PointMark));
+        const std::string qsoLine =
+            MakeQsoLine(FittedField(fields.date, LogDateColumn::MonthAndDay), BandName[fields.band],
+                        Fitted(fields.time, QsoLineColumn::Time.width), fields.call,
+                        fields.sent, fields.received, mark.empty() ? '1' : mark[0]);
+        if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2)) break;
         ++taken;
     }
     st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),

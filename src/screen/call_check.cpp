@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/formats.h"
 #include "model/record_station.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
@@ -16,15 +17,7 @@ namespace {
 // The side panel's list: two columns of nineteen 9-column slots.
 constexpr int ListX = 59, ListY = 2, ListColumnStep = 12, ListSlotWidth = 9;
 
-constexpr std::string_view QsoInfoHeading = "Mc  UT     Sent  Rcvd";
 constexpr std::string_view DupeAlert = " DUPE ";
-
-// Band, time and the exchange of an earlier QSO, lined up under the heading.
-std::string QsoInfoLine(std::string_view line) {
-    std::string info(Copy(line, 10, 3));
-    info.append(" ").append(Copy(line, 14, 5)).append("  ").append(Copy(line, 33, 11));
-    return info;
-}
 
 void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8) {
     con.SetWindow(58, 3, 80, 20);
@@ -49,6 +42,13 @@ void ClearAlertArea(Console& con) {
 }
 
 }  // namespace
+
+std::string QsoInfoLine(std::string_view line) {
+    std::string info(Field(line, QsoLineColumn::Band));
+    info.append(" ").append(Field(line, QsoLineColumn::Time));
+    info.append("  ").append(Field(line, QsoLineColumn::Exchange));
+    return info;
+}
 
 void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches) {
     OpenPane(con, 58, 2, 80, 20, Blue, LightGray);

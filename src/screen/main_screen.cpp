@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/formats.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
 
@@ -140,7 +141,8 @@ void ShowLastQsos(Console& con, const ContestState& st) {
     }
     for (int i = first; i <= st.QsoCount; ++i) {
         const QsoLine& line = st.QsoLineStore[i]->line;
-        con.WriteText(std::string(line.Sub(7, 12)) + "   " + std::string(line.Sub(19, 31)));
+        con.WriteText(std::string(Field(line, QsoLineColumn::BandAndTime)) + "   " +
+                      std::string(Field(line, QsoLineColumn::ListedRest)));
         if (i < st.QsoCount) con.NewLine();
     }
 }
