@@ -15,6 +15,7 @@
 #include "screen/call_check.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -59,7 +60,7 @@ void RecheckCall(Logger& lg, bool paneBlanking) {
         return;
     }
     if (paneBlanking) {
-        OpenPane(lg.con, 58, 2, 80, 20, Blue, Blue);
+        OpenPane(lg.con, SidePanel, Blue, Blue);
     } else {
         BlankSidePanel(lg.con);
     }
@@ -75,7 +76,7 @@ void ClearField(Logger& lg) {
         lg.con.SetBackColour(LightGray);
         // The tour banner stands in the alert area until the next QSO.
         if (st.NewTourShown != 1) {
-            lg.con.SetWindow(46, StatusRow, 55, StatusRow);
+            SetWindow(lg.con, TourBannerArea);
             lg.con.ClearWindow();
         }
         OpenCallField(lg.con);
@@ -108,7 +109,7 @@ void DeleteKey(Logger& lg) {
 void ToggleHelp(Logger& lg) {
     if (lg.st.HelpShown == 1) {
         lg.st.HelpShown = 0;
-        OpenPane(lg.con, 58, 2, 80, 20, Blue, Blue);
+        OpenPane(lg.con, SidePanel, Blue, Blue);
         lg.con.SetBackColour(LightGray);
         ReturnToActiveField(lg.con, lg.st);
     } else {
@@ -275,7 +276,7 @@ void ListCallQsos(Logger& lg) {
     ContestState& st = lg.st;
     const std::string key = StationKey(st.CallField);
     // Row 2 of the side panel keeps what it showed.
-    OpenPane(lg.con, 58, 3, 80, 20, Blue, LightGray);
+    OpenPane(lg.con, SidePanelBelowTop, Blue, LightGray);
     lg.con.WriteText(QsoInfoHeading);
     lg.con.NewLine();
     lg.con.SetTextColour(White);

@@ -10,6 +10,7 @@
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -144,7 +145,7 @@ void NextSentNumber(Logger& lg) {
     std::string own(st.SentNumber.Sub(3, 2));
     if (own.size() == 1) own = "0" + own;
     st.SentNumber = st.RelayDigits + own;
-    lg.con.SetWindow(32, StatusRow, 38, StatusRow);
+    SetWindow(lg.con, SentNumberArea);
     lg.con.WriteText(st.SentNumber);
     ReturnToActiveField(lg.con, lg.st);
 }

@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -39,7 +40,7 @@ public:
     explicit LogEditor(Logger& lg) : lg_(lg), st_(lg.st) {}
 
     void Run() {
-        OpenPane(lg_.con, 4, 15, 55, 20, Cyan, White);
+        OpenPane(lg_.con, LogBox, Cyan, White);
         lg_.con.WriteText(" LOG EDITION:");
         firstShown_ = st_.QsoCount - (RowsShown - 1);
         selectedRow_ = RowsShown - 1;
@@ -229,7 +230,7 @@ private:
     }
 
     void Finish() {
-        OpenPane(lg_.con, 4, 15, 55, 20, Blue, LightGray);
+        OpenPane(lg_.con, LogBox, Blue, LightGray);
         if (anyChanged_) {
             const HourMinute last = RewriteLog(lg_);
             if (last.found) {

@@ -9,6 +9,7 @@
 #include "model/record_station.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 
@@ -20,7 +21,7 @@ constexpr int ListX = 59, ListY = 2, ListColumnStep = 12, ListSlotWidth = 9;
 constexpr std::string_view DupeAlert = " DUPE ";
 
 void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8) {
-    con.SetWindow(58, 3, 80, 20);
+    SetWindow(con, SidePanelBelowTop);
     con.SetTextColour(LightGray);
     con.WriteText(QsoInfoHeading);
     con.NewLine();
@@ -29,7 +30,7 @@ void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8)
         con.WriteText(QsoInfoLine(earlier->view()));
         con.NewLine();
     }
-    con.SetWindow(48, StatusRow, 54, StatusRow);
+    SetWindow(con, AlertText);
     con.SetTextColour(Yellow);
     con.SetBackColour(Red);
     con.WriteText(DupeAlert);
@@ -37,7 +38,7 @@ void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8)
 
 void ClearAlertArea(Console& con) {
     con.SetBackColour(LightGray);
-    con.SetWindow(46, StatusRow, 54, StatusRow);
+    SetWindow(con, AlertArea);
     con.ClearWindow();
 }
 
@@ -51,7 +52,7 @@ std::string QsoInfoLine(std::string_view line) {
 }
 
 void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches) {
-    OpenPane(con, 58, 2, 80, 20, Blue, LightGray);
+    OpenPane(con, SidePanel, Blue, LightGray);
     for (int shown = 0; shown < matches.count; ++shown) {
         const StationEntry& entry = st.StationTable[matches.station[static_cast<std::size_t>(shown)]];
         const int x = ListX + ListColumnStep * (shown / CallMatchRows);

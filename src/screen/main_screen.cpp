@@ -8,6 +8,7 @@
 #include "model/formats.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -67,7 +68,7 @@ void DrawTitleBar(Console& con) {
 }
 
 void DrawStatusLine(Console& con, const ContestState& st) {
-    OpenPane(con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
+    OpenPane(con, EntryLineArea, LightGray, Blue);
     con.WriteText("    " + std::string(BandName[st.CurrentBand]) + " " + st.HourText + ":" + st.MinuteText + ":");
 }
 
@@ -132,7 +133,7 @@ void ShowCounters(Console& con, const ContestState& st) {
 
 void ShowLastQsos(Console& con, const ContestState& st) {
     constexpr int ListRows = 6;
-    OpenPane(con, 5, 15, 54, 20, Blue, LightGray);
+    OpenPane(con, LogBoxList, Blue, LightGray);
     int first = 1;
     if (st.QsoCount < ListRows) {
         for (int row = st.QsoCount; row < ListRows; ++row) con.NewLine();
