@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "screen/entry_fields.h"
 #include "core/logging.h"
+#include "model/formats.h"
 #include "model/record_station.h"
 #include "edit/editor.h"
 #include "edit/quick_fixes.h"
@@ -11,8 +12,10 @@
 #include "core/call_check.h"
 #include "screen/help.h"
 #include "console/keys.h"
+#include "screen/call_check.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -56,7 +59,7 @@ void RecheckCall(Logger& lg, bool paneBlanking) {
         return;
     }
     if (paneBlanking) {
-        OpenPane(lg.con, 58, 2, 80, 20, Blue, Blue);
+        OpenPane(lg.con, SidePanel, Blue, Blue);
     } else {
         BlankSidePanel(lg.con);
     }
@@ -72,7 +75,7 @@ void ClearField(Logger& lg) {
         lg.con.SetBackColour(LightGray);
         // The tour banner stands in the alert area until the next QSO.
         if (st.NewTourShown != 1) {
-            lg.con.SetWindow(46, StatusRow, 55, StatusRow);
+            SetWindow(lg.con, TourBannerArea);
             lg.con.ClearWindow();
         }
         OpenCallField(lg.con);
@@ -105,7 +108,7 @@ void DeleteKey(Logger& lg) {
 void ToggleHelp(Logger& lg) {
     if (lg.st.HelpShown == 1) {
         lg.st.HelpShown = 0;
-        OpenPane(lg.con, 58, 2, 80, 20, Blue, Blue);
+        OpenPane(lg.con, SidePanel, Blue, Blue);
         lg.con.SetBackColour(LightGray);
         ReturnToActiveField(lg.con, lg.st);
     } else {
@@ -277,17 +280,14 @@ void ListCallQsos(Logger& lg) {
     ContestState& st = lg.st;
     const std::string key = StationKey(st.CallField);
     // Row 2 of the side panel keeps what it showed.
-    OpenPane(lg.con, 58, 3, 80, 20, Blue, LightGray);
-    lg.con.WriteText("Mc  UT     Sent  Rcvd");
+    OpenPane(lg.con, SidePanelBelowTop, Blue, LightGray);
+    lg.con.WriteText(QsoInfoHeading);
     lg.con.NewLine();
     lg.con.SetTextColour(White);
     for (int i = 1; i <= st.QsoCount; ++i) {
         const QsoLine& line = st.QsoLineStore[i]->line;
-        if (line.Sub(20, 8) != key) continue;
-        // Band, time, the last two characters sent and the number received.
-        std::string info(line.Sub(10, 3));
-        info.append(" ").append(line.Sub(14, 5)).append("  ").append(line.Sub(33, 11));
-        lg.con.WriteText(info);
+        if (Field(line, QsoLineColumn::Station) != key) continue;
+        lg.con.WriteText(QsoInfoLine(line.view()));
         lg.con.NewLine();
     }
     lg.con.SetBackColour(LightGray);

@@ -28,7 +28,7 @@ void ClockTick(Logger& lg) {
     ContestState& st = lg.st;
     const TimeOfDay now = lg.con.ReadTime();
 
-    const bool newHour = now.hour != st.LastHour;
+    const bool newHour = TourBoundaryBetween(st.LastHour, st.LastMinute, now.hour, now.minute) == TourBoundary::NewHour;
     if (newHour) {
         // The date is read again at every new hour, not only at hour 0, so that a midnight
         // passed while a modal screen held the clock still gives the QSOs the new date.
@@ -41,7 +41,10 @@ void ClockTick(Logger& lg) {
     // A new hour renews the minute as well: after the clock stood still for a whole hour the
     // minutes may read the same, and the time the QSOs carry must not keep the old hour.
     if (newHour || now.minute != st.LastMinute) {
-        if (now.minute >= 30 && st.LastMinute < 30) StartNewTour(lg, true);
+        // Asked again with the new hour taken over: a clock not ticked for more than an hour
+        // also passes minute 30, and starts a second tour on the same tick.
+        if (TourBoundaryBetween(st.LastHour, st.LastMinute, now.hour, now.minute) == TourBoundary::HalfHour)
+            StartNewTour(lg, true);
         st.LastMinute = static_cast<std::uint16_t>(now.minute);
         st.MinuteText = TwoDigits(now.minute);
         st.TimeText = st.HourText + ":" + st.MinuteText;

@@ -1,9 +1,8 @@
 // Logging a QSO.
 #include "core/logging.h"
 
-#include <new>
-
 #include "screen/entry_fields.h"
+#include "model/qso_register.h"
 #include "model/record_station.h"
 #include "model/formats.h"
 #include "core/call_check.h"
@@ -11,6 +10,7 @@
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -112,21 +112,15 @@ void F12Key(Logger& lg) {
 void AppendQso(Logger& lg) {
     ContestState& st = lg.st;
     NormaliseEntry(st);
-    AppendLogLine(lg, LiveLogLine(st, PointMarkFor(st, st.CurrentBand)));
-    LogQso(lg);
+    const std::string logLine = LiveLogLine(st, PointMarkFor(st, st.CurrentBand));
+    AppendLogLine(lg, logLine);
+    LogQso(lg, logLine);
 }
 
-void LogQso(Logger& lg) {
+void LogQso(Logger& lg, std::string_view logLine) {
     ContestState& st = lg.st;
-    st.DupeFlag = 0;
-    char pointMark = '1';
-    // A duplicate counts as a QSO all the same.
-    ++st.BandStats[st.CurrentBand].QSOs;
-    ++st.TourStats[st.TourIndex].QSOs;
-    ++st.Totals.QSOs;
     ++st.MinuteCounts[st.MinuteSlot];
-    RecordStation(st, st.CurrentBand, pointMark);
-    BuildQsoLines(lg, pointMark);
+    BuildQsoLines(lg, RegisterQso(st, st.CurrentBand), logLine);
 }
 
 std::string WidenNumber(std::string_view typed) {
@@ -138,26 +132,12 @@ std::string WidenNumber(std::string_view typed) {
     }
 }
 
-std::string BuildQsoLines(Logger& lg, char pointMark) {
-    ContestState& st = lg.st;
-    std::string logLine = LiveLogLine(st, pointMark);
-    // Once a QSO has gone without a place, later ones go without too, so that memory
-    // always holds the oldest QSOs in their order.
-    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && st.UnstoredLogLines.empty()) {
-        if (auto* stored = new (std::nothrow) StoredQso) {
-            stored->line = MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st),
-                                       Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
-                                       Fitted(st.NumberField, 4), pointMark);
-            stored->year = st.ContestYear;
-            stored->mode = st.CurrentMode;
-            st.QsoLineStore[++st.QsoCount].reset(stored);
-            return logLine;
-        }
-    }
-    // No room in memory: the QSO stays counted and on disk, and its line is kept so that
-    // a log written afresh from memory still holds it.
-    st.UnstoredLogLines.push_back(logLine);
-    return logLine;
+void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine) {
+    const ContestState& st = lg.st;
+    KeepQsoLine(lg.st,
+                MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st), Fitted(st.CallField, 9),
+                            Fitted(st.SentNumber, 4), Fitted(st.NumberField, 4), pointMark),
+                st.ContestYear, st.CurrentMode, logLine);
 }
 
 void NextSentNumber(Logger& lg) {
@@ -165,7 +145,7 @@ void NextSentNumber(Logger& lg) {
     std::string own(st.SentNumber.Sub(3, 2));
     if (own.size() == 1) own = "0" + own;
     st.SentNumber = st.RelayDigits + own;
-    lg.con.SetWindow(32, StatusRow, 38, StatusRow);
+    SetWindow(lg.con, SentNumberArea);
     lg.con.WriteText(st.SentNumber);
     ReturnToActiveField(lg.con, lg.st);
 }

@@ -23,13 +23,14 @@ void F12Key(Logger& lg);
 // with "DISK WRITING ERROR " and nothing changed; a failed write ends it through the
 // run-time error report.
 void AppendQso(Logger& lg);
-// Counts the QSO already on disk, enters the station and keeps its line in memory.
-void LogQso(Logger& lg);
+// Counts the QSO of the entry fields, already on disk as logLine, enters the station and
+// keeps its line in memory.
+void LogQso(Logger& lg, std::string_view logLine);
 // A number as typed or edited, widened to four characters by its two halves.
 std::string WidenNumber(std::string_view typed);
-// Builds the log line of the QSO in the entry fields, and keeps its QSO line in memory
-// while room allows; a QSO that gets no room keeps its log line in UnstoredLogLines.
-std::string BuildQsoLines(Logger& lg, char pointMark);
+// Keeps the QSO line of the QSO in the entry fields in memory while room allows; a QSO
+// that gets no room keeps its log line in UnstoredLogLines.
+void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine);
 // SentNumber := RelayDigits and the own two characters; shown in the status line.
 void NextSentNumber(Logger& lg);
 

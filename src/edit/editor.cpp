@@ -8,9 +8,11 @@
 #include "core/logging.h"
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
+#include "model/formats.h"
 #include "console/keys.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -38,7 +40,7 @@ public:
     explicit LogEditor(Logger& lg) : lg_(lg), st_(lg.st) {}
 
     void Run() {
-        OpenPane(lg_.con, 4, 15, 55, 20, Cyan, White);
+        OpenPane(lg_.con, LogBox, Cyan, White);
         lg_.con.WriteText(" LOG EDITION:");
         firstShown_ = st_.QsoCount - (RowsShown - 1);
         selectedRow_ = RowsShown - 1;
@@ -75,7 +77,8 @@ private:
         for (int row = 0; row < RowsShown; ++row) {
             const int qso = firstShown_ + row;
             if (qso >= 1 && qso <= st_.QsoCount)
-                lg_.con.WriteText(std::string(Copy(LineOf(qso), 7, 12)) + "   " + std::string(Copy(LineOf(qso), 19, 35)));
+                lg_.con.WriteText(std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
+                                  std::string(Field(LineOf(qso), QsoLineColumn::EditedRest)));
             if (row < RowsShown - 1) lg_.con.NewLine();
         }
     }
@@ -83,9 +86,9 @@ private:
     void Select() {
         lineChanged_ = false;
         const std::string_view line = LineOf(Selected());
-        editRow_ = Fitted(Copy(line, 10, 3), 3) + " " + Fitted(Copy(line, 14, 5), 5) + "    " +
-                   Fitted(Copy(line, 20, 8), 8) + "   " + Fitted(Copy(line, 31, 4), 4) + "    " +
-                   Fitted(Copy(line, 39, 4), 4);
+        editRow_ = FittedField(line, QsoLineColumn::Band) + " " + FittedField(line, QsoLineColumn::Time) + "    " +
+                   FittedField(line, QsoLineColumn::Station) + "   " + FittedField(line, QsoLineColumn::Sent) + "    " +
+                   FittedField(line, QsoLineColumn::Received);
     }
 
     void DrawEditRow() {
@@ -198,9 +201,9 @@ private:
         const std::string_view line = LineOf(k);
         // The edit line shows eight characters of the call: a nine-character call whose
         // eight shown characters were left as they were keeps its ninth.
-        const std::string oldCall = Fitted(Copy(line, 20, 9), 9);
+        const std::string oldCall = FittedField(line, QsoLineColumn::Call);
         const std::string call = oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
-        st_.QsoLineStore[k]->line = Fitted(Fitted(Copy(line, 1, 9), 9) + band + " " + time + " " + call + "  " + sent +
+        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time + " " + call + "  " + sent +
                                                "    " + received,
                                            QsoLine::Capacity);
         return false;
@@ -227,7 +230,7 @@ private:
     }
 
     void Finish() {
-        OpenPane(lg_.con, 4, 15, 55, 20, Blue, LightGray);
+        OpenPane(lg_.con, LogBox, Blue, LightGray);
         if (anyChanged_) {
             const HourMinute last = RewriteLog(lg_);
             if (last.found) {

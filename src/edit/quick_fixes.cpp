@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -29,7 +30,7 @@ void RemoveLastQso(ContestState& st) {
 }  // namespace
 
 void ClearStatusBanner(Logger& lg) {
-    lg.con.SetWindow(46, StatusRow, 55, StatusRow);
+    SetWindow(lg.con, TourBannerArea);
     lg.con.SetBackColour(LightGray);
     lg.con.ClearWindow();
     // The banner is gone, so the alerts may use its place again.
@@ -41,7 +42,7 @@ void DeleteLastQso(Logger& lg) {
     if (st.QsoCount == 0) return;
     const Text<9> savedCall = st.CallField;
     const Text<4> savedNumber = st.NumberField;
-    OpenPane(lg.con, 4, 15, 55, 20, Blue, LightGray);
+    OpenPane(lg.con, LogBox, Blue, LightGray);
     RemoveLastQso(st);
     const HourMinute last = RewriteLog(lg);
     st.CallField = savedCall;

@@ -3,13 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <optional>
 
 #include "model/calendar.h"
 #include "model/formats.h"
-#include "model/record_station.h"
+#include "model/qso_register.h"
 #include "model/tours.h"
 #include "logfile/config.h"
 #include "logfile/station_list.h"
@@ -125,14 +123,10 @@ void ParseLogLine(ContestState& st, LoadState& load, std::string_view line) {
 
     if (fields.hasTime) {
         st.TimeText = fields.time;
-        // A tour ends at every change of the hour and at every passage of minute 30;
-        // one change of hour is one new tour, however many boundaries it jumps.
-        if (fields.hourValid && fields.hour != st.LastHour) {
-            st.LastHour = static_cast<std::int16_t>(fields.hour);
-            StartNewTour(st);
-        } else if (fields.minuteValid && fields.minute > 29 && st.LastMinute < 30) {
-            StartNewTour(st);
-        }
+        const TourBoundary boundary =
+            TourBoundaryBetween(st.LastHour, st.LastMinute, fields.hour, fields.minute, fields.hourValid);
+        if (boundary == TourBoundary::NewHour) st.LastHour = static_cast<std::int16_t>(fields.hour);
+        if (boundary != TourBoundary::None) StartNewTour(st);
         st.LastMinute = static_cast<std::uint16_t>(fields.minute);
     }
     if (!fields.hasCall) return;
@@ -145,33 +139,17 @@ void ParseLogLine(ContestState& st, LoadState& load, std::string_view line) {
 
 void AddLoadedQso(ContestState& st, LoadState& load) {
     const int band = st.CurrentBand;
-    st.DupeFlag = 0;
-    char pointMark = '1';
-    ++st.BandStats[band].QSOs;
-    ++st.TourStats[st.TourIndex].QSOs;
-    ++st.Totals.QSOs;
-    RecordStation(st, band, pointMark);
+    const char pointMark = RegisterQso(st, band);
 
     // The year and the mode are those the line was logged with, not this run's.
-    std::string logLine = MakeLogLine(load.date, BandName[band], ModeName[load.mode], st.TimeText, st.CallField,
-                                      st.SentNumber, st.NumberField, pointMark);
-    st.DateText = Copy(load.date, 1, 6);
+    const std::string logLine = MakeLogLine(load.date, BandName[band], ModeName[load.mode], st.TimeText, st.CallField,
+                                            st.SentNumber, st.NumberField, pointMark);
+    st.DateText = Field(load.date, LogDateColumn::MonthAndDay);
     ++load.qsosRead;
-
-    bool stored = false;
-    if (st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize && st.UnstoredLogLines.empty()) {
-        std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
-        if (qso) {
-            qso->line = MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber,
-                                    st.NumberField, pointMark);
-            qso->year = Copy(load.date, 8, 4);
-            qso->mode = load.mode;
-            st.QsoLineStore[++st.QsoCount] = std::move(qso);
-            stored = true;
-        }
-    }
-    // A QSO without a place in memory still belongs in every log written afresh.
-    if (!stored) st.UnstoredLogLines.push_back(logLine);
+    KeepQsoLine(st,
+                MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField,
+                            pointMark),
+                Field(load.date, LogDateColumn::Year), load.mode, logLine);
     load.newLog.append(logLine).append(LineEnd);
 }
 

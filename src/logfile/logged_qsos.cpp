@@ -14,11 +14,11 @@ bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The part of a date at the given place when it is all digits of the given length.
-std::string DigitsOr(std::string_view date, std::size_t at, std::size_t length) {
-    std::string_view part = at < date.size() ? date.substr(at, length) : std::string_view();
-    if (part.size() == length && AllDigits(part)) return std::string(part);
-    return std::string(length, '0');
+// The part of a date in the given column when it is all digits of the column's width.
+std::string DigitsOr(std::string_view date, Column column) {
+    const std::string_view part = Field(date, column);
+    if (part.size() == column.width && AllDigits(part)) return std::string(part);
+    return std::string(column.width, '0');
 }
 
 LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
@@ -36,7 +36,7 @@ LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
 }  // namespace
 
 std::string DigitDate(std::string_view logDate) {
-    return DigitsOr(logDate, 7, 4) + TwoDigits(MonthOfDateText(logDate)) + DigitsOr(logDate, 4, 2);
+    return DigitsOr(logDate, LogDateColumn::Year) + TwoDigits(MonthOfDateText(logDate)) + DigitsOr(logDate, LogDateColumn::Day);
 }
 
 std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {

@@ -1,13 +1,11 @@
 // Rewriting the log from memory.
 #include "logfile/rewrite.h"
 
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include "model/formats.h"
-#include "model/record_station.h"
+#include "model/qso_register.h"
 #include "model/tours.h"
 #include "logfile/loader.h"
 #include "sys/run_time_error.h"
@@ -23,49 +21,35 @@ struct RewritePass {
     std::string log;
 };
 
-// A tour ends at every change of hour and at every passage of minute 30 between two QSOs.
+// One QSO time replayed: a tour boundary since the QSO before starts a new tour.
 void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int minute) {
-    if (hourValid && hour != pass.lastHour) {
-        pass.lastHour = hour;
-        StartNewTour(st);
-    } else if (minute > 29 && pass.lastMinute < 30) {
-        StartNewTour(st);
-    }
+    const TourBoundary boundary = TourBoundaryBetween(pass.lastHour, pass.lastMinute, hour, minute, hourValid);
+    if (boundary == TourBoundary::NewHour) pass.lastHour = hour;
+    if (boundary != TourBoundary::None) StartNewTour(st);
     pass.lastMinute = minute;
     pass.last = HourMinute{hour, minute, true};
 }
 
-// Counts one QSO of the call in CallField on RewriteBand and gives its point mark.
-char CountQso(ContestState& st) {
-    st.DupeFlag = 0;
-    ++st.BandStats[st.RewriteBand].QSOs;
-    ++st.TourStats[st.TourIndex].QSOs;
-    ++st.Totals.QSOs;
-    char mark = '1';
-    RecordStation(st, st.RewriteBand, mark);
-    return mark;
-}
-
 void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
     const std::string_view line = qso.line.view();
-    const std::string date = Fitted(Copy(line, 1, 6), 6);
-    const std::string time = Fitted(Copy(line, 14, 5), 5);
-    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Copy(line, 10, 3)));
+    const std::string date = FittedField(line, QsoLineColumn::Date);
+    const std::string time = FittedField(line, QsoLineColumn::Time);
+    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Field(line, QsoLineColumn::Band)));
 
     int hour = 0;
     int minute = 0;
-    const bool hourValid = ReadTimeNumber(Copy(time, 1, 2), hour);
-    ReadTimeNumber(Copy(time, 4, 2), minute);
+    const bool hourValid = ReadTimeNumber(Field(time, TimeColumn::Hour), hour);
+    ReadTimeNumber(Field(time, TimeColumn::Minute), minute);
     TourTest(st, pass, hourValid, hour, minute);
 
     // All nine characters of the call column, so that a nine-character call stays whole.
-    const std::string call = Fitted(Copy(line, 20, 9), 9);
-    const std::string sent = Fitted(Copy(line, 31, 4), 4);
-    const std::string received = Fitted(Copy(line, 39, 4), 4);
+    const std::string call = FittedField(line, QsoLineColumn::Call);
+    const std::string sent = FittedField(line, QsoLineColumn::Sent);
+    const std::string received = FittedField(line, QsoLineColumn::Received);
     st.RelayDigits = received.substr(2, 2);
 
     st.CallField = call;
-    const char mark = CountQso(st);
+    const char mark = RegisterQso(st, st.RewriteBand);
 
     const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
     const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
@@ -73,7 +57,7 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
                             received, mark);
     pass.log += LineEnd;
 
-    qso.line = std::string(Copy(line, 1, 44)) + "  " + mark;
+    qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
 }
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
@@ -89,13 +73,11 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
     if (fields.hasCall) {
         st.RelayDigits = fields.received.substr(2, 2);
         st.CallField = fields.call;
-        const char mark = CountQso(st);
-        logLine = Fitted(logLine, 60) + mark;
+        const char mark = RegisterQso(st, st.RewriteBand);
+        logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + mark;
     }
     pass.log += logLine + std::string(LineEnd);
 }
-
-bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
 
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(ContestState& st) {
@@ -105,13 +87,12 @@ void RefillStore(ContestState& st) {
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
-        if (!qso) break;
-        qso->line = MakeQsoLine(Fitted(fields.date, 6), BandName[fields.band], Fitted(fields.time, 5), fields.call, fields.sent,
-                                fields.received, logLine.size() >= 61 ? logLine[60] : '1');
-        qso->year = Copy(fields.date, 8, 4);
-        qso->mode = fields.cw ? 1 : 2;
-        st.QsoLineStore[++st.QsoCount] = std::move(qso);
+        const std::string mark(Field(logLine, LogLineColumn::PointMark));
+        const std::string qsoLine =
+            MakeQsoLine(FittedField(fields.date, LogDateColumn::MonthAndDay), BandName[fields.band],
+                        Fitted(fields.time, QsoLineColumn::Time.width), fields.call,
+                        fields.sent, fields.received, mark.empty() ? '1' : mark[0]);
+        if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2)) break;
         ++taken;
     }
     st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),

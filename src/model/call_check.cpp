@@ -1,6 +1,7 @@
 // The rules of the call check.
 #include "model/call_check.h"
 
+#include "model/formats.h"
 #include "model/record_station.h"
 
 namespace talven {
@@ -26,7 +27,8 @@ bool WorkedOn(const StationEntry& entry, int band) {
 const QsoLine* LatestQsoOnBand(const ContestState& st, std::string_view call8) {
     for (int i = st.QsoCount; i >= 1; --i) {
         const QsoLine& line = st.QsoLineStore[i]->line;
-        if (line.Sub(20, 8) == call8 && line.Sub(10, 3) == BandName[st.CurrentBand]) return &line;
+        if (Field(line, QsoLineColumn::Station) == call8 && Field(line, QsoLineColumn::Band) == BandName[st.CurrentBand])
+            return &line;
     }
     return nullptr;
 }

@@ -125,8 +125,8 @@ bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std
 
 // Columns of a log line counted from the call's first character: nine for the call,
 // three blanks, four for the sent number, five blanks, then the received number.
-constexpr std::size_t CallWidth = 9;
-constexpr std::size_t ReceivedColumn = 22;
+constexpr std::size_t CallWidth = LogLineColumn::Call.width;
+constexpr std::size_t ReceivedColumn = LogLineColumn::Received.start - LogLineColumn::Call.start + 1;
 
 }  // namespace
 

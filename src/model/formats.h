@@ -2,9 +2,12 @@
 // the band-from-text rule and the rules by which a log line is read back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/text.h"
 
 namespace talven {
 
@@ -23,6 +26,67 @@ inline std::string AdifFileName(std::string_view base) { return std::string(base
 std::string LogHeaderText(std::string_view ownCall);
 // The three footer lines, each ending in CR LF.
 std::string ScoreFooterText(int totalPoints);
+
+// Where a field stands in a fixed-column line: its first character (1-based) and width.
+struct Column {
+    std::size_t start;
+    std::size_t width;
+};
+
+// The characters of line in column (fewer, or none, where the line is shorter).
+inline std::string_view Field(std::string_view line, Column column) { return Copy(line, column.start, column.width); }
+// The field blank-padded to its whole width, as a short line is read.
+inline std::string FittedField(std::string_view line, Column column) { return Fitted(Field(line, column), column.width); }
+
+// The columns of a log line, as MakeLogLine builds it.
+namespace LogLineColumn {
+constexpr Column Date{1, 11};
+constexpr Column Band{14, 3};
+constexpr Column Mode{19, 2};
+constexpr Column Time{23, 5};
+constexpr Column Call{30, 9};
+constexpr Column Sent{42, 4};
+constexpr Column Received{51, 4};
+constexpr Column PointMark{61, 1};
+}  // namespace LogLineColumn
+
+// The parts of a log line's date, MMM.DD.YYYY; the first six are the QSO line's date.
+namespace LogDateColumn {
+constexpr Column MonthAndDay{1, 6};
+constexpr Column Day{5, 2};
+constexpr Column Year{8, 4};
+}  // namespace LogDateColumn
+
+// The parts of a time text, hh:mm.
+namespace TimeColumn {
+constexpr Column Hour{1, 2};
+constexpr Column Minute{4, 2};
+}  // namespace TimeColumn
+
+// The columns of a QSO line, as MakeQsoLine builds it, and the stretches of it that the
+// lists on the screen show.
+namespace QsoLineColumn {
+constexpr Column Date{1, 6};
+constexpr Column DateAndGap{1, 9};
+constexpr Column Band{10, 3};
+constexpr Column Time{14, 5};
+constexpr Column Call{20, 9};
+// The eight characters that name the station; a ninth plays no part in finding it.
+constexpr Column Station{20, 8};
+constexpr Column Sent{31, 4};
+constexpr Column Received{39, 4};
+// All before the blanks that lead to the point mark.
+constexpr Column BeforeMark{1, 44};
+constexpr Column PointMark{47, 1};
+// The last two characters sent, the number received and a blank: the exchange the
+// duplicate and Alt+D lists show.
+constexpr Column Exchange{33, 11};
+// The last-QSO list and the editor's list show the line without its date: the blanks,
+// band and time, then from the blank before the call on.
+constexpr Column BandAndTime{7, 12};
+constexpr Column ListedRest{19, 31};
+constexpr Column EditedRest{19, 35};
+}  // namespace QsoLineColumn
 
 // One QSO in the log file: 61 characters (cut to 80), without its line end.
 // date11 is MMM.DD.YYYY; call is nine characters; the numbers four each.

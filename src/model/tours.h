@@ -5,6 +5,16 @@
 
 namespace talven {
 
+// What lies between the last time seen and a new one: a tour ends at every change of the
+// hour and at every passage of minute 30.
+enum class TourBoundary { None, NewHour, HalfHour };
+
+// The boundary between lastHour:lastMinute and hour:minute. A new hour is reported before a
+// half-hour, and only one of them: one change of hour is one new tour, however many
+// boundaries it jumps, unless the caller asks again once it has taken the new hour over.
+// An hour that could not be read (hourValid false) changes nothing.
+TourBoundary TourBoundaryBetween(int lastHour, int lastMinute, int hour, int minute, bool hourValid = true);
+
 // Wipes every band mark, so that each station may score again on every band, and moves
 // TourIndex on after a tour that scored (the last tour takes all that follow it).
 void StartNewTour(ContestState& st);

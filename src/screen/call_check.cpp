@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "model/formats.h"
 #include "model/record_station.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 
@@ -16,18 +18,10 @@ namespace {
 // The side panel's list: two columns of nineteen 9-column slots.
 constexpr int ListX = 59, ListY = 2, ListColumnStep = 12, ListSlotWidth = 9;
 
-constexpr std::string_view QsoInfoHeading = "Mc  UT     Sent  Rcvd";
 constexpr std::string_view DupeAlert = " DUPE ";
 
-// Band, time and the exchange of an earlier QSO, lined up under the heading.
-std::string QsoInfoLine(std::string_view line) {
-    std::string info(Copy(line, 10, 3));
-    info.append(" ").append(Copy(line, 14, 5)).append("  ").append(Copy(line, 33, 11));
-    return info;
-}
-
 void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8) {
-    con.SetWindow(58, 3, 80, 20);
+    SetWindow(con, SidePanelBelowTop);
     con.SetTextColour(LightGray);
     con.WriteText(QsoInfoHeading);
     con.NewLine();
@@ -36,7 +30,7 @@ void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8)
         con.WriteText(QsoInfoLine(earlier->view()));
         con.NewLine();
     }
-    con.SetWindow(48, StatusRow, 54, StatusRow);
+    SetWindow(con, AlertText);
     con.SetTextColour(Yellow);
     con.SetBackColour(Red);
     con.WriteText(DupeAlert);
@@ -44,14 +38,21 @@ void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8)
 
 void ClearAlertArea(Console& con) {
     con.SetBackColour(LightGray);
-    con.SetWindow(46, StatusRow, 54, StatusRow);
+    SetWindow(con, AlertArea);
     con.ClearWindow();
 }
 
 }  // namespace
 
+std::string QsoInfoLine(std::string_view line) {
+    std::string info(Field(line, QsoLineColumn::Band));
+    info.append(" ").append(Field(line, QsoLineColumn::Time));
+    info.append("  ").append(Field(line, QsoLineColumn::Exchange));
+    return info;
+}
+
 void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches) {
-    OpenPane(con, 58, 2, 80, 20, Blue, LightGray);
+    OpenPane(con, SidePanel, Blue, LightGray);
     for (int shown = 0; shown < matches.count; ++shown) {
         const StationEntry& entry = st.StationTable[matches.station[static_cast<std::size_t>(shown)]];
         const int x = ListX + ListColumnStep * (shown / CallMatchRows);

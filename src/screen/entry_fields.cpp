@@ -1,5 +1,6 @@
 // Returning to the entry fields after drawing elsewhere.
 #include "screen/entry_fields.h"
+#include "screen/areas.h"
 
 namespace talven {
 
@@ -14,7 +15,7 @@ void ReturnToActiveField(Console& con, const ContestState& st) {
 
 void BlankSidePanel(Console& con) {
     con.SetBackColour(Blue);
-    con.SetWindow(58, 2, 80, 20);
+    SetWindow(con, SidePanel);
     con.ClearWindow();
 }
 

@@ -6,6 +6,7 @@
 
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 
@@ -51,7 +52,7 @@ void ShowCallAlert(Console& con, const ContestState& st) {
     con.ToneOn(CallAlertTone);
     con.Pause(CallAlertMs);
     con.ToneOff();
-    con.SetWindow(48, StatusRow, 54, StatusRow);
+    SetWindow(con, AlertText);
     con.SetBackColour(LightGray);
     con.SetTextColour(Red);
     con.WriteText("CALL?");

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "model/formats.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -66,7 +68,7 @@ void DrawTitleBar(Console& con) {
 }
 
 void DrawStatusLine(Console& con, const ContestState& st) {
-    OpenPane(con, 4, StatusRow, 55, StatusRow, LightGray, Blue);
+    OpenPane(con, EntryLineArea, LightGray, Blue);
     con.WriteText("    " + std::string(BandName[st.CurrentBand]) + " " + st.HourText + ":" + st.MinuteText + ":");
 }
 
@@ -131,7 +133,7 @@ void ShowCounters(Console& con, const ContestState& st) {
 
 void ShowLastQsos(Console& con, const ContestState& st) {
     constexpr int ListRows = 6;
-    OpenPane(con, 5, 15, 54, 20, Blue, LightGray);
+    OpenPane(con, LogBoxList, Blue, LightGray);
     int first = 1;
     if (st.QsoCount < ListRows) {
         for (int row = st.QsoCount; row < ListRows; ++row) con.NewLine();
@@ -140,7 +142,8 @@ void ShowLastQsos(Console& con, const ContestState& st) {
     }
     for (int i = first; i <= st.QsoCount; ++i) {
         const QsoLine& line = st.QsoLineStore[i]->line;
-        con.WriteText(std::string(line.Sub(7, 12)) + "   " + std::string(line.Sub(19, 31)));
+        con.WriteText(std::string(Field(line, QsoLineColumn::BandAndTime)) + "   " +
+                      std::string(Field(line, QsoLineColumn::ListedRest)));
         if (i < st.QsoCount) con.NewLine();
     }
 }

@@ -3,11 +3,12 @@
 
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
+#include "screen/areas.h"
 
 namespace talven {
 
 void ShowTourBanner(Console& con, const ContestState& st) {
-    OpenPane(con, 46, StatusRow, 55, StatusRow, Red, White);
+    OpenPane(con, TourBannerArea, Red, White);
     con.WriteText(" NEW TOUR");
     con.SetBackColour(LightGray);
     con.SetTextColour(Blue);
@@ -15,7 +16,7 @@ void ShowTourBanner(Console& con, const ContestState& st) {
 }
 
 void ClearTourBanner(Console& con) {
-    con.SetWindow(46, StatusRow, 55, StatusRow);
+    SetWindow(con, TourBannerArea);
     con.ClearWindow();
 }
 

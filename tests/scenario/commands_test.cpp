@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/formats.h"
+#include "model/qso_register.h"
 #include "scenario/harness.h"
 #include "console/keys.h"
 
@@ -60,13 +61,10 @@ TEST_F(Commands, DigitsTypedAfterABandChangeGoOnWhereTheCursorWas) {
 
 // QSO lines put straight into memory, as the loader leaves them.
 void StoreQsos(ContestState& st, std::string_view call, int count, std::string_view band = "1.8") {
-    std::string padded(call);
-    padded.resize(9, ' ');
     for (int i = 0; i < count; ++i) {
-        auto stored = std::make_unique<StoredQso>();
-        std::string received = "0" + std::to_string(100 + i);
-        stored->line = MakeQsoLine("DEC.22", band, "10:" + TwoDigits(i % 60), padded, "1201", received, '1');
-        st.QsoLineStore[++st.QsoCount] = std::move(stored);
+        const std::string received = "0" + std::to_string(100 + i);
+        StoreQsoLine(st, MakeQsoLine("DEC.22", band, "10:" + TwoDigits(i % 60), Fitted(call, 9), "1201", received, '1'),
+                     st.ContestYear, 1);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/logger.h"
 #include "model/formats.h"
+#include "model/qso_register.h"
 #include "scenario/harness.h"
 #include "console/headless_console.h"
 #include "sys/program_exit.h"
@@ -46,13 +47,7 @@ struct EditBench {
     // A QSO in memory, in the layout the logger keeps, with a point mark to be renewed.
     void Add(std::string_view band, std::string_view time, std::string_view call, std::string_view sent = "0001",
              std::string_view received = "0712", std::string_view year = "2026", int mode = 1) {
-        auto qso = std::make_unique<StoredQso>();
-        std::string call9(call);
-        call9.resize(9, ' ');
-        qso->line = MakeQsoLine("DEC.22", band, time, call9, sent, received, '1');
-        qso->year = year;
-        qso->mode = static_cast<std::uint8_t>(mode);
-        st.QsoLineStore[++st.QsoCount] = std::move(qso);
+        StoreQsoLine(st, MakeQsoLine("DEC.22", band, time, Fitted(call, 9), sent, received, '1'), year, mode);
     }
 
     template <class Operation>

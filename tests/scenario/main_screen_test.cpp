@@ -6,6 +6,7 @@
 #include "core/screens.h"
 #include "app/main_loop.h"
 #include "model/formats.h"
+#include "model/qso_register.h"
 #include "scenario/harness.h"
 #include "scenario/screen_checks.h"
 #include "screen/main_screen.h"
@@ -184,13 +185,13 @@ TEST(MainScreen, BandChangeMovesOnlyTheHighlightedRow) {
     }
 }
 
-std::unique_ptr<StoredQso> Qso(int n) {
-    auto q = std::make_unique<StoredQso>();
+void StoreQso(ContestState& st, int n) {
     const std::string time = "10:" + TwoDigits(n);
-    const std::string call = "Q" + std::to_string(n) + "XY     ";
-    q->line = MakeQsoLine("DEC.22", n % 2 ? "3.5" : "14 ", time, call.substr(0, 9), "00" + TwoDigits(n),
-                          TwoDigits(n) + "77", n == 3 ? ' ' : '1');
-    return q;
+    const std::string call = "Q" + std::to_string(n) + "XY";
+    StoreQsoLine(st,
+                 MakeQsoLine("DEC.22", n % 2 ? "3.5" : "14 ", time, Fitted(call, 9), "00" + TwoDigits(n),
+                             TwoDigits(n) + "77", n == 3 ? ' ' : '1'),
+                 st.ContestYear, 1);
 }
 
 // The list row of QSO n as it must stand in screen columns 5-54.
@@ -215,8 +216,8 @@ TEST(MainScreen, LastQsosListTheNewestOnRowTwenty) {
         Scenario sc;
         DrawMainScreen(*sc.lg);
         ContestState& st = sc.st();
-        for (int i = 1; i <= c.count; ++i) st.QsoLineStore[i] = Qso(i);
-        st.QsoCount = static_cast<std::uint16_t>(c.count);
+        st.QsoCapacity = QsoStoreSize;
+        for (int i = 1; i <= c.count; ++i) StoreQso(st, i);
         ShowLastQsos(sc.lg->con, sc.lg->st);
 
         const int shown = c.count - c.firstShown + 1;

@@ -11,6 +11,7 @@
 #include "screen/entry_fields.h"
 #include "core/logger.h"
 #include "model/formats.h"
+#include "model/qso_register.h"
 #include "scenario/harness.h"
 #include "screen/primitives.h"
 #include "model/call_suffix.h"
@@ -35,10 +36,10 @@ struct EntryLineFixture : ::testing::Test {
 
     void AddQso(int band, std::string_view time, std::string_view call, std::string_view sent,
                 std::string_view received, char pointMark = '1') {
-        auto qso = std::make_unique<StoredQso>();
-        qso->line = MakeQsoLine("DEC.22", BandName[band], time, (std::string(call) + std::string(9, ' ')).substr(0, 9),
-                                sent, received, pointMark);
-        lg.st.QsoLineStore[++lg.st.QsoCount] = std::move(qso);
+        lg.st.QsoCapacity = QsoStoreSize;
+        StoreQsoLine(lg.st,
+                     MakeQsoLine("DEC.22", BandName[band], time, Fitted(call, 9), sent, received, pointMark),
+                     lg.st.ContestYear, 1);
     }
 
     // The call field holds call, drawn over whatever the field showed, with the cursor

@@ -1,0 +1,43 @@
+// Registering one QSO.
+#include "model/qso_register.h"
+
+#include <memory>
+#include <new>
+
+#include "model/record_station.h"
+
+namespace talven {
+
+char RegisterQso(ContestState& st, int band) {
+    st.DupeFlag = 0;
+    ++st.BandStats[band].QSOs;
+    ++st.TourStats[st.TourIndex].QSOs;
+    ++st.Totals.QSOs;
+    char pointMark = '1';
+    RecordStation(st, band, pointMark);
+    return pointMark;
+}
+
+bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
+
+bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode) {
+    if (!StoreHasRoom(st)) return false;
+    std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
+    if (!qso) return false;
+    qso->line = qsoLine;
+    qso->year = year;
+    qso->mode = static_cast<std::uint8_t>(mode);
+    st.QsoLineStore[++st.QsoCount] = std::move(qso);
+    return true;
+}
+
+void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode,
+                 std::string_view logLine) {
+    // Once a QSO has gone without a place, later ones go without too, so that memory
+    // always holds the oldest QSOs in their order; the others keep their log lines, so that
+    // a log written afresh from memory still holds them.
+    if (st.UnstoredLogLines.empty() && StoreQsoLine(st, qsoLine, year, mode)) return;
+    st.UnstoredLogLines.emplace_back(logLine);
+}
+
+}  // namespace talven

@@ -1,0 +1,72 @@
+// The tour boundary between two times, and where a registered QSO's line is kept.
+#include "model/qso_register.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/tours.h"
+
+namespace talven {
+namespace {
+
+TEST(TourBoundaryBetween, HourChangesAndHalfHourPassages) {
+    struct Case {
+        int lastHour, lastMinute, hour, minute;
+        bool hourValid;
+        TourBoundary expected;
+    };
+    const Case cases[] = {
+        {10, 20, 10, 40, true, TourBoundary::HalfHour},
+        {10, 29, 10, 30, true, TourBoundary::HalfHour},
+        {10, 40, 10, 50, true, TourBoundary::None},
+        {10, 10, 10, 20, true, TourBoundary::None},
+        // One change of hour is one boundary, however many it jumps.
+        {10, 20, 11, 40, true, TourBoundary::NewHour},
+        {10, 40, 11, 10, true, TourBoundary::NewHour},
+        {25, 60, 10, 0, true, TourBoundary::NewHour},
+        // An hour that could not be read still lets minute 30 pass.
+        {10, 20, 0, 40, false, TourBoundary::HalfHour},
+        {10, 20, 0, 10, false, TourBoundary::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TourBoundaryBetween(c.lastHour, c.lastMinute, c.hour, c.minute, c.hourValid), c.expected)
+            << c.lastHour << ":" << c.lastMinute << " -> " << c.hour << ":" << c.minute;
+}
+
+TEST(TourBoundaryBetween, AskedAgainAfterANewHourFindsTheHalfHourItPassed) {
+    EXPECT_EQ(TourBoundaryBetween(11, 20, 11, 40), TourBoundary::HalfHour);
+    EXPECT_EQ(TourBoundaryBetween(11, 40, 11, 50), TourBoundary::None);
+}
+
+struct Keeping : ::testing::Test {
+    std::unique_ptr<ContestState> owned = std::make_unique<ContestState>();
+    ContestState& st = *owned;
+};
+
+TEST_F(Keeping, ALineGoesToMemoryUntilTheCapacityThenEveryLaterOneStaysUnstored) {
+    st.QsoCapacity = 1;
+    KeepQsoLine(st, "first", "2026", 2, "log 1");
+    KeepQsoLine(st, "second", "2026", 1, "log 2");
+    st.QsoCapacity = 2;
+    KeepQsoLine(st, "third", "2026", 1, "log 3");
+    ASSERT_EQ(st.QsoCount, 1);
+    EXPECT_EQ(st.QsoLineStore[1]->line, "first");
+    EXPECT_EQ(st.QsoLineStore[1]->mode, 2);
+    EXPECT_EQ(st.UnstoredLogLines, (std::vector<std::string>{"log 2", "log 3"}));
+}
+
+TEST_F(Keeping, RegisteringARepeatCountsItAsADuplicate) {
+    st.CallField = "Q1XYZ    ";
+    EXPECT_EQ(RegisterQso(st, 3), '1');
+    EXPECT_EQ(RegisterQso(st, 3), '-');
+    EXPECT_EQ(st.DupeFlag, 1);
+    EXPECT_EQ(st.BandStats[3].QSOs, 2);
+    EXPECT_EQ(st.BandStats[3].points, 1);
+    EXPECT_EQ(st.TourStats[1].QSOs, 2);
+    EXPECT_EQ(st.Totals.points, 1);
+    EXPECT_EQ(st.MinuteCounts[st.MinuteSlot], 0);
+}
+
+}  // namespace
+}  // namespace talven
