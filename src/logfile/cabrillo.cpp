@@ -6,6 +6,7 @@
 #include "model/calendar.h"
 #include "model/formats.h"
 #include "model/version.h"
+#include "logfile/loader.h"
 #include "sys/run_time_error.h"
 #include "sys/folder.h"
 
@@ -95,8 +96,9 @@ std::string CabrilloText(const ContestState& st, std::string_view log) {
 }
 
 void WriteCabrilloFile(ContestState& st, const Folder& dir) {
-    const WholeFile log = dir.ReadWholeFile(st.LogFile);
+    const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
     if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
+    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);
     if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
     if (int err = dir.ReplaceDurably(CabrilloFileName(st.LogBaseName), CabrilloText(st, log.content));
         err != 0)

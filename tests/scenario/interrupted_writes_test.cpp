@@ -7,6 +7,7 @@
 
 #include "scenario/harness.h"
 #include "console/keys.h"
+#include "logfile/loader.h"
 
 namespace talven::testing {
 namespace {
@@ -66,7 +67,7 @@ TEST(InterruptedWrites, AnAppendCutShortLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(openErr, 0);
     EXPECT_NE(writeErr, 0);
-    EXPECT_EQ(dir.ReadWholeFile("Q1ABC.all").content, before);
+    EXPECT_EQ(dir.ReadWholeFile("Q1ABC.all", LogSizeLimit).content, before);
 }
 
 }  // namespace
