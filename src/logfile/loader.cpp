@@ -103,8 +103,10 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     st.LogFile = LogFileName(st.LogBaseName);
     RemoveOwnTemporaries(dir);
 
-    std::optional<std::string> previous = TakePreviousLog(st, dir);
+    // The station list before the rotation: a list that is refused stops the start-up
+    // with the log and the backup as they were.
     ResetCounts(st, dir);
+    std::optional<std::string> previous = TakePreviousLog(st, dir);
     st.UnstoredLogLines.clear();
 
     LoadState load;

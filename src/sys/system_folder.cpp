@@ -175,10 +175,14 @@ int SystemFolder::Remove(const std::string& name) const {
 int SystemFolder::SetFileAttributes(const std::string& name, int attributes) const {
     // Read-only keeps the read bits and takes every write bit away.
     mode_t mode = (attributes & 1) != 0 ? 0444 : 0644;
-    if (::fchmodat(fd_, name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) return 0;
-    // The mode of a symbolic link cannot be changed on Linux: the link is left as it is,
-    // and the file it leads to, which may lie outside the folder, is never touched.
-    return errno == EOPNOTSUPP ? 0 : errno;
+    // The mode is changed through a descriptor of the name itself. The mode of a symbolic
+    // link cannot be changed on Linux: a link fails the open and is left as it is, and the
+    // file it leads to, which may lie outside the folder, is never touched.
+    OpenFile opened(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (opened.Fd() < 0) return errno == ELOOP ? 0 : errno;
+    struct stat info {};
+    if (!IsRegularFile(opened.Fd(), info)) return 0;
+    return ::fchmod(opened.Fd(), mode) == 0 ? 0 : errno;
 }
 
 int SystemFolder::SyncFolder() const { return ::fsync(fd_) == 0 ? 0 : errno; }
