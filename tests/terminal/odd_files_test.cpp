@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -175,6 +176,35 @@ TEST_F(OddFilesTest, EachFileThatIsNotWhatItSeemsIsReadOrRefusedAndNothingOutsid
             EXPECT_NE(ReadAll(dir_ / "Q1ABC.all").find("K1AA"), std::string::npos);
         }
     }
+}
+
+// The process the tracer started: the program.
+pid_t TracedChild(pid_t tracer) {
+    std::ifstream children("/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) + "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+// No file call waits, but one may still take long (a slow disk): a signal that comes while
+// the start-up is in one is answered at the next wait, not lost. The tracer holds the open
+// of the configuration for a second.
+TEST_F(OddFilesTest, TerminateDuringASlowStartUpCallEndsWith143AndTheTerminalRestored) {
+    if (::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    PtyOptions o = Options();
+    o.commandPrefix = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", "Talven.ini", "-e", "trace=openat",
+                       "-e", "inject=openat:delay_enter=1000000"};
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+    s.Send(" ");
+    s.Pump(300);
+    const pid_t program = TracedChild(s.Pid());
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    ASSERT_TRUE(s.WaitForExit(5000));
+    EXPECT_TRUE(s.Status()->exited);
+    EXPECT_EQ(s.Status()->code, 143);
+    ExpectTerminalRestored(s);
 }
 
 }  // namespace
