@@ -194,6 +194,8 @@ TEST_F(OddFilesTest, TerminateDuringASlowStartUpCallEndsWith143AndTheTerminalRes
     PtyOptions o = Options();
     o.commandPrefix = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", "Talven.ini", "-e", "trace=openat",
                        "-e", "inject=openat:delay_enter=1000000"};
+    // The leak check of a sanitized build does not run under a tracer, and would fail the exit.
+    o.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     PtySession s(o);
     ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
     s.Send(" ");
