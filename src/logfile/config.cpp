@@ -12,13 +12,16 @@ namespace {
 
 constexpr int NormalAttributes = 0;
 constexpr int ReadOnlyArchive = 33;
+// Three short lines; far more is not a configuration the program wrote.
+constexpr std::size_t ConfigSizeLimit = std::size_t{1} << 20;
 
 }  // namespace
 
 void ReadConfig(ContestState& st, const Folder& dir) {
     st.ConfigFile = ConfigFileName;
-    WholeFile file = dir.ReadWholeFile(st.ConfigFile);
+    WholeFile file = dir.ReadWholeFile(st.ConfigFile, ConfigSizeLimit);
     if (!file.opened) return;
+    if (file.refusal != FileRefusal::None) RunTimeRefusal(st.ConfigFile, file.refusal, ConfigSizeLimit);
     if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
 
     std::vector<std::string_view> lines = SplitLines(file.content);

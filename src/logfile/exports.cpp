@@ -78,8 +78,9 @@ std::string Failure(const std::string& what, const std::string& path, int err) {
 
 void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
                       const CalendarDay& date, const ClockTime& time) {
-    const WholeFile log = dir.ReadWholeFile(st.LogFile);
+    const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
     if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
+    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);
     if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
     // As at a start-up, a QSO line before any line with a date has today's.
     const std::string today = st.DateText + "." + st.ContestYear;
@@ -103,7 +104,11 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
         result.error = Failure("open the folder of", logPath, e.code().value());
         return result;
     }
-    const WholeFile log = dir->ReadWholeFile(name);
+    const WholeFile log = dir->ReadWholeFile(name, LogSizeLimit);
+    if (log.refusal != FileRefusal::None) {
+        result.error = RefusalText(logPath, log.refusal, LogSizeLimit);
+        return result;
+    }
     if (log.err != 0) {
         result.error = Failure(log.opened ? "read" : "open", logPath, log.err);
         return result;

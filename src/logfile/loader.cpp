@@ -21,14 +21,37 @@ namespace {
 constexpr int NormalAttributes = 0;
 
 // Ends the start-up before anything of the log or its backup is changed, saying which
-// file stopped it.
-[[noreturn]] void StopWithFilesKept(const ContestState& st, const std::string& what, int err, FileOperation operation) {
-    const std::string& log = st.LogFile;
-    const int code = DosErrorCode(err, operation);
+// file stopped it and why.
+[[noreturn]] void StopWithFilesKept(const ContestState& st, const std::string& why, int code) {
     throw ProgramExit{code,
-                      "Runtime error " + std::to_string(code) + ": " + what + " (" + std::strerror(err) + "); " + log +
-                          " and " + BackupFileName(st.LogBaseName) + " are left as they were.",
+                      "Runtime error " + std::to_string(code) + ": " + why + "; " + st.LogFile + " and " +
+                          BackupFileName(st.LogBaseName) + " are left as they were.",
                       true};
+}
+
+[[noreturn]] void StopWithFilesKept(const ContestState& st, const std::string& what, int err, FileOperation operation) {
+    StopWithFilesKept(st, what + " (" + std::strerror(err) + ")", DosErrorCode(err, operation));
+}
+
+// A log or backup that could not be read, or was refused, stops the start-up.
+void StopUnlessRead(const ContestState& st, const std::string& name, const WholeFile& file) {
+    if (file.refusal != FileRefusal::None)
+        StopWithFilesKept(st, RefusalText(name, file.refusal, LogSizeLimit), DosErrorCode(file.err, FileOperation::Open));
+    if (file.err != 0) StopWithFilesKept(st, "cannot read " + name, file.err, FileOperation::Read);
+}
+
+// Whether name is a temporary file the program writes beside one of its files: a run
+// killed while it wrote the file leaves it, under whatever own call that run had.
+bool IsOwnTemporary(const std::string& name) {
+    for (std::string_view ending : {".all.tmp", ".sum.tmp", ".cbr.tmp", ".adi.tmp"})
+        if (name.size() > ending.size() && name.ends_with(ending)) return true;
+    return name == Folder::TemporaryName(ConfigFileName);
+}
+
+// The file each temporary was to replace still holds everything it held.
+void RemoveOwnTemporaries(const Folder& dir) {
+    for (const std::string& name : dir.Names())
+        if (IsOwnTemporary(name)) dir.Remove(name);
 }
 
 // The previous log's lines, with the log given the backup's name; none when neither a
@@ -38,11 +61,11 @@ std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) 
     const std::string& logName = st.LogFile;
     const std::string backupName = BackupFileName(st.LogBaseName);
 
-    WholeFile log = dir.ReadWholeFile(logName);
+    WholeFile log = dir.ReadWholeFile(logName, LogSizeLimit);
     if (log.opened || log.err != ENOENT) {
         // Read before it is renamed: a log that cannot be read is never moved over the
         // backup, which may be the only other copy of the QSOs.
-        if (log.err != 0) StopWithFilesKept(st, "cannot read " + logName, log.err, FileOperation::Read);
+        StopUnlessRead(st, logName, log);
         // The rename replaces the old backup in one step, so that a log or a backup
         // always holds every QSO.
         if (int err = dir.Rename(logName, backupName); err != 0)
@@ -52,9 +75,9 @@ std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) 
         return std::move(log.content);
     }
 
-    WholeFile backup = dir.ReadWholeFile(backupName);
+    WholeFile backup = dir.ReadWholeFile(backupName, LogSizeLimit);
     if (!backup.opened && backup.err == ENOENT) return std::nullopt;
-    if (backup.err != 0) StopWithFilesKept(st, "cannot read " + backupName, backup.err, FileOperation::Read);
+    StopUnlessRead(st, backupName, backup);
     return std::move(backup.content);
 }
 
@@ -76,14 +99,12 @@ std::string TodaysLogDate(ContestState& st, const CalendarDay& today) {
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     st.LogBaseName = MakeLogBaseName(st.OwnCall);
     st.LogFile = LogFileName(st.LogBaseName);
-    // Left by a run killed while it wrote the new log, the summary, the Cabrillo or ADIF file
-    // or the configuration; the file each was to replace still holds everything it held.
-    for (const std::string& name : {st.LogFile, SummaryFileName(st.LogBaseName), CabrilloFileName(st.LogBaseName),
-                                    AdifFileName(st.LogBaseName), std::string(ConfigFileName)})
-        dir.Remove(Folder::TemporaryName(name));
+    RemoveOwnTemporaries(dir);
 
-    std::optional<std::string> previous = TakePreviousLog(st, dir);
+    // The station list before the rotation: a list that is refused stops the start-up
+    // with the log and the backup as they were.
     ResetCounts(st, dir);
+    std::optional<std::string> previous = TakePreviousLog(st, dir);
     st.UnstoredLogLines.clear();
 
     LoadState load;

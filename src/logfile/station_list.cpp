@@ -14,6 +14,8 @@ namespace talven {
 namespace {
 
 constexpr std::size_t ListCallWidth = 8;
+// Some 2000 calls of a line each; far more is not a station list.
+constexpr std::size_t ListSizeLimit = std::size_t{1} << 20;
 
 struct ListedStation {
     StationEntry entry;
@@ -23,8 +25,9 @@ struct ListedStation {
 }  // namespace
 
 void LoadStationList(ContestState& st, const Folder& dir) {
-    WholeFile file = dir.ReadWholeFile(StationListFileName);
+    WholeFile file = dir.ReadWholeFile(StationListFileName, ListSizeLimit);
     if (!file.opened) return;
+    if (file.refusal != FileRefusal::None) RunTimeRefusal(StationListFileName, file.refusal, ListSizeLimit);
     if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
 
     std::vector<ListedStation> stations;

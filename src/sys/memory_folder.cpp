@@ -39,12 +39,17 @@ std::vector<std::string> MemoryFolder::Names() const {
     return names;
 }
 
-WholeFile MemoryFolder::ReadWholeFile(const std::string& name) const {
+WholeFile MemoryFolder::ReadWholeFile(const std::string& name, std::size_t limit) const {
     WholeFile whole;
     auto it = files_.find(name);
     whole.err = it == files_.end() ? ENOENT : Planted(FolderCall::OpenToRead, name);
     if (whole.err != 0) return whole;
     whole.opened = true;
+    if (it->second.content.size() > limit) {
+        whole.refusal = FileRefusal::TooLarge;
+        whole.err = EACCES;
+        return whole;
+    }
     whole.err = Planted(FolderCall::Read, name);
     if (whole.err == 0) whole.content = it->second.content;
     return whole;

@@ -30,16 +30,16 @@ public:
     // The content of name, empty when there is no such file.
     std::string Read(const std::string& name) const;
     bool IsReadOnly(const std::string& name) const;
-    // Every name in the folder, in order.
-    std::vector<std::string> Names() const;
-
-    WholeFile ReadWholeFile(const std::string& name) const override;
+    // A file longer than the limit a read names is refused as too large.
+    WholeFile ReadWholeFile(const std::string& name, std::size_t limit) const override;
     void AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const override;
     int ReplaceDurably(const std::string& name, std::string_view bytes) const override;
     int Rename(const std::string& from, const std::string& to) const override;
     int Remove(const std::string& name) const override;
     int SetFileAttributes(const std::string& name, int attributes) const override;
     int SyncFolder() const override;
+    // Every name in the folder, in order.
+    std::vector<std::string> Names() const override;
 
 private:
     struct PlantedFailure {

@@ -1,7 +1,11 @@
 // The run-time error report: a failed file operation ends the program with its number.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "sys/dos_errors.h"
+#include "sys/folder.h"
 
 namespace talven {
 
@@ -9,5 +13,13 @@ namespace talven {
 [[noreturn]] void RunTimeError(int dosCode);
 // The same for a failed system call, its errno mapped to the program's numbers.
 [[noreturn]] void RunTimeFileError(int errnoValue, FileOperation operation);
+
+// Why name was refused: "NAME is not a regular file" or "NAME is larger than N MB", limit
+// being the most a read of it takes.
+std::string RefusalText(const std::string& name, FileRefusal refusal, std::size_t limit);
+// Ends the program with "Runtime error 5: " and the refusal: the file is there, but the
+// program may not use it as one of its files, as a folder or a device opened as a file is
+// denied access.
+[[noreturn]] void RunTimeRefusal(const std::string& name, FileRefusal refusal, std::size_t limit);
 
 }  // namespace talven

@@ -1,8 +1,11 @@
 // The folder on the disk: file operations relative to it, with flushes where a QSO depends on them.
 #include "sys/system_folder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,6 +32,62 @@ int CloseKeeping(int fd, int err) {
     return err;
 }
 
+// Closes a file descriptor on the way out of a scope.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int Fd() const { return fd_; }
+    // Hands the descriptor over; the caller closes it.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool IsRegularFile(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode); }
+
+// Reads up to limit bytes and one more, so that a file grown past the limit since it was
+// measured is still told from one that fits.
+int ReadAtMost(int fd, std::size_t limit, std::string& content) {
+    char buffer[65536];
+    while (content.size() <= limit) {
+        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - content.size());
+        const ssize_t n = ::read(fd, buffer, wanted);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+void Refuse(WholeFile& file, FileRefusal refusal) {
+    file.refusal = refusal;
+    file.err = EACCES;
+    file.content.clear();
+}
+
+// Creates the temporary file afresh: whatever an earlier run or anyone else left under
+// its name (a symbolic link, a FIFO) is removed rather than written through or waited on.
+int CreateTemporary(int folder, const std::string& temporary) {
+    constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(folder, temporary.c_str(), Flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlinkat(folder, temporary.c_str(), 0) == 0)
+        fd = ::openat(folder, temporary.c_str(), Flags, 0644);
+    return fd;
+}
+
 }  // namespace
 
 SystemFolder::SystemFolder(const std::string& path) {
@@ -40,51 +99,59 @@ SystemFolder::~SystemFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-WholeFile SystemFolder::ReadWholeFile(const std::string& name) const {
+WholeFile SystemFolder::ReadWholeFile(const std::string& name, std::size_t limit) const {
     WholeFile file;
-    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Not blocking: a FIFO or a device opened to be read would otherwise hold the program
+    // in the open until something writes to it.
+    OpenFile opened(::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (opened.Fd() < 0) {
         file.err = errno;
         return file;
     }
     file.opened = true;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            file.err = errno;
-            break;
-        }
-        if (n == 0) break;
-        file.content.append(buffer, static_cast<std::size_t>(n));
+    struct stat info {};
+    if (!IsRegularFile(opened.Fd(), info)) {
+        Refuse(file, FileRefusal::NotRegularFile);
+        return file;
     }
-    ::close(fd);
+    if (static_cast<std::size_t>(info.st_size) > limit) {
+        Refuse(file, FileRefusal::TooLarge);
+        return file;
+    }
+    file.err = ReadAtMost(opened.Fd(), limit, file.content);
     if (file.err != 0) file.content.clear();
+    if (file.content.size() > limit) Refuse(file, FileRefusal::TooLarge);
     return file;
 }
 
 void SystemFolder::AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const {
     openErr = 0;
     writeErr = 0;
-    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-        openErr = errno;
+    // A symbolic link fails the open (ELOOP) and a FIFO without a reader fails it (ENXIO)
+    // instead of holding it; both, like any other file that is not a regular one, are
+    // refused as a file the program may not write.
+    OpenFile opened(::openat(fd_, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (opened.Fd() < 0) {
+        openErr = errno == ELOOP || errno == ENXIO ? EACCES : errno;
         return;
     }
     struct stat before {};
-    const bool sized = ::fstat(fd, &before) == 0;
+    if (!IsRegularFile(opened.Fd(), before)) {
+        openErr = EACCES;
+        return;
+    }
+    const int fd = opened.Release();  // closed below, where its error counts
     int err = WriteAll(fd, bytes);
     // A disk that fills up part way takes the start of the line and refuses the rest; a
     // line cut short would read back as a QSO with a wrong number, or run into the next.
-    if (err != 0 && sized) ::ftruncate(fd, before.st_size);
+    if (err != 0) ::ftruncate(fd, before.st_size);
     if (err == 0 && ::fdatasync(fd) != 0) err = errno;
     writeErr = CloseKeeping(fd, err);
 }
 
 int SystemFolder::ReplaceDurably(const std::string& name, std::string_view bytes) const {
     const std::string temporary = TemporaryName(name);
-    int fd = ::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = CreateTemporary(fd_, temporary);
     if (fd < 0) return errno;
     int err = WriteAll(fd, bytes);
     if (err == 0 && ::fsync(fd) != 0) err = errno;
@@ -108,9 +175,31 @@ int SystemFolder::Remove(const std::string& name) const {
 int SystemFolder::SetFileAttributes(const std::string& name, int attributes) const {
     // Read-only keeps the read bits and takes every write bit away.
     mode_t mode = (attributes & 1) != 0 ? 0444 : 0644;
-    return ::fchmodat(fd_, name.c_str(), mode, 0) == 0 ? 0 : errno;
+    // The mode is changed through a descriptor of the name itself. The mode of a symbolic
+    // link cannot be changed on Linux: a link fails the open and is left as it is, and the
+    // file it leads to, which may lie outside the folder, is never touched.
+    OpenFile opened(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (opened.Fd() < 0) return errno == ELOOP ? 0 : errno;
+    struct stat info {};
+    if (!IsRegularFile(opened.Fd(), info)) return 0;
+    return ::fchmod(opened.Fd(), mode) == 0 ? 0 : errno;
 }
 
 int SystemFolder::SyncFolder() const { return ::fsync(fd_) == 0 ? 0 : errno; }
+
+std::vector<std::string> SystemFolder::Names() const {
+    std::vector<std::string> names;
+    // A descriptor of its own: the listing closes it, and it reads the folder from the start.
+    OpenFile listed(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.Fd() < 0) return names;
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::fdopendir(listed.Fd()), ::closedir);
+    if (!folder) return names;
+    listed.Release();
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
+}
 
 }  // namespace talven

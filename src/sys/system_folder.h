@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sys/folder.h"
 
@@ -16,13 +17,14 @@ public:
     SystemFolder(const SystemFolder&) = delete;
     SystemFolder& operator=(const SystemFolder&) = delete;
 
-    WholeFile ReadWholeFile(const std::string& name) const override;
+    WholeFile ReadWholeFile(const std::string& name, std::size_t limit) const override;
     void AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const override;
     int ReplaceDurably(const std::string& name, std::string_view bytes) const override;
     int Rename(const std::string& from, const std::string& to) const override;
     int Remove(const std::string& name) const override;
     int SetFileAttributes(const std::string& name, int attributes) const override;
     int SyncFolder() const override;
+    std::vector<std::string> Names() const override;
 
 private:
     int fd_ = -1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/logger.h"
+#include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "scenario/harness.h"
@@ -60,7 +61,7 @@ struct EditBench {
         }
     }
 
-    std::string File(const std::string& name) const { return dir.ReadWholeFile(name).content; }
+    std::string File(const std::string& name) const { return dir.ReadWholeFile(name, LogSizeLimit).content; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(tmp.path() + "/" + name); }
     // The lines of the log after its nine header lines.
     std::vector<std::string> LogLines() const {

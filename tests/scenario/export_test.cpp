@@ -25,7 +25,7 @@ void Put(const std::string& path, std::string_view content) {
 }
 
 std::string Get(const std::string& path) {
-    return SystemFolder("/").ReadWholeFile(path.substr(1)).content;
+    return SystemFolder("/").ReadWholeFile(path.substr(1), std::size_t{1} << 30).content;
 }
 
 // A backup in a folder of its own: the files take the name of the header's call, not the

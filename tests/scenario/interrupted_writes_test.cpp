@@ -7,6 +7,7 @@
 
 #include "scenario/harness.h"
 #include "console/keys.h"
+#include "logfile/loader.h"
 
 namespace talven::testing {
 namespace {
@@ -34,6 +35,23 @@ TEST(InterruptedWrites, TemporariesOfAKilledQuitAreRemovedAtTheNextStart) {
     EXPECT_EQ(sc.ReadFile("Q1ABC.sum"), "Contest     : TALVEN CONTEST\r\n");
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), "START-OF-LOG: 3.0\r\n");
     EXPECT_EQ(sc.ReadFile("Q1ABC.adi"), "talven\r\n");
+}
+
+// A run under another own call, killed while it wrote, leaves temporaries under that
+// call's names; the start removes every name the program makes, and nothing else.
+TEST(InterruptedWrites, TemporariesOfARunUnderAnotherCallAreRemovedAndNothingElse) {
+    const char* removed[] = {"K9ZZ.all.tmp", "K9ZZ.sum.tmp", "K9ZZ.cbr.tmp", "K9ZZ.adi.tmp", "Q1ABC.all.tmp",
+                             "Talven.ini.tmp"};
+    const char* kept[] = {"K9ZZ.all", "K9ZZ.bak.tmp", "notes.tmp", ".all.tmp", "Talven.lst.tmp", "K9ZZ.all.tmp.old",
+                          "k9zz.ALL.TMP"};
+    Scenario sc;
+    for (const char* name : removed) sc.WriteFile(name, "x");
+    for (const char* name : kept) sc.WriteFile(name, "x");
+    sc.StartUp("Q1ABC", "0001");
+    sc.Run();
+    ASSERT_FALSE(sc.Ended());
+    for (const char* name : removed) EXPECT_FALSE(sc.FileExists(name)) << name;
+    for (const char* name : kept) EXPECT_EQ(sc.ReadFile(name), "x") << name;
 }
 
 // Holds the size a file may grow to, as a disk that fills up does: a write that crosses
@@ -70,7 +88,7 @@ TEST(InterruptedWrites, AnAppendCutShortLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(openErr, 0);
     EXPECT_NE(writeErr, 0);
-    EXPECT_EQ(dir.ReadWholeFile("Q1ABC.all").content, before);
+    EXPECT_EQ(dir.ReadWholeFile("Q1ABC.all", LogSizeLimit).content, before);
 }
 
 }  // namespace

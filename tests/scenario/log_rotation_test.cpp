@@ -73,10 +73,10 @@ TEST(LogRotation, FileInTheWayStopsWithBothFilesKept) {
         {"Q1ABC.bak", "Q1ABC.all", 101,
          "Runtime error 101: cannot rename Q1ABC.all to Q1ABC.bak (Is a directory); "
          "Q1ABC.all and Q1ABC.bak are left as they were."},
-        {"Q1ABC.all", "Q1ABC.bak", 100,
-         "Runtime error 100: cannot read Q1ABC.all (Is a directory); Q1ABC.all and Q1ABC.bak are left as they were."},
-        {"Q1ABC.bak", nullptr, 100,
-         "Runtime error 100: cannot read Q1ABC.bak (Is a directory); Q1ABC.all and Q1ABC.bak are left as they were."},
+        {"Q1ABC.all", "Q1ABC.bak", 5,
+         "Runtime error 5: Q1ABC.all is not a regular file; Q1ABC.all and Q1ABC.bak are left as they were."},
+        {"Q1ABC.bak", nullptr, 5,
+         "Runtime error 5: Q1ABC.bak is not a regular file; Q1ABC.all and Q1ABC.bak are left as they were."},
     };
     for (const Case& c : cases) {
         Scenario sc;

@@ -2,12 +2,17 @@
 // exchange, the store limit and a log that can no longer be written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 
+#include "app/main_loop.h"
 #include "model/formats.h"
 #include "scenario/harness.h"
 #include "console/keys.h"
+#include "sys/memory_folder.h"
+#include "sys/program_exit.h"
 
 namespace talven::testing {
 namespace {
@@ -37,8 +42,8 @@ std::vector<std::string> LoggedLines(const Scenario& sc) {
     return lines;
 }
 
-int MinuteTotal(Scenario& sc) {
-    const auto& counts = sc.st().MinuteCounts;
+int MinuteTotal(const ContestState& st) {
+    const auto& counts = st.MinuteCounts;
     return std::accumulate(counts.begin() + 1, counts.end(), 0);
 }
 
@@ -55,7 +60,7 @@ TEST(Logging, QsoIsAppendedToTheLogByteForByte) {
     EXPECT_EQ(st.Totals.points, 1);
     EXPECT_EQ(st.BandStats[1].QSOs, 1);
     EXPECT_EQ(st.TourStats[1].points, 1);
-    EXPECT_EQ(MinuteTotal(sc), 1);
+    EXPECT_EQ(MinuteTotal(sc.st()), 1);
     ASSERT_EQ(st.QsoCount, 1);
     EXPECT_EQ(st.QsoLineStore[1]->line, "DEC.22   1.8 10:05 Q1XYZ      0001    5909    1");
     EXPECT_EQ(st.QsoLineStore[1]->year, "2026");
@@ -97,7 +102,7 @@ TEST(Logging, RepeatOnTheSameBandIsADuplicateAndAnotherBandScores) {
     EXPECT_EQ(st.Totals.QSOs, 3);
     EXPECT_EQ(st.Totals.points, 2);
     EXPECT_EQ(st.TourStats[1].QSOs, 3);
-    EXPECT_EQ(MinuteTotal(sc), 3);
+    EXPECT_EQ(MinuteTotal(sc.st()), 3);
     EXPECT_EQ(st.StationCount, 1);
     EXPECT_EQ(st.StationTable[1], "Q1XYZ   11    ");
     EXPECT_EQ(st.QsoLineStore[2]->line.At(47), '-');
@@ -228,13 +233,12 @@ Scenario& LogAfter(Scenario& sc, const std::function<void()>& damage) {
     return sc;
 }
 
-void ExpectNothingCounted(Scenario& sc) {
-    const ContestState& st = sc.st();
+void ExpectNothingCounted(const ContestState& st) {
     EXPECT_EQ(st.Totals.QSOs, 0);
     EXPECT_EQ(st.Totals.points, 0);
     EXPECT_EQ(st.BandStats[1].QSOs, 0);
     EXPECT_EQ(st.TourStats[1].QSOs, 0);
-    EXPECT_EQ(MinuteTotal(sc), 0);
+    EXPECT_EQ(MinuteTotal(st), 0);
     EXPECT_EQ(st.StationCount, 0);
     EXPECT_EQ(st.QsoCount, 0);
     EXPECT_TRUE(st.UnstoredLogLines.empty());
@@ -256,7 +260,7 @@ TEST(Logging, MissingLogEndsTheProgramWithDiskWritingError) {
     EXPECT_EQ(sc.Row(21), std::string(80, ' '));
     EXPECT_GE(sc.con.NowMs() - before, 3000);
     EXPECT_FALSE(sc.FileExists(LogName));
-    ExpectNothingCounted(sc);
+    ExpectNothingCounted(sc.st());
 }
 
 TEST(Logging, LogReplacedByAFolderEndsTheProgramAndStaysUntouched) {
@@ -271,20 +275,28 @@ TEST(Logging, LogReplacedByAFolderEndsTheProgramAndStaysUntouched) {
     EXPECT_NE(sc.Row(1, 20, 20), " ");
     EXPECT_TRUE(std::filesystem::is_directory(sc.FilePath(LogName)));
     EXPECT_TRUE(std::filesystem::is_empty(sc.FilePath(LogName)));
-    ExpectNothingCounted(sc);
+    ExpectNothingCounted(sc.st());
 }
 
 TEST(Logging, FailedWriteEndsWithTheRunTimeErrorAndCountsNothing) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill the disk";
-    Scenario sc;
-    LogAfter(sc, [&] {
-        std::filesystem::remove(sc.FilePath(LogName));
-        std::filesystem::create_symlink("/dev/full", sc.FilePath(LogName));
-    });
-    ASSERT_TRUE(sc.Ended());
-    EXPECT_EQ(sc.ExitCode(), 101);
-    EXPECT_EQ(sc.exit->message, "Runtime error 101");
-    ExpectNothingCounted(sc);
+    HeadlessConsole con{2026, 12, 22, 10, 5, 0};
+    MemoryFolder dir;
+    FixedMemory memory{500000};
+    Logger lg{con, dir, memory};
+    dir.FailCall(FolderCall::Append, ENOSPC, LogName);
+    con.Type(" ").Type("Q1ABC").Key(EnterCode).Type(" ").Key(EscCode).Type("0001").Key(EnterCode);
+    con.Type("Q1XYZ").Key(TabCode).Type("599").Key(EnterCode);
+    std::optional<ProgramExit> exit;
+    try {
+        RunProgram(lg);
+    } catch (const ScriptEnd&) {
+    } catch (const ProgramExit& end) {
+        exit = end;
+    }
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->code, 101);
+    EXPECT_EQ(exit->message, "Runtime error 101");
+    ExpectNothingCounted(lg.st);
 }
 
 }  // namespace

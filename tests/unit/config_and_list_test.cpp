@@ -102,7 +102,8 @@ TEST_F(ConfigTest, FileThatCannotBeReadIsARunTimeError) {
         ReadConfig(lg().st, lg().dir);
         FAIL() << "no run-time error";
     } catch (const ProgramExit& end) {
-        EXPECT_EQ(end.code, 100);
+        EXPECT_EQ(end.code, 5);
+        EXPECT_EQ(end.message, "Runtime error 5: Talven.ini is not a regular file");
     }
 }
 
