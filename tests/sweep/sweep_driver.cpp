@@ -60,7 +60,7 @@ std::string Screen(const PtySession& s) {
     return rows;
 }
 
-bool Ended(const PtySession& s) { return s.Status().has_value(); }
+bool Ended(PtySession& s) { return s.Status().has_value(); }
 
 // The last-QSO list shows the newest QSO on row 20: band 8-10, time 12-16, call 21-29,
 // number sent 32-35, number received 40-43.
