@@ -254,19 +254,7 @@ const char* SessionName(Session session) {
     return "";
 }
 
-RunFolder::RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "talven-sweep-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    parent_ = pattern;
-    dir_ = parent_ / "contest";
-    fs::create_directory(dir_);
-}
-
-RunFolder::~RunFolder() {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(parent_, ignored);
-}
+RunFolder::RunFolder() : parent_(holder_.path()), dir_(parent_ / "contest") { fs::create_directory(dir_); }
 
 std::string RunFolder::Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
