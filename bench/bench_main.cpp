@@ -98,7 +98,7 @@ public:
         report_.frames_seen = report_.frames_seen || session_.frames_seen();
         return a;
     }
-    bool given_up() const { return silent_ >= 4 || !session_.child().running(); }
+    bool given_up() const { return silent_ >= 4 || !session_.child().Running(); }
 
 private:
     Session& session_;
@@ -204,14 +204,16 @@ void Idle(Session& session, Report& report, const Options& options) {
         least += Least(last, session.screen().grid()).bytes;
         last = session.screen().grid();
     };
-    Child& child = session.child();
-    auto wakeups = [&] { return child.StatusField("voluntary_ctxt_switches") + child.StatusField("nonvoluntary_ctxt_switches"); };
+    talven::support::PtyDriver& child = session.child();
+    auto wakeups = [&] {
+        return StatusField(child.Pid(), "voluntary_ctxt_switches") + StatusField(child.Pid(), "nonvoluntary_ctxt_switches");
+    };
     long bytes = session.bytes_received(), frames = session.screen().frame_ends(), switches = wakeups();
-    std::int64_t cpu = child.CpuNs(), start = NowNs();
+    std::int64_t cpu = CpuNs(child.Pid()), start = NowNs();
     session.Listen(options.idle_seconds * 1000);
-    std::int64_t cpu_end = child.CpuNs(), end = NowNs();
+    std::int64_t cpu_end = CpuNs(child.Pid()), end = NowNs();
     session.on_shown = nullptr;
-    if (!child.running()) {
+    if (!child.Running()) {
         report.problems.push_back("idle: the program ended while idle");
         return;
     }
@@ -225,8 +227,9 @@ void Idle(Session& session, Report& report, const Options& options) {
 
 Memory EndSession(Session& session, const std::string& name) {
     Memory m{name};
-    m.hwm_kb = session.child().StatusField("VmHWM");
-    m.maxrss_kb = session.child().Stop();
+    m.hwm_kb = StatusField(session.child().Pid(), "VmHWM");
+    session.child().Stop(2000);
+    m.maxrss_kb = session.child().MaxRssKb();
     return m;
 }
 
@@ -247,7 +250,7 @@ void Prepare(const TempFolder& folder, bool stations, bool backup, const std::ve
 // The same round trip through a program that only echoes: what the pseudo-terminal and
 // the machine's scheduling cost by themselves.
 void Baseline(const Options& o, Report& report) {
-    TempFolder folder(o.keep);
+    TempFolder folder("talven-bench", o.keep);
     Session session({"/bin/sh", "-c", "stty raw -echo && printf R && exec cat"}, folder.path(), false);
     if (session.WaitFor([](const VtScreen& s) { return s.Text(1, 1, 1) == "R"; }, 5000) < 0) {
         report.problems.push_back("baseline: /bin/sh with stty and cat did not start");
@@ -269,7 +272,7 @@ void StartUps(const Options& o, Report& report, const std::vector<std::string>& 
               const std::string& what, StartUpSamples& samples, const std::string& memoryName) {
     long hwm = -1, rss = -1;
     for (int i = 0; i < o.startups; ++i) {
-        TempFolder folder(o.keep);
+        TempFolder folder("talven-bench", o.keep);
         if (full) Prepare(folder, true, true, calls);
         Session session({o.binary}, folder.path(), o.truecolor);
         StartUpTimes t;
@@ -298,7 +301,7 @@ void Run(const Options& o, Report& report) {
 
     std::fprintf(stderr, "typing and logging, no station list\n");
     {
-        TempFolder folder(o.keep);
+        TempFolder folder("talven-bench", o.keep);
         Session session({o.binary}, folder.path(), o.truecolor);
         if (StartUp(session, report, "typing session without a list")) {
             session.Quiet(50, 1000);
@@ -310,7 +313,7 @@ void Run(const Options& o, Report& report) {
 
     std::fprintf(stderr, "typing, %d-station list\n", kStations);
     {
-        TempFolder folder(o.keep);
+        TempFolder folder("talven-bench", o.keep);
         Prepare(folder, true, false, calls);
         Session session({o.binary}, folder.path(), o.truecolor);
         if (StartUp(session, report, "typing session with the list")) {
@@ -322,7 +325,7 @@ void Run(const Options& o, Report& report) {
 
     std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos, kStations);
     {
-        TempFolder folder(o.keep);
+        TempFolder folder("talven-bench", o.keep);
         Prepare(folder, true, true, calls);
         Session session({o.binary}, folder.path(), o.truecolor);
         if (StartUp(session, report, "rewrite session")) {

@@ -24,7 +24,7 @@ StartUpTimes AnswerStartUpDialogue(Session& session, int timeout_ms) {
     StartUpTimes times;
     auto stuck = [&](const char* what) {
         times.stuck_at = what;
-        if (!session.child().running()) times.stuck_at += " (the program had ended)";
+        if (!session.child().Running()) times.stuck_at += " (the program had ended)";
         times.screen_dump = ScreenDump(session.screen());
         return times;
     };

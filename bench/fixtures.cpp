@@ -2,29 +2,11 @@
 #include "fixtures.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
-#include <stdexcept>
 #include <sys/stat.h>
 
 namespace bench {
-
-TempFolder::TempFolder(bool keep) : keep_(keep) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "talven-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    if (keep_) {
-        std::fprintf(stderr, "kept %s\n", path_.c_str());
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::vector<std::string> StationCalls(int count) {
     static const char* const prefixes[] = {"Q", "QA", "QB", "QC", "QD", "QE", "QF", "4Q", "5Q", "QZ"};

@@ -5,21 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace bench {
 
-class TempFolder {
-public:
-    explicit TempFolder(bool keep);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-    bool keep_;
-};
+using talven::support::TempFolder;
 
 // 2000 distinct plausible calls (a letter prefix, a digit, two or three letters), in a
 // fixed pseudo-random order, the same in every run.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace bench {
 namespace {
 
@@ -105,7 +107,7 @@ LeastBytes Least(const Grid& before, const Grid& after) {
     auto send = [&](const Cell& cell, long& bytes) {
         long change = PenFor(cell, pen);
         if (change > 0) ++least.colour_changes;
-        bytes += change + static_cast<long>(Utf8Length(cell.glyph));
+        bytes += change + static_cast<long>(talven::EncodeUtf8(cell.glyph).size);
     };
     // Brings the cursor to (x, y): by a move, or by writing the unchanged cells between
     // again, whichever is cheaper.

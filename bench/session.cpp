@@ -2,9 +2,24 @@
 #include "session.h"
 
 namespace bench {
+namespace {
+
+talven::support::SpawnOptions SpawnOptionsOf(const std::vector<std::string>& argv, const std::string& folder,
+                                             bool truecolor) {
+    talven::support::SpawnOptions o;
+    o.argv = argv;
+    o.workDir = folder;
+    o.env = {{"LANG", "C.UTF-8"}};
+    if (truecolor) o.env.emplace_back("COLORTERM", "truecolor");
+    o.cols = kColumns;
+    o.rows = kRows;
+    return o;
+}
+
+}  // namespace
 
 Session::Session(const std::vector<std::string>& argv, const std::string& folder, bool truecolor)
-    : started_ns_(NowNs()), child_(std::make_unique<Child>(argv, folder, truecolor)) {
+    : started_ns_(NowNs()), child_(SpawnOptionsOf(argv, folder, truecolor)) {
     screen_.on_frame_end = [this] {
         if (waiting_for_ != nullptr && shown_ns_ < 0 && (*waiting_for_)(screen_)) shown_ns_ = chunk_ns_;
         if (on_shown) on_shown();
@@ -12,7 +27,7 @@ Session::Session(const std::vector<std::string>& argv, const std::string& folder
 }
 
 bool Session::Pump(int timeout_ms) {
-    std::string chunk = child_->Read(timeout_ms);
+    std::string chunk = child_.Read(timeout_ms);
     if (chunk.empty()) return false;
     chunk_ns_ = NowNs();
     bytes_ += static_cast<long>(chunk.size());
@@ -31,7 +46,7 @@ std::int64_t Session::WaitFor(const Predicate& shown, int timeout_ms) {
     shown_ns_ = -1;
     // It may be on the screen already, from a frame that has fully arrived.
     if (shown(screen_)) shown_ns_ = NowNs();
-    while (shown_ns_ < 0 && child_->running()) {
+    while (shown_ns_ < 0 && child_.Running()) {
         std::int64_t left = (deadline - NowNs()) / 1'000'000;
         if (left <= 0) break;
         Pump(static_cast<int>(left));
@@ -45,11 +60,11 @@ Answer Session::Key(const std::string& keys, const Predicate& shown, int timeout
     Grid before = screen_.grid();
     long bytes_before = bytes_;
     std::int64_t written = NowNs();
-    child_->Write(keys);
+    child_.Write(keys);
     std::int64_t deadline = written + std::int64_t{timeout_ms} * 1'000'000;
     waiting_for_ = &shown;
     shown_ns_ = -1;
-    while (shown_ns_ < 0 && child_->running()) {
+    while (shown_ns_ < 0 && child_.Running()) {
         std::int64_t left = (deadline - NowNs()) / 1'000'000;
         if (left <= 0) break;
         Pump(static_cast<int>(left));
@@ -69,7 +84,7 @@ void Session::Listen(int ms) {
     std::int64_t deadline = NowNs() + std::int64_t{ms} * 1'000'000;
     for (;;) {
         std::int64_t left = (deadline - NowNs()) / 1'000'000;
-        if (left <= 0 || !child_->running()) return;
+        if (left <= 0 || !child_.Running()) return;
         Pump(static_cast<int>(left));
     }
 }

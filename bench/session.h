@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "child.h"
 #include "least_bytes.h"
+#include "proc_stats.h"
+#include "support/pty_driver.h"
 #include "vt_screen.h"
 
 namespace bench {
@@ -36,7 +36,7 @@ public:
     void Listen(int ms);
     void Quiet(int quiet_ms, int limit_ms = 500);
 
-    Child& child() { return *child_; }
+    talven::support::PtyDriver& child() { return child_; }
     const VtScreen& screen() const { return screen_; }
     std::int64_t started_ns() const { return started_ns_; }
     long bytes_received() const { return bytes_; }
@@ -50,7 +50,7 @@ private:
     bool Pump(int timeout_ms);
 
     std::int64_t started_ns_;
-    std::unique_ptr<Child> child_;
+    talven::support::PtyDriver child_;
     VtScreen screen_;
     long bytes_ = 0;
     std::int64_t chunk_ns_ = 0;

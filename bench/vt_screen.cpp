@@ -3,38 +3,13 @@
 
 #include <algorithm>
 
+#include "console/utf8.h"
+
 namespace bench {
-
-std::size_t Utf8Length(char32_t glyph) {
-    if (glyph < 0x80) return 1;
-    if (glyph < 0x800) return 2;
-    if (glyph < 0x10000) return 3;
-    return 4;
-}
-
-namespace {
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-}  // namespace
 
 std::string VtScreen::Text(int row, int from, int to) const {
     std::string out;
-    for (int x = from; x <= to; ++x) AppendUtf8(out, grid_.At(x - 1, row - 1).glyph);
+    for (int x = from; x <= to; ++x) talven::AppendUtf8(out, grid_.At(x - 1, row - 1).glyph);
     return out;
 }
 

@@ -86,6 +86,4 @@ private:
     std::size_t count_ = 0;
 };
 
-std::size_t Utf8Length(char32_t glyph);
-
 }  // namespace bench

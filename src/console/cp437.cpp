@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "console/utf8.h"
+
 namespace talven {
 namespace {
 
@@ -41,44 +43,20 @@ constexpr std::array<char32_t, 256> Glyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct Utf8Glyph {
-    std::array<char, 4> bytes{};
-    std::uint8_t size = 0;
-};
-
-constexpr Utf8Glyph EncodeUtf8(char32_t c) {
-    Utf8Glyph g;
-    if (c < 0x80) {
-        g.bytes[0] = static_cast<char>(c);
-        g.size = 1;
-    } else if (c < 0x800) {
-        g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-        g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        g.size = 2;
-    } else {
-        g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-        g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        g.size = 3;
-    }
-    return g;
-}
-
-constexpr std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
-    std::array<Utf8Glyph, 256> table{};
+constexpr std::array<Utf8Bytes, 256> MakeUtf8Glyphs() {
+    std::array<Utf8Bytes, 256> table{};
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = EncodeUtf8(Glyphs[i]);
     return table;
 }
 
-constexpr std::array<Utf8Glyph, 256> Utf8Glyphs = MakeUtf8Glyphs();
+constexpr std::array<Utf8Bytes, 256> Utf8Glyphs = MakeUtf8Glyphs();
 
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t glyph) { return Glyphs[glyph]; }
 
 std::string_view Cp437ToUtf8(std::uint8_t glyph) {
-    const Utf8Glyph& g = Utf8Glyphs[glyph];
-    return std::string_view(g.bytes.data(), g.size);
+    return Utf8Glyphs[glyph].View();
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t character) {

@@ -6,19 +6,37 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talven {
 
-// Fed the bytes as they arrive, with the time of arrival in milliseconds. Bytes that may be
-// the start of a longer sequence are held; once no further byte has come for
-// EscTimeoutMs they are taken as they stand (a lone Esc is the Esc key). Sequences it
-// does not know are swallowed whole, never passed on as typed characters.
+struct DecodeOptions {
+    // A character 0x80 above a letter is Alt+letter (xterm's 8-bit meta form) rather than
+    // the accented letter it also is.
+    bool eightBitMeta = false;
+    // The terminal has gone silent: bytes that could begin a longer sequence are taken as
+    // they stand (a lone Esc is the Esc key, an unfinished sequence is dropped).
+    bool silenceFollows = false;
+};
+
+struct DecodeResult {
+    std::size_t used = 0;  // bytes taken from the front; 0 while more bytes are needed
+    std::vector<std::uint8_t> keys;
+    bool breakRequested = false;  // Ctrl+C, which is not a key
+    bool NeedMore() const { return used == 0; }
+};
+
+// Decodes the key (or the sequence that gives none) at the front of bytes. Sequences it
+// does not know are taken whole, never passed on as typed characters.
+DecodeResult DecodeKey(std::string_view bytes, DecodeOptions options = {});
+
+// Fed the bytes as they arrive, with the time of arrival in milliseconds, it holds those
+// that may be the start of a longer sequence until no further byte has come for
+// EscTimeoutMs; that silence is all that tells a lone Esc from the start of a sequence.
 class KeyDecoder {
 public:
     static constexpr int EscTimeoutMs = 25;
 
-    // eightBitMeta: a character 0x80 above a letter is Alt+letter (xterm's 8-bit meta
-    // form) rather than the accented letter it also is.
     explicit KeyDecoder(bool eightBitMeta = false) : eightBitMeta_(eightBitMeta) {}
 
     void Feed(std::string_view bytes, std::int64_t nowMs);
@@ -34,14 +52,8 @@ public:
     bool BreakRequested() const { return break_; }
 
 private:
-    // Decodes held bytes from the front; final: nothing more will complete them.
-    void Decode(bool final);
-    // Length of the escape sequence at the front of the held bytes (keys queued), or 0
-    // when it is not complete yet.
-    std::size_t DecodeEscape(std::string_view s, bool final);
-    std::size_t DecodeUtf8(std::string_view s, bool final);
-    void Plain(std::uint8_t byte);
-    void Extended(int scanCode);
+    // Decodes held bytes from the front; silence: nothing more will complete them.
+    void Decode(bool silence);
 
     bool eightBitMeta_;
     std::string held_;

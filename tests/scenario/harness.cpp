@@ -1,39 +1,26 @@
 // The scenario harness.
 #include "scenario/harness.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "app/main_loop.h"
 #include "console/keys.h"
 
 namespace talven::testing {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "talven-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    if (!owned_) return;
-    std::error_code ignored;
-    // Files left read-only by the program are removed all the same by the owner.
-    std::filesystem::remove_all(path_, ignored);
-}
-
 Scenario::Scenario(int year, int month, int day, int hour, int minute, int second)
-    : con(year, month, day, hour, minute, second),
-      folder(folderPath.path()),
+    : ownFolder(std::in_place),
+      folderPath(ownFolder->path()),
+      con(year, month, day, hour, minute, second),
+      folder(folderPath),
       lg(std::make_unique<Logger>(con, folder, memory)) {}
 
 Scenario::Scenario(const std::string& existingFolder, int year, int month, int day, int hour, int minute, int second)
     : folderPath(existingFolder),
       con(year, month, day, hour, minute, second),
-      folder(folderPath.path()),
+      folder(folderPath),
       lg(std::make_unique<Logger>(con, folder, memory)) {}
 
 HeadlessConsole& Scenario::StartUp(std::string_view ownCall, std::string_view sentNumber, bool logExists) {

@@ -14,24 +14,11 @@
 #include "sys/system_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "support/temp_folder.h"
 
 namespace talven::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    // An existing folder, borrowed: it is left in place at the end.
-    explicit TempFolder(std::string existingPath) : path_(std::move(existingPath)), owned_(false) {}
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    bool owned_ = true;
-};
+using support::TempFolder;
 
 class FixedMemory : public MemoryGauge {
 public:
@@ -62,7 +49,7 @@ public:
     std::string ReadFile(const std::string& name) const;
     void WriteFile(const std::string& name, std::string_view content) const;
     bool FileExists(const std::string& name) const;
-    std::string FilePath(const std::string& name) const { return folderPath.path() + "/" + name; }
+    std::string FilePath(const std::string& name) const { return folderPath + "/" + name; }
 
     // The glyphs of screen row y, columns x1..x2.
     std::string Row(int y, int x1 = 1, int x2 = 80) const { return con.screen.RowText(y, x1, x2); }
@@ -72,7 +59,8 @@ public:
 
     ContestState& st() { return lg->st; }
 
-    TempFolder folderPath;
+    std::optional<TempFolder> ownFolder;  // none in the folder of an earlier run
+    std::string folderPath;
     HeadlessConsole con;
     SystemFolder folder;
     FixedMemory memory{500000};

@@ -98,7 +98,7 @@ TEST(LogLoading, RestartCarriesOnWhereTheLastRunStopped) {
     EXPECT_EQ(first.ReadFile("Q1ABC.bak"), ContestLog);
     EXPECT_EQ(first.Row(8, 41, 46), " 1412 ");
 
-    Scenario second(first.folderPath.path());
+    Scenario second(first.folderPath);
     StartToSentNumber(second);
     ExpectContestState(second.st());
     EXPECT_EQ(second.ReadFile("Q1ABC.all"), ContestLogAfterLoad);
@@ -284,7 +284,7 @@ TEST(LogLoading, AnyFileIsReadWithoutHarm) {
     EXPECT_GE(sc.st().Totals.QSOs, 2);
     EXPECT_EQ(sc.st().Totals.QSOs, QsoLinesOf(log).size() / 63);
     // What was written reads back the same at the next start.
-    Scenario again(sc.folderPath.path());
+    Scenario again(sc.folderPath);
     StartToSentNumber(again);
     EXPECT_EQ(again.ReadFile("Q1ABC.all"), log);
 }

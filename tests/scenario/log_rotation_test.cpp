@@ -135,9 +135,9 @@ TEST(LogRotation, FolderThatCannotBeWrittenKeepsEveryFile) {
     sc.WriteFile("Q1ABC.bak", OldLog);
     ::chmod(sc.FilePath("Q1ABC.all").c_str(), 0644);
     ::chmod(sc.FilePath("Q1ABC.bak").c_str(), 0644);
-    ::chmod(sc.folderPath.path().c_str(), 0555);
-    ChildEnd end = StartWithoutWriteAccess(sc.folderPath.path());
-    ::chmod(sc.folderPath.path().c_str(), 0700);
+    ::chmod(sc.folderPath.c_str(), 0555);
+    ChildEnd end = StartWithoutWriteAccess(sc.folderPath);
+    ::chmod(sc.folderPath.c_str(), 0700);
     EXPECT_EQ(end.code, 5);
     EXPECT_EQ(end.message,
               "Runtime error 5: cannot rename Q1ABC.all to Q1ABC.bak (Permission denied); "
@@ -149,9 +149,9 @@ TEST(LogRotation, FolderThatCannotBeWrittenKeepsEveryFile) {
 
 TEST(LogRotation, FirstStartInFolderThatCannotBeWrittenIsARunTimeError) {
     Scenario sc;
-    ::chmod(sc.folderPath.path().c_str(), 0555);
-    ChildEnd end = StartWithoutWriteAccess(sc.folderPath.path());
-    ::chmod(sc.folderPath.path().c_str(), 0700);
+    ::chmod(sc.folderPath.c_str(), 0555);
+    ChildEnd end = StartWithoutWriteAccess(sc.folderPath);
+    ::chmod(sc.folderPath.c_str(), 0700);
     EXPECT_EQ(end.code, 5);
     EXPECT_EQ(end.message, "Runtime error 5");
     EXPECT_FALSE(sc.FileExists("Q1ABC.all"));
@@ -179,7 +179,7 @@ TEST(LogRotation, StartUpKilledAtAnyMomentLosesNoQso) {
     Scenario files;
     const std::string qsos = LargeLogQsos();
     files.WriteFile("Q1ABC.all", Header + qsos);
-    const std::string folder = files.folderPath.path();
+    const std::string folder = files.folderPath;
 
     auto runChild = [&](std::chrono::microseconds killAfter, bool kill) {
         return RunChild(

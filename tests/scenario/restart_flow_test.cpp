@@ -52,7 +52,7 @@ TEST(RestartFlow, QuitWritesTheFilesAndTheNextRunCarriesOnFromThem) {
 
     // Later in the same half-hour: the own call offered from the configuration and the
     // number to send from the log are each taken with Enter alone.
-    Scenario second(first.folderPath.path(), 2026, 12, 22, 10, 20, 0);
+    Scenario second(first.folderPath, 2026, 12, 22, 10, 20, 0);
     second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] {
         const ContestState& st = second.st();
         EXPECT_EQ(st.OwnCall, "Q1ABC");

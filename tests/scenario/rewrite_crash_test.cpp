@@ -35,7 +35,7 @@ TEST(RewriteCrash, DeletionKilledAtAnyMomentLosesNoOtherQso) {
     Scenario files;
     const std::string qsos = LargeLogQsos(LogSize);
     const std::string withoutLast = LargeLogQsos(LogSize - 1);
-    const std::string folder = files.folderPath.path();
+    const std::string folder = files.folderPath;
     auto reset = [&] {
         files.WriteFile("Q1ABC.all", LogHeaderText("Q1ABC") + qsos);
         ::unlink(files.FilePath("Q1ABC.bak").c_str());

@@ -94,7 +94,7 @@ TEST(StartUpDialogue, ArrowKeyAtTheMemoryPromptContinues) {
 
 std::set<std::string> FolderNames(const Scenario& sc) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(sc.folderPath.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(sc.folderPath))
         names.insert(entry.path().filename().string());
     return names;
 }

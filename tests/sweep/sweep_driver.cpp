@@ -61,7 +61,7 @@ std::string Screen(const PtySession& s) {
     return rows;
 }
 
-bool Ended(const PtySession& s) { return s.Status().has_value(); }
+bool Ended(PtySession& s) { return s.Status().has_value(); }
 
 // The last-QSO list shows the newest QSO on row 20: band 8-10, time 12-16, call 21-29,
 // number sent 32-35, number received 40-43.
@@ -255,19 +255,7 @@ const char* SessionName(Session session) {
     return "";
 }
 
-RunFolder::RunFolder() {
-    std::string pattern = (fs::temp_directory_path() / "talven-sweep-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    parent_ = pattern;
-    dir_ = parent_ / "contest";
-    fs::create_directory(dir_);
-}
-
-RunFolder::~RunFolder() {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(parent_, ignored);
-}
+RunFolder::RunFolder() : parent_(holder_.path()), dir_(parent_ / "contest") { fs::create_directory(dir_); }
 
 std::string RunFolder::Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);

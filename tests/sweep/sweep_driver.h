@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "terminal/pty_harness.h"
 
 namespace talven::sweep {
@@ -51,9 +52,6 @@ struct FaultPoint {
 class RunFolder {
 public:
     RunFolder();
-    ~RunFolder();
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
     const fs::path& path() const { return dir_; }
     const fs::path& parent() const { return parent_; }
     std::string Read(const std::string& name) const;
@@ -61,6 +59,7 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    support::TempFolder holder_{"talven-sweep"};
     fs::path parent_, dir_;
 };
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/pty_driver.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -29,11 +31,7 @@ struct ScreenCell {
     bool blink = false;
 };
 
-struct ExitStatus {
-    bool exited = false;  // ended by exit (code), or else by a signal
-    int code = 0;
-    int signal = 0;
-};
+using support::ExitStatus;
 
 struct PtyOptions {
     std::string workDir;                                      // the program's current folder
@@ -61,34 +59,31 @@ public:
     // Pumps until the program has ended; true when it has.
     bool WaitForExit(int timeoutMs = 10000);
     // Set once the program has ended.
-    std::optional<ExitStatus> Status() const { return status_; }
+    std::optional<ExitStatus> Status() { return driver_.Status(); }
 
     std::string Text(int x, int y, int length) const;  // UTF-8
     ScreenCell CellAt(int x, int y) const;
     std::pair<int, int> Cursor() const;                // (x, y), 1-based
     bool AltScreen() const { return altScreen_; }
     // The pseudo-terminal's settings as they are now (after the end: as the program left them).
-    termios Settings() const;
+    termios Settings() const { return driver_.Settings(); }
     // Every byte the program has written.
     const std::string& Output() const { return output_; }
 
     void Resize(int cols, int rows);
-    void Signal(int signal);
-    pid_t Pid() const { return pid_; }
+    void Signal(int signal) { driver_.Signal(signal); }
+    pid_t Pid() const { return driver_.Pid(); }
 
 private:
-    void ReadAvailable();
-    void CheckExit();
+    // Feeds the emulator what the program has written, waiting up to timeoutMs for it.
+    void Take(int timeoutMs);
     static int OnTermProp(int prop, void* value, void* user);
 
-    int master_ = -1;
-    int slave_ = -1;  // held open so that the settings can be read after the program ends
-    pid_t pid_ = -1;
+    support::PtyDriver driver_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool altScreen_ = false;
     std::string output_;
-    std::optional<ExitStatus> status_;
 };
 
 // The program run with standard input and output not on a terminal.

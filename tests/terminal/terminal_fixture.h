@@ -3,12 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <termios.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "terminal/pty_harness.h"
 
 namespace talven::testing {
@@ -22,13 +22,6 @@ constexpr int AnsiBlack = 0, AnsiBlue = 4, AnsiLightGray = 7, AnsiWhite = 15;
 
 class TerminalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talven-terminal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     PtyOptions Options() const {
         PtyOptions o;
         o.workDir = dir_.string();
@@ -55,7 +48,8 @@ protected:
         EXPECT_GT(out.rfind("\x1b[0m"), out.rfind("\x1b[?1049h"));
     }
 
-    fs::path dir_;
+    support::TempFolder folder_{"talven-terminal"};
+    const fs::path dir_ = folder_.path();
 };
 
 }  // namespace talven::testing

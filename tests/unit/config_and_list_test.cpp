@@ -77,7 +77,7 @@ TEST_F(ConfigTest, WrittenFileIsReadOnlyAndReadsBack) {
     EXPECT_EQ(Read(ConfigFileName), "Q1ABC/P\r\n6\r\n0007\r\n");
     EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
 
-    Scenario next(sc.folderPath.path());
+    Scenario next(sc.folderPath);
     ReadConfig(next.lg->st, next.lg->dir);
     EXPECT_EQ(next.st().OwnCall, "Q1ABC/P");
     EXPECT_EQ(next.st().CurrentBand, 6);
