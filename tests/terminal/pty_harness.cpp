@@ -59,11 +59,13 @@ void ForwardOutput(const char* bytes, size_t length, void* user) {
     }
 }
 
-// The child's environment: a plain xterm-like terminal, nothing from the test's own
+// The child's environment: a plain xterm-like terminal in a UTF-8 locale, nothing from the test's own
 // terminal that would change how the program talks, then the test's additions.
 void PrepareChildEnvironment(const PtyOptions& options) {
     for (const char* name : {"COLORTERM", "XTERM_VERSION", "TMUX", "STY"}) ::unsetenv(name);
     ::setenv("TERM", "xterm-256color", 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE"}) ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
 }
 
