@@ -1,8 +1,10 @@
 // Program entry: the console up, the logger run, the terminal restored, the exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 #include "core/logger.h"
@@ -17,12 +19,22 @@ namespace {
 // A failure the program has no run-time error number for.
 constexpr int UnexpectedFailureExit = 1;
 
+// A terminal that names no type, or the dumb one, cannot place a cursor or colour a cell.
+bool FullScreenTerminal() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 int main() {
     using namespace talven;
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("talven: standard input and output must be a terminal\n", stderr);
+        return 1;
+    }
+    if (!FullScreenTerminal()) {
+        std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
         return 1;
     }
     ProgramExit end;

@@ -51,12 +51,78 @@ constexpr std::array<Utf8Bytes, 256> MakeUtf8Glyphs() {
 
 constexpr std::array<Utf8Bytes, 256> Utf8Glyphs = MakeUtf8Glyphs();
 
+// The frame pieces by the directions their lines run in, as the line-drawing set has
+// them: a double line is drawn as a single one.
+struct FramePiece {
+    char32_t glyph;
+    char lineDrawing;
+};
+constexpr std::array<FramePiece, 40> FramePieces = {{
+    {0x2500, 'q'}, {0x2550, 'q'},                                              // across
+    {0x2502, 'x'}, {0x2551, 'x'},                                              // down
+    {0x250C, 'l'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'},                // top left
+    {0x2510, 'k'}, {0x2555, 'k'}, {0x2556, 'k'}, {0x2557, 'k'},                // top right
+    {0x2514, 'm'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'},                // bottom left
+    {0x2518, 'j'}, {0x255B, 'j'}, {0x255C, 'j'}, {0x255D, 'j'},                // bottom right
+    {0x251C, 't'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'},                // tee to the right
+    {0x2524, 'u'}, {0x2561, 'u'}, {0x2562, 'u'}, {0x2563, 'u'},                // tee to the left
+    {0x252C, 'w'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'},                // tee down
+    {0x2534, 'v'}, {0x2567, 'v'}, {0x2568, 'v'}, {0x2569, 'v'},                // tee up
+    {0x253C, 'n'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},                // cross
+}};
+
+struct NearestAscii {
+    char32_t glyph;
+    char ascii;
+};
+constexpr std::array<NearestAscii, 59> NearestAsciiOf = {{
+    // blocks and shades, as the rate meter's bars use them
+    {0x2588, '#'}, {0x2584, '#'}, {0x2580, '#'}, {0x258C, '#'}, {0x2590, '#'},
+    {0x2591, '#'}, {0x2592, '#'}, {0x2593, '#'}, {0x25A0, '#'}, {0x25AC, '#'},
+    // arrows and pointers
+    {0x2190, '<'}, {0x2192, '>'}, {0x2191, '^'}, {0x2193, 'v'},
+    {0x25C4, '<'}, {0x25BA, '>'}, {0x25B2, '^'}, {0x25BC, 'v'},
+    {0x00AB, '<'}, {0x00BB, '>'},
+    // letters with marks, by their letter
+    {0x00C7, 'C'}, {0x00FC, 'u'}, {0x00E9, 'e'}, {0x00E2, 'a'}, {0x00E4, 'a'}, {0x00E0, 'a'},
+    {0x00E5, 'a'}, {0x00E7, 'c'}, {0x00EA, 'e'}, {0x00EB, 'e'}, {0x00E8, 'e'}, {0x00EF, 'i'},
+    {0x00EE, 'i'}, {0x00EC, 'i'}, {0x00C4, 'A'}, {0x00C5, 'A'}, {0x00C9, 'E'}, {0x00F4, 'o'},
+    {0x00F6, 'o'}, {0x00F2, 'o'}, {0x00FB, 'u'}, {0x00F9, 'u'}, {0x00FF, 'y'}, {0x00D6, 'O'},
+    {0x00DC, 'U'}, {0x00E1, 'a'}, {0x00ED, 'i'}, {0x00F3, 'o'}, {0x00FA, 'u'}, {0x00F1, 'n'},
+    {0x00D1, 'N'}, {0x00DF, 's'},
+    // blanks and dots
+    {0x00A0, ' '}, {0x2022, '*'}, {0x2219, '.'}, {0x00B7, '.'}, {0x00A1, '!'}, {0x00BF, '?'},
+    {0x2261, '='},
+}};
+
+constexpr AsciiGlyph AsciiForm(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return AsciiGlyph{static_cast<char>(c), false};
+    for (const FramePiece& piece : FramePieces) {
+        if (piece.glyph == c) return AsciiGlyph{piece.lineDrawing, true};
+    }
+    for (const NearestAscii& near : NearestAsciiOf) {
+        if (near.glyph == c) return AsciiGlyph{near.ascii, false};
+    }
+    return AsciiGlyph{'?', false};
+}
+
+constexpr std::array<AsciiGlyph, 256> MakeAsciiGlyphs() {
+    std::array<AsciiGlyph, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = AsciiForm(Glyphs[i]);
+    return table;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t glyph) { return Glyphs[glyph]; }
 
 std::string_view Cp437ToUtf8(std::uint8_t glyph) {
     return Utf8Glyphs[glyph].View();
+}
+
+AsciiGlyph Cp437ToAscii(std::uint8_t glyph) {
+    static constexpr std::array<AsciiGlyph, 256> AsciiGlyphs = MakeAsciiGlyphs();
+    return AsciiGlyphs[glyph];
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t character) {

@@ -2,7 +2,10 @@
 #include "console/terminal_console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <langinfo.h>
+#include <locale.h>
 #include <cstdlib>
 #include <ctime>
 #include <poll.h>
@@ -66,6 +69,41 @@ int MsToNextSecond() {
     return static_cast<int>((999'999'999 - ts.tv_nsec) / 1'000'000 + 1);
 }
 
+constexpr char CtrlC = '\x03';
+
+bool NamesUtf8(std::string_view codeset) {
+    std::string plain;
+    for (char c : codeset) {
+        if (c != '-' && c != '_') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return plain == "utf8";
+}
+
+// The locale's name as the C library picks it for the character type.
+std::string_view CharacterLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "C";
+}
+
+// Read without setting the program's locale, which would change how bytes of code page
+// 437 are upper-cased. A locale that is named but not installed is judged by its name.
+GlyphSet LocaleGlyphSet() {
+    bool utf8 = false;
+    if (const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        utf8 = NamesUtf8(::nl_langinfo_l(CODESET, locale));
+        ::freelocale(locale);
+    } else {
+        std::string_view name = CharacterLocaleName();
+        const std::size_t dot = name.find('.');
+        name = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+        utf8 = NamesUtf8(name.substr(0, name.find('@')));
+    }
+    return utf8 ? GlyphSet::Utf8 : GlyphSet::Ascii;
+}
+
 bool TrueColourTerminal() {
     const char* colourTerm = std::getenv("COLORTERM");
     if (colourTerm == nullptr) return false;
@@ -77,23 +115,36 @@ bool TrueColourTerminal() {
 
 TerminalSession::TerminalSession(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
     if (::tcgetattr(inputFd_, &saved_) != 0) throw std::runtime_error("the terminal's settings cannot be read");
-    termios raw = saved_;
-    ::cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (::tcsetattr(inputFd_, TCSANOW, &raw) != 0) throw std::runtime_error("the terminal cannot be set to raw mode");
+    raw_ = saved_;
+    ::cfmakeraw(&raw_);
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+    if (::tcsetattr(inputFd_, TCSANOW, &raw_) != 0) throw std::runtime_error("the terminal cannot be set to raw mode");
     WriteAll(outputFd_, EnterSequence);
+    held_ = true;
 }
 
-TerminalSession::~TerminalSession() {
+TerminalSession::~TerminalSession() { Release(); }
+
+void TerminalSession::Release() {
+    if (!held_) return;
     WriteAll(outputFd_, LeaveSequence);
     ::tcsetattr(inputFd_, TCSADRAIN, &saved_);
+    held_ = false;
+}
+
+void TerminalSession::Retake() {
+    // A shell may have set its own modes while the program was stopped: raw mode is set
+    // again even when the terminal was never given back.
+    ::tcsetattr(inputFd_, TCSANOW, &raw_);
+    if (!held_) WriteAll(outputFd_, EnterSequence);
+    held_ = true;
 }
 
 SignalChannel::SignalChannel() {
     sigset_t set;
     ::sigemptyset(&set);
-    for (int s : {SIGWINCH, SIGTERM, SIGHUP, SIGINT}) ::sigaddset(&set, s);
+    for (int s : {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT}) ::sigaddset(&set, s);
     ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
     fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
@@ -116,10 +167,27 @@ int SignalChannel::Take() {
     return n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
 }
 
+void SignalChannel::StopProcess() {
+    sigset_t stop;
+    ::sigemptyset(&stop);
+    ::sigaddset(&stop, SIGTSTP);
+    // Let through, the stop takes its default action at once; the process goes on here
+    // when it is continued.
+    ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);
+    ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+}
+
+bool SignalChannel::ContinuePending() const {
+    sigset_t pending;
+    ::sigpending(&pending);
+    return ::sigismember(&pending, SIGCONT) == 1;
+}
+
 TerminalConsole::TerminalConsole()
     : session_(InputFd, OutputFd),
       decoder_(std::getenv("XTERM_VERSION") != nullptr),  // only xterm sends the 8-bit Alt form
-      renderer_(TrueColourTerminal()) {
+      renderer_(TrueColourTerminal(), LocaleGlyphSet()) {
     MeasureTerminal();
 }
 
@@ -128,20 +196,46 @@ void TerminalConsole::Send(std::string_view bytes) { WriteAll(OutputFd, bytes); 
 void TerminalConsole::MeasureTerminal() {
     winsize size{};
     const bool known = ::ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
-    tooSmall_ = known && (size.ws_col < ScreenModel::Width || size.ws_row < ScreenModel::Height);
+    size_ = known ? TerminalSize{size.ws_col, size.ws_row} : TerminalSize{ScreenModel::Width, ScreenModel::Height};
+    tooSmall_ = size_.columns < ScreenModel::Width || size_.rows < LeastTerminalRows;
     noticeShown_ = false;
-    renderer_.Invalidate();
+    renderer_.ShowRows(size_.rows);
+}
+
+void TerminalConsole::ShowTooSmallNotice() {
+    const std::string text = TooSmallNoticeText({ScreenModel::Width, LeastTerminalRows}, size_);
+    std::string out = "\x1b[0m\x1b[2J";
+    int row = 0;
+    for (const std::string& line : WrapToWidth(text, size_.columns)) {
+        if (++row > size_.rows) break;
+        out += "\x1b[" + std::to_string(row) + "H" + line;
+    }
+    Send(out);
 }
 
 void TerminalConsole::Flush() {
     if (tooSmall_) {
         if (!noticeShown_) {
-            Send("\x1b[0m\x1b[2J\x1b[HThe terminal is too small: talven needs 80 columns and 25 rows.");
+            ShowTooSmallNotice();
             noticeShown_ = true;
         }
         return;
     }
     Send(renderer_.Frame(screen));
+}
+
+void TerminalConsole::Suspend() {
+    session_.Release();
+    signals_.StopProcess();
+    // A process the system would not stop (no shell above it to continue it) goes on at
+    // once, and takes the terminal back now.
+    if (!signals_.ContinuePending()) Resume();
+}
+
+void TerminalConsole::Resume() {
+    session_.Retake();
+    MeasureTerminal();
+    Flush();
 }
 
 void TerminalConsole::AnswerSignal(int signal) {
@@ -153,6 +247,8 @@ void TerminalConsole::AnswerSignal(int signal) {
         case SIGTERM: throw ProgramExit{ExitOnTerminate, ""};
         case SIGHUP: throw ProgramExit{ExitOnHangUp, ""};
         case SIGINT: throw ProgramExit{ExitOnBreak, "^C"};
+        case SIGTSTP: Suspend(); break;
+        case SIGCONT: Resume(); break;
         default: break;
     }
 }
@@ -161,7 +257,13 @@ void TerminalConsole::ReadKeyboard() {
     char buffer[512];
     const ssize_t n = ::read(InputFd, buffer, sizeof buffer);
     if (n > 0) {
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
+        const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+        // Keys typed while the screen cannot be seen are not acted on; Ctrl+C still ends.
+        if (tooSmall_) {
+            if (bytes.find(CtrlC) != std::string_view::npos) throw ProgramExit{ExitOnBreak, "^C"};
+            return;
+        }
+        decoder_.Feed(bytes, MonotonicMs());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         throw ProgramExit{ExitOnHangUp, ""};  // the terminal has gone away
     }

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/terminal_renderer.h"
+#include "console/too_small_notice.h"
 
 namespace talven {
 
@@ -17,6 +18,10 @@ namespace talven {
 constexpr int ExitOnHangUp = 128 + SIGHUP;
 constexpr int ExitOnTerminate = 128 + SIGTERM;
 constexpr int ExitOnBreak = 255;
+
+// The fewest rows a terminal of 80 columns may have: the screen draws nothing below row 22,
+// so the rows under it need not be there.
+constexpr int LeastTerminalRows = 22;
 
 // The terminal as it was: raw mode, the alternate screen and the key modes are undone
 // when this ends, whichever way the program ends.
@@ -27,14 +32,23 @@ public:
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
+    // The terminal given back as it was found, while the program is stopped.
+    void Release();
+    // Raw mode again, and the alternate screen and key modes when they were given back;
+    // what was on the screen is gone.
+    void Retake();
+
 private:
     int inputFd_;
     int outputFd_;
     termios saved_{};
+    termios raw_{};
+    bool held_ = false;
 };
 
-// The signals the program answers (window size, terminate, hang-up, interrupt) blocked
-// and read through a descriptor, so that they are polled with the keyboard.
+// The signals the program answers (window size, terminate, hang-up, interrupt, stop and
+// continue) blocked and read through a descriptor, so that they are polled with the
+// keyboard.
 class SignalChannel {
 public:
     SignalChannel();
@@ -45,6 +59,10 @@ public:
     int Fd() const { return fd_; }
     // The next signal that has arrived, or 0.
     int Take();
+    // Stops the process as a terminal stop does, returning once it is continued.
+    void StopProcess();
+    // A continue has arrived that Take has not given yet.
+    bool ContinuePending() const;
 
 private:
     sigset_t saved_{};
@@ -74,6 +92,10 @@ private:
     void ReadKeyboard();
     void AnswerSignal(int signal);
     void MeasureTerminal();
+    void ShowTooSmallNotice();
+    // The terminal given back and the process stopped; taken again when it continues.
+    void Suspend();
+    void Resume();
     void Send(std::string_view bytes);
 
     static constexpr int InputFd = 0;
@@ -85,6 +107,7 @@ private:
     TerminalSession session_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;
+    TerminalSize size_{};
     bool tooSmall_ = false;
     bool noticeShown_ = false;
 };

@@ -1,6 +1,8 @@
 // Rendering the screen model on a terminal.
 #include "console/terminal_renderer.h"
 
+#include <algorithm>
+
 #include "console/cp437.h"
 
 namespace talven {
@@ -11,6 +13,8 @@ namespace {
 constexpr std::size_t SynchronizeAbove = 64;
 constexpr std::string_view BeginSynchronized = "\x1b[?2026h";
 constexpr std::string_view EndSynchronized = "\x1b[?2026l";
+constexpr std::string_view LineDrawingSet = "\x1b(0";
+constexpr std::string_view AsciiSet = "\x1b(B";
 
 // The ANSI colour of each text-screen colour 0-7: they number blue and red the other way.
 constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -47,6 +51,20 @@ bool LooksTheSame(const Cell& a, const Cell& b) {
 }
 
 }  // namespace
+
+void TerminalRenderer::ShowRows(int rows) {
+    rows_ = std::clamp(rows, 0, ScreenModel::Height);
+    known_ = false;
+}
+
+std::string TerminalRenderer::GlyphBytes(std::uint8_t glyph, bool& lineDrawing) const {
+    if (glyphs_ == GlyphSet::Utf8) return std::string(Cp437ToUtf8(glyph));
+    const AsciiGlyph ascii = Cp437ToAscii(glyph);
+    std::string bytes;
+    if (ascii.lineDrawing != lineDrawing) bytes = ascii.lineDrawing ? LineDrawingSet : AsciiSet;
+    lineDrawing = ascii.lineDrawing;
+    return bytes + ascii.byte;
+}
 
 std::string TerminalRenderer::ColourParameters(Attribute attr, bool all) const {
     std::string p;
@@ -91,13 +109,17 @@ void TerminalRenderer::MoveTo(std::string& out, int x, int y) {
             // Writing the unchanged cells between again moves as well, when they are in
             // the colours the terminal writes in now.
             std::string again;
+            bool againLineDrawing = lineDrawing_;
             bool sameColours = attrKnown_;
             for (int cx = cursorX_; cx < x && sameColours && again.size() < best.size(); ++cx) {
                 const Cell& cell = shown_[y - 1][cx - 1];
                 sameColours = LooksTheSame(cell, Cell{cell.glyph, attr_});
-                again += Cp437ToUtf8(cell.glyph);
+                again += GlyphBytes(cell.glyph, againLineDrawing);
             }
-            if (sameColours) consider(std::move(again));
+            if (sameColours && again.size() < best.size()) {
+                best = std::move(again);
+                lineDrawing_ = againLineDrawing;
+            }
         }
     } else if (cursorX_ == x && cursorY_ != 0) {
         consider(cursorY_ > y ? Csi(cursorY_ - y, 'A') : Csi(y - cursorY_, 'B'));
@@ -116,14 +138,14 @@ std::string TerminalRenderer::Frame(const ScreenModel& model) {
         attrKnown_ = false;
         cursorX_ = cursorY_ = 0;
     }
-    for (int y = 1; y <= ScreenModel::Height; ++y) {
+    for (int y = 1; y <= rows_; ++y) {
         for (int x = 1; x <= ScreenModel::Width; ++x) {
             const Cell& cell = model.At(x, y);
             Cell& shown = shown_[y - 1][x - 1];
             if (!full && LooksTheSame(cell, shown)) continue;
             MoveTo(out, x, y);
             SetAttribute(out, cell.attr);
-            out += Cp437ToUtf8(cell.glyph);
+            out += GlyphBytes(cell.glyph, lineDrawing_);
             shown = cell;
             // With auto-wrap off the cursor stays in the terminal's last column, which
             // may be this one or not.
@@ -131,7 +153,14 @@ std::string TerminalRenderer::Frame(const ScreenModel& model) {
         }
     }
     known_ = true;
-    MoveTo(out, model.ScreenCursorX(), model.ScreenCursorY());
+    // Whatever is written after the frame is plain text again.
+    if (lineDrawing_) {
+        out += AsciiSet;
+        lineDrawing_ = false;
+    }
+    // A cursor below the terminal's last row is left where it is: a move there would
+    // stop on that row.
+    if (model.ScreenCursorY() <= rows_) MoveTo(out, model.ScreenCursorX(), model.ScreenCursorY());
     if (out.size() > SynchronizeAbove) {
         out.insert(0, BeginSynchronized);
         out += EndSynchronized;

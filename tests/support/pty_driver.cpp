@@ -38,6 +38,9 @@ int MsLeft(Clock::time_point end) {
 void PrepareChildEnvironment(const SpawnOptions& options) {
     for (const char* name : {"COLORTERM", "XTERM_VERSION", "TMUX", "STY"}) ::unsetenv(name);
     ::setenv("TERM", "xterm-256color", 1);
+    // A UTF-8 locale, whatever the runner's, so that the program draws its own glyphs.
+    for (const char* name : {"LC_ALL", "LC_CTYPE"}) ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
 }
 

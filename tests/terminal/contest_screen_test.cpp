@@ -2,6 +2,7 @@
 // main screen up, a QSO logged into the log file, and a tour beginning on the clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@ namespace talven {
 namespace {
 
 using namespace talven::testing;
+namespace fs = std::filesystem;
 
 // ANSI palette index of red, as the terminal shows DOS colour 4.
 constexpr int AnsiRed = 1;
@@ -84,6 +86,66 @@ TEST_F(ContestScreenTest, NewTourBannerAtTheHalfHourOnAFakedClock) {
         }
     }
     EXPECT_EQ(s.Text(12, 21, 5), "10:30");
+}
+
+TEST_F(ContestScreenTest, A24RowTerminalShowsTheMainScreenAsA25RowOneDoes) {
+    PtyOptions tall = Options();
+    PtyOptions shorter = Options();
+    shorter.rows = 24;
+    shorter.workDir = (dir_ / "short").string();
+    fs::create_directory(shorter.workDir);
+    PtySession s25(tall);
+    StartContest(s25, false);
+    PtySession s24(shorter);
+    StartContest(s24, false);
+    for (PtySession* s : {&s25, &s24}) {
+        s->Send("q1xyz\t599\r");
+        ASSERT_TRUE(s->WaitForText(21, 20, "Q1XYZ"));
+        s->Pump(100);
+    }
+    for (int y = 1; y <= 22; ++y) {
+        for (int x = 1; x <= 80; ++x) {
+            if (y == 21 && x >= 12 && x <= 19) continue;  // the clock, read at another moment
+            const pty::ScreenCell a = s25.CellAt(x, y), b = s24.CellAt(x, y);
+            EXPECT_EQ(a.glyph, b.glyph) << x << "," << y;
+            EXPECT_EQ(a.fgIndex, b.fgIndex) << x << "," << y;
+            EXPECT_EQ(a.bgIndex, b.bgIndex) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(s24.Text(1, 24, 80), std::string(80, ' '));
+}
+
+TEST_F(ContestScreenTest, KeysTypedWhileTheTerminalIsTooSmallAreNotActedOn) {
+    PtySession s(Options());
+    StartContest(s, false);
+    s.Resize(70, 20);
+    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small: talven needs 80x22, this one is 70x20."));
+    s.Send("q1xyz\t599\r");
+    s.Pump(300);
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
+    EXPECT_EQ(ReadLog("Q1ABC.all"), LogHeaderText("Q1ABC"));
+    EXPECT_EQ(s.Text(21, 21, 9), "         ");
+    EXPECT_EQ(s.Text(21, 20, 9), "         ");
+    // Ctrl+C still ends the program while the notice stands.
+    s.Resize(70, 20);
+    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small"));
+    s.Send("\x03");
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.Status()->code, 255);
+}
+
+TEST_F(ContestScreenTest, ALocaleWithoutUtf8GetsFramesFromTheLineDrawingSetAndNoOtherBytes) {
+    PtyOptions o = Options();
+    o.env = {{"LC_ALL", "C"}};
+    PtySession s(o);
+    StartContest(s, false);
+    s.Pump(100);
+    // The corners of the band box and the log box, drawn as single lines.
+    EXPECT_EQ(s.CellAt(23, 2).glyph, U'┌');
+    EXPECT_EQ(s.CellAt(2, 22).glyph, U'└');
+    EXPECT_EQ(s.Text(25, 1, 14), "TALVEN CONTEST");
+    for (char b : s.Output()) ASSERT_LT(static_cast<unsigned char>(b), 0x80);
 }
 
 }  // namespace

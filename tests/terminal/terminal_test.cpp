@@ -4,8 +4,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "terminal/terminal_fixture.h"
 
@@ -108,6 +111,97 @@ TEST_F(TerminalTest, ATooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
     EXPECT_EQ(s.Text(1, 1, 10), "          ");
     EXPECT_EQ(s.CellAt(27, 12).fgIndex, AnsiLightGray);
+}
+
+// The process's state letter in /proc: 'T' while it is stopped.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+pid_t OnlyChild(pid_t parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = -1;
+    children >> child;
+    return child;
+}
+
+std::vector<std::string> Rows(const PtySession& s) {
+    std::vector<std::string> rows;
+    for (int y = 1; y <= 25; ++y) rows.push_back(s.Text(1, y, 80));
+    return rows;
+}
+
+TEST_F(TerminalTest, AStopGivesTheTerminalBackAndForegroundTakesItAgain) {
+    PtyOptions o = Options();
+    // A shell with job control above the program, as at a prompt: the stopped program is
+    // brought back by fg once a line is typed at it.
+    o.commandPrefix = {"bash", "-c", "set -m; \"$0\"; read -r; fg"};
+    PtySession s(o);
+    PassMemoryPrompt(s);
+    // Ctrl+Z typed is a key like any other, not a stop.
+    s.Send("\x1aq");
+    ASSERT_TRUE(s.WaitForText(42, 7, "Q"));
+    const std::vector<std::string> before = Rows(s);
+    const pid_t talven = OnlyChild(s.Pid());
+    ASSERT_GT(talven, 0);
+
+    ::kill(talven, SIGTSTP);
+    for (int i = 0; i < 250 && ProcessState(talven) != 'T'; ++i) s.Pump(20);
+    ASSERT_EQ(ProcessState(talven), 'T');
+    s.Pump(50);
+    EXPECT_FALSE(s.AltScreen());
+    termios t = s.Settings();
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_oflag & OPOST);
+
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText(42, 7, "Q"));
+    s.Pump(100);
+    EXPECT_TRUE(s.AltScreen());
+    EXPECT_EQ(Rows(s), before);
+    EXPECT_EQ(s.Cursor(), (std::pair{43, 7}));
+    t = s.Settings();
+    EXPECT_FALSE(t.c_lflag & ICANON);
+    EXPECT_FALSE(t.c_lflag & ECHO);
+    EXPECT_FALSE(t.c_lflag & ISIG);
+    // Keys reach it again.
+    s.Send("1");
+    ASSERT_TRUE(s.WaitForText(42, 7, "Q1"));
+    s.Send("\x1bx");
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.Status()->code, 0);
+}
+
+TEST_F(TerminalTest, TheNoticeWrapsToANarrowTerminalAndSaysItsSize) {
+    PtyOptions o = Options();
+    o.cols = 30;
+    o.rows = 10;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small:    "));
+    EXPECT_EQ(s.Text(1, 2, 30), "talven needs 80x22, this one  ");
+    EXPECT_EQ(s.Text(1, 3, 30), "is 30x10.                     ");
+}
+
+TEST_F(TerminalTest, NoTermOrADumbOneIsRefusedBeforeAnythingIsDrawnOrWritten) {
+    PtyOptions dumb = Options();
+    dumb.env = {{"TERM", "dumb"}};
+    PtyOptions unset = Options();
+    unset.commandPrefix = {"env", "-u", "TERM"};
+    for (const PtyOptions& o : {dumb, unset}) {
+        PtySession s(o);
+        ASSERT_TRUE(s.WaitForExit());
+        EXPECT_TRUE(s.Status()->exited);
+        EXPECT_NE(s.Status()->code, 0);
+        EXPECT_NE(s.Output().find("TERM"), std::string::npos);
+        EXPECT_EQ(s.Output().find('\x1b'), std::string::npos);
+        EXPECT_EQ(std::count(s.Output().begin(), s.Output().end(), '\n'), 1);
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
 }
 
 TEST_F(TerminalTest, WithoutATerminalItSaysSoAndWritesNothing) {

@@ -16,6 +16,24 @@
 namespace talven {
 namespace {
 
+// What the VT100 line-drawing set shows for the bytes a frame uses.
+char32_t LineDrawingGlyph(char byte) {
+    switch (byte) {
+        case 'j': return U'┘';
+        case 'k': return U'┐';
+        case 'l': return U'┌';
+        case 'm': return U'└';
+        case 'n': return U'┼';
+        case 'q': return U'─';
+        case 't': return U'├';
+        case 'u': return U'┤';
+        case 'v': return U'┴';
+        case 'w': return U'┬';
+        case 'x': return U'│';
+        default: return static_cast<unsigned char>(byte);
+    }
+}
+
 // An 80x25 terminal with auto-wrap off, reading only the sequences a renderer may send;
 // anything else fails the test.
 class FakeTerminal {
@@ -30,7 +48,11 @@ public:
         std::size_t i = 0;
         while (i < bytes.size()) {
             const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1B) {
+            if (b == 0x1B && i + 2 < bytes.size() && bytes[i + 1] == '(') {
+                ASSERT_TRUE(bytes[i + 2] == '0' || bytes[i + 2] == 'B') << "character set " << bytes[i + 2];
+                lineDrawing_ = bytes[i + 2] == '0';
+                i += 3;
+            } else if (b == 0x1B) {
                 ASSERT_LT(i + 1, bytes.size());
                 ASSERT_EQ(bytes[i + 1], '[') << "a lone ESC reached the terminal";
                 std::size_t j = i + 2;
@@ -50,6 +72,7 @@ public:
                 std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
                 for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+                if (lineDrawing_ && length == 1) c = LineDrawingGlyph(static_cast<char>(b));
                 cells_[y_ - 1][x_ - 1] = Shown{c, fg_, bg_, blink_};
                 x_ = std::min(80, x_ + 1);  // auto-wrap off: the last column holds the cursor
                 i += length;
@@ -60,6 +83,7 @@ public:
     const Shown& At(int x, int y) const { return cells_[y - 1][x - 1]; }
     int X() const { return x_; }
     int Y() const { return y_; }
+    bool LineDrawing() const { return lineDrawing_; }
 
 private:
     static std::vector<int> Numbers(const std::string& p) {
@@ -122,6 +146,7 @@ private:
     int x_ = 1, y_ = 1;
     int fg_ = -1, bg_ = -1;
     bool blink_ = false;
+    bool lineDrawing_ = false;
 };
 
 // The ANSI index a text-screen colour must come out as.
@@ -130,12 +155,19 @@ int AnsiIndex(int dos) {
     return (dos & 8) + ansi[dos & 7];
 }
 
-void ExpectShows(const FakeTerminal& t, const ScreenModel& m) {
+// How a terminal of the glyph set shows a screen byte.
+char32_t ShownGlyph(std::uint8_t glyph, GlyphSet set) {
+    if (set == GlyphSet::Utf8) return Cp437ToUnicode(glyph);
+    const AsciiGlyph ascii = Cp437ToAscii(glyph);
+    return ascii.lineDrawing ? LineDrawingGlyph(ascii.byte) : static_cast<char32_t>(ascii.byte);
+}
+
+void ExpectShows(const FakeTerminal& t, const ScreenModel& m, GlyphSet set = GlyphSet::Utf8) {
     for (int y = 1; y <= 25; ++y) {
         for (int x = 1; x <= 80; ++x) {
             const Cell& c = m.At(x, y);
             const auto& s = t.At(x, y);
-            ASSERT_EQ(s.glyph, Cp437ToUnicode(c.glyph)) << x << "," << y;
+            ASSERT_EQ(s.glyph, ShownGlyph(c.glyph, set)) << x << "," << y;
             ASSERT_EQ(s.bg, AnsiIndex(c.attr.back())) << x << "," << y;
             // A blank shows no text colour and does not blink.
             if (c.glyph == ' ' || c.glyph == 0 || c.glyph == 255) continue;
@@ -209,6 +241,50 @@ TEST(TerminalRenderer, TerminalShowsTheModelAfterEveryFrame) {
         ExpectShows(t, m);
         if (HasFatalFailure()) return;
     }
+}
+
+TEST(TerminalRenderer, WithoutUtf8FramesComeFromTheLineDrawingSetAndTheRestIsAscii) {
+    std::mt19937 random(11);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    // Frame pieces, blocks and arrows, the glyphs that switch sets, among plain text.
+    const std::string glyphs = "\xc9\xcd\xbb\xba\xc8\xbc\xcb\xca\xc4\xb3\xda\xd9\xdb\xdc\xb1\x18\x19\x1a\x1b\x81" "AB9 ";
+    ScreenModel m;
+    TerminalRenderer r(false, GlyphSet::Ascii);
+    FakeTerminal t;
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int step = pick(1, 6); step > 0; --step) {
+            const int x1 = pick(1, 80), y1 = pick(1, 25);
+            m.SetWindow(x1, y1, pick(x1, 80), pick(y1, 25));
+            m.SetTextColour(pick(0, 15));
+            m.SetBackColour(pick(0, 1));
+            if (pick(0, 5) == 0) m.ClearWindow();
+            m.MoveCursor(pick(1, 3), 1);
+            std::string text;
+            for (int n = pick(0, 12); n > 0; --n) text += glyphs[pick(0, static_cast<int>(glyphs.size()) - 1)];
+            m.WriteText(text);
+        }
+        const std::string bytes = r.Frame(m);
+        for (char b : bytes) ASSERT_LT(static_cast<unsigned char>(b), 0x80) << "frame " << frame;
+        t.Apply(bytes);
+        ExpectShows(t, m, GlyphSet::Ascii);
+        // Text written after a frame is plain.
+        ASSERT_FALSE(t.LineDrawing()) << "frame " << frame;
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(TerminalRenderer, RowsBelowAShortTerminalAreNotDrawn) {
+    ScreenModel m;
+    m.SetWindow(1, 23, 80, 25);
+    m.WriteText("below");
+    m.SetWindow(1, 22, 80, 22);
+    m.WriteText("last");
+    TerminalRenderer r(false);
+    r.ShowRows(22);
+    const std::string frame = r.Frame(m);
+    EXPECT_NE(frame.find("last"), std::string::npos);
+    EXPECT_EQ(frame.find("below"), std::string::npos);
+    EXPECT_EQ(frame.find("\x1b[23"), std::string::npos);
 }
 
 struct ColourCase {
