@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fuzz::Count(cabrillo, "\r\n") != HeaderLines + st.Totals.QSOs + EndLines) std::abort();
     if (!cabrillo.starts_with("START-OF-LOG: 3.0\r\n") || !cabrillo.ends_with("\r\nEND-OF-LOG:\r\n")) std::abort();
     // No value can hold a line end, so every record ends a line of its own.
-    const std::string adif = AdifText(st.OwnCall.view(), qsos, CalendarDate{}, TimeOfDay{});
+    const std::string adif = AdifText(st.OwnCall.view(), qsos, CalendarDay{}, ClockTime{});
     if (fuzz::Count(adif, "<EOR>\r\n") != st.Totals.QSOs) std::abort();
     return 0;
 }
