@@ -1,8 +1,10 @@
 # The everyday commands: `make run` builds and starts the logger in this folder,
 # `make test` builds and runs every test, `make bench` measures the speed and memory of the
-# built program (QUICK=1 for a short run). SANITIZE=1 builds with ASan and UBSan.
-BUILD ?= build
+# built program (QUICK=1 for a short run). SANITIZE=1 builds with ASan and UBSan, in a
+# folder of its own. WERROR=1 (as CI builds) makes every compiler warning an error.
+BUILD ?= $(if $(filter 1,$(SANITIZE)),build-asan,build)
 SANITIZE ?= 0
+WERROR ?= 0
 QUICK ?= 0
 JOBS ?= $(shell nproc)
 
@@ -10,8 +12,14 @@ JOBS ?= $(shell nproc)
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DTALVEN_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF)
+# The options a folder is configured with; when they change, the folder is configured again.
+CMAKE_OPTIONS = -DTALVEN_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DTALVEN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
+
+$(BUILD)/make-options: FORCE
+	@mkdir -p $(BUILD) && echo '$(CMAKE_OPTIONS)' | cmp -s - $@ || echo '$(CMAKE_OPTIONS)' > $@
+
+$(BUILD)/CMakeCache.txt: $(BUILD)/make-options
+	cmake -S . -B $(BUILD) $(CMAKE_OPTIONS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,3 +35,38 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+FORCE:
+
+# The checks of the working habits (README, "Working on talven").
+CLANG_FORMAT ?= clang-format
+RUN_CLANG_TIDY ?= run-clang-tidy
+FORMAT_FILES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+FUZZ_SECONDS ?= 30
+
+.PHONY: format format-check tidy fuzz
+
+# Lays out every C++ file as .clang-format says.
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+# Fails, naming the lines, where a file is not laid out as .clang-format says.
+format-check:
+	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+
+# The checks of .clang-tidy over src/, with the compile database of the build folder.
+tidy: $(BUILD)/CMakeCache.txt
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/src/'
+
+# The fuzz targets (clang, in build-fuzz/): each runs its committed corpus, then fuzzes
+# for FUZZ_SECONDS; new inputs go to a scratch folder, a crash leaves its input here.
+fuzz:
+	cmake --preset fuzz -DTALVEN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz
+	set -e; for target in build-fuzz/fuzz_*; do \
+	  name=$$(basename "$$target"); scratch=$$(mktemp -d); \
+	  "$$target" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 "$$scratch" tests/fuzz/corpus/$${name#fuzz_} \
+	    || { rm -rf "$$scratch"; exit 1; }; \
+	  rm -rf "$$scratch"; \
+	done

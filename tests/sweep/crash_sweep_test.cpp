@@ -164,9 +164,9 @@ TEST_P(SweepTest, AnErrorAtAnyCallEndsInOrderAndLosesNoQso) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SweepTest, testing::ValuesIn(AllSessions),
-                         [](const testing::TestParamInfo<Session>& info) {
+                         [](const testing::TestParamInfo<Session>& tested) {
                              std::string name;
-                             for (char c : std::string(SessionName(info.param)))
+                             for (char c : std::string(SessionName(tested.param)))
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              return name;
                          });

@@ -166,7 +166,7 @@ TEST_F(StationListTest, OrderIsThatOfNeighbourExchanges) {
         std::vector<std::string> entries;
         for (int line = 0; line < 300; ++line) {
             std::string call;
-            for (int k = random() % 10; k > 0; --k) call += alphabet[random() % alphabet.size()];
+            for (int k = static_cast<int>(random() % 10); k > 0; --k) call += alphabet[random() % alphabet.size()];
             list += call + "\r\n";
             entries.push_back(Entry(call.substr(0, 8)));
         }
