@@ -96,11 +96,11 @@ std::string CabrilloText(const ContestState& st, std::string_view log) {
 
 void WriteCabrilloFile(ContestState& st, const Folder& dir) {
     const WholeFile log = dir.ReadWholeFile(st.LogFile);
-    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
-    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
-    if (int err = dir.ReplaceDurably(CabrilloFileName(st.LogBaseName), CabrilloText(st, log.content));
-        err != 0)
-        RunTimeFileError(err, FileOperation::Write);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.LogFile);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.LogFile);
+    const std::string name = CabrilloFileName(st.LogBaseName);
+    if (int err = dir.ReplaceDurably(name, CabrilloText(st, log.content)); err != 0)
+        RunTimeFileError(err, FileOperation::Write, name);
 }
 
 }  // namespace talven

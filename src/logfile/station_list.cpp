@@ -25,7 +25,7 @@ struct ListedStation {
 void LoadStationList(ContestState& st, const Folder& dir) {
     WholeFile file = dir.ReadWholeFile(StationListFileName);
     if (!file.opened) return;
-    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
+    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, StationListFileName);
 
     std::vector<ListedStation> stations;
     for (std::string_view line : SplitLines(file.content)) {

@@ -283,7 +283,7 @@ TEST(Logging, FailedWriteEndsWithTheRunTimeErrorAndCountsNothing) {
     });
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 101);
-    EXPECT_EQ(sc.exit->message, "Runtime error 101");
+    EXPECT_EQ(sc.exit->message, "Runtime error 101: cannot write Q1ABC.all (No space left on device)");
     ExpectNothingCounted(sc);
 }
 
