@@ -7,6 +7,9 @@ SANITIZE ?= 0
 WERROR ?= 0
 QUICK ?= 0
 JOBS ?= $(shell nproc)
+# make run: the program alone, in a folder of its own, so that it needs only cmake and a
+# compiler (no GoogleTest, no benchmark).
+RUN_BUILD ?= $(BUILD)-run
 
 .PHONY: all build run test bench clean
 
@@ -18,14 +21,22 @@ CMAKE_OPTIONS = -DTALVEN_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DTALVEN_
 $(BUILD)/make-options: FORCE
 	@mkdir -p $(BUILD) && echo '$(CMAKE_OPTIONS)' | cmp -s - $@ || echo '$(CMAKE_OPTIONS)' > $@
 
-$(BUILD)/CMakeCache.txt: $(BUILD)/make-options
+# The stamp is made only by a configure that succeeded: a failed one is tried again by
+# the next make, whatever it left in the build folder.
+$(BUILD)/.configured: $(BUILD)/make-options
 	cmake -S . -B $(BUILD) $(CMAKE_OPTIONS)
+	touch $@
 
-build: $(BUILD)/CMakeCache.txt
+$(RUN_BUILD)/.configured:
+	cmake -S . -B $(RUN_BUILD) -DBUILD_TESTING=OFF -DTALVEN_BENCH=OFF
+	touch $@
+
+build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/talven
+run: $(RUN_BUILD)/.configured
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target talven
+	$(RUN_BUILD)/talven
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -34,7 +45,7 @@ bench: build
 	./$(BUILD)/bench/talven_bench $(if $(filter 1,$(QUICK)),--quick,--full)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD)
 
 FORCE:
 
@@ -55,7 +66,7 @@ format-check:
 	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
 # The checks of .clang-tidy over src/, with the compile database of the build folder.
-tidy: $(BUILD)/CMakeCache.txt
+tidy: $(BUILD)/.configured
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/src/'
 
 # The fuzz targets (clang, in build-fuzz/): each runs its committed corpus, then fuzzes

@@ -1,15 +1,22 @@
-// Program entry: the console up, the logger run, the terminal restored, the exit code.
+// Program entry: the command line and the settings read, the folder locked, the console
+// up, the logger run, the terminal restored, the exit code.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "core/logger.h"
+#include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/station_settings.h"
 #include "console/terminal_console.h"
+#include "sys/folder_lock.h"
 #include "sys/system_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
@@ -18,6 +25,8 @@ namespace {
 
 // A failure the program has no run-time error number for.
 constexpr int UnexpectedFailureExit = 1;
+// A command line that cannot be obeyed.
+constexpr int UsageExit = 2;
 
 // A terminal that names no type, or the dumb one, cannot place a cursor or colour a cell.
 bool FullScreenTerminal() {
@@ -25,18 +34,19 @@ bool FullScreenTerminal() {
     return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
-}  // namespace
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "talven: %s\n", message.c_str());
+    return UnexpectedFailureExit;
+}
 
-int main() {
+std::string AlreadyRunning(const talven::FolderLock& lock) {
+    std::string message = "talven is already running in this folder";
+    if (lock.Holder() != 0) message += " (process " + std::to_string(lock.Holder()) + ")";
+    return message;
+}
+
+int RunLogger() {
     using namespace talven;
-    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
-        std::fputs("talven: standard input and output must be a terminal\n", stderr);
-        return 1;
-    }
-    if (!FullScreenTerminal()) {
-        std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
-        return 1;
-    }
     ProgramExit end;
     try {
         SystemFolder folder(".");
@@ -51,4 +61,46 @@ int main() {
     }  // the console's end has restored the terminal before anything is printed
     if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
     return end.code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace talven;
+    const CommandLineRead command = ParseCommandLine(argc, argv);
+    if (!command.error.empty()) {
+        std::fprintf(stderr, "talven: %s\n%s", command.error.c_str(), UsageHint().c_str());
+        return UsageExit;
+    }
+    if (command.line.help) return std::fputs(UsageText().c_str(), stdout) < 0;
+    if (command.line.version) return std::fputs(VersionText().c_str(), stdout) < 0;
+
+    // The settings are read first: a bad file stops the start before the folder is touched.
+    const bool named = !command.line.settingsFile.empty();
+    const std::string settingsPath = named ? command.line.settingsFile : DefaultSettingsPath();
+    if (!settingsPath.empty()) {
+        const SettingsRead settings = ReadSettingsFile(settingsPath, named, StationSettingSections());
+        if (!settings.error.empty()) return Fail(SettingsErrorMessage(settingsPath, settings));
+    }
+
+    if (::chdir(command.line.folder.c_str()) != 0)
+        return Fail("cannot enter " + command.line.folder + " (" + std::strerror(errno) + ")");
+    // Two copies in one folder would each rewrite the log without the other's QSOs.
+    const FolderLock lock(".");
+    if (lock.Result() == FolderLock::Outcome::HeldElsewhere) {
+        std::fprintf(stderr, "%s\n", AlreadyRunning(lock).c_str());
+        return UnexpectedFailureExit;
+    }
+    if (lock.Result() == FolderLock::Outcome::NoFolder)
+        return Fail("cannot open " + command.line.folder + " (" + std::strerror(lock.Error()) + ")");
+
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        std::fputs("talven: standard input and output must be a terminal\n", stderr);
+        return UnexpectedFailureExit;
+    }
+    if (!FullScreenTerminal()) {
+        std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
+        return UnexpectedFailureExit;
+    }
+    return RunLogger();
 }

@@ -68,7 +68,7 @@ void AppendLogLine(Logger& lg, const std::string& logLine) {
     int writeErr = 0;
     lg.dir.AppendDurably(lg.st.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
     if (openErr != 0) DiskWritingError(lg, openErr);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, lg.st.LogFile);
 }
 
 }  // namespace

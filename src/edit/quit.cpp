@@ -93,8 +93,8 @@ void AppendScoreFooter(Logger& lg) {
     int openErr = 0;
     int writeErr = 0;
     lg.dir.AppendDurably(lg.st.LogFile, ScoreFooterText(lg.st.Totals.points), openErr, writeErr);
-    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write);
+    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, lg.st.LogFile);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, lg.st.LogFile);
 }
 
 std::string SummaryText(const ContestState& st) {
@@ -153,8 +153,9 @@ std::string SummaryText(const ContestState& st) {
 }
 
 void WriteSummaryFile(Logger& lg) {
-    if (int err = lg.dir.ReplaceDurably(SummaryFileName(lg.st.LogBaseName), SummaryText(lg.st)); err != 0)
-        RunTimeFileError(err, FileOperation::Write);
+    const std::string name = SummaryFileName(lg.st.LogBaseName);
+    if (int err = lg.dir.ReplaceDurably(name, SummaryText(lg.st)); err != 0)
+        RunTimeFileError(err, FileOperation::Write, name);
 }
 
 }  // namespace talven

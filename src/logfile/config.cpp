@@ -22,7 +22,7 @@ void ReadConfig(ContestState& st, const Folder& dir) {
     WholeFile file = dir.ReadWholeFile(st.ConfigFile, ConfigSizeLimit);
     if (!file.opened) return;
     if (file.refusal != FileRefusal::None) RunTimeRefusal(st.ConfigFile, file.refusal, ConfigSizeLimit);
-    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
+    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, st.ConfigFile);
 
     std::vector<std::string_view> lines = SplitLines(file.content);
     if (lines.size() >= 1) st.OwnCall = lines[0].substr(0, 9);
@@ -40,7 +40,7 @@ void WriteConfig(ContestState& st, const Folder& dir) {
     // Written beside the old file and renamed over it, so that a crash leaves either
     // the old settings or the new ones, never half a file.
     if (int err = dir.ReplaceDurably(st.ConfigFile, content); err != 0)
-        RunTimeFileError(err, FileOperation::Write);
+        RunTimeFileError(err, FileOperation::Write, st.ConfigFile);
     dir.SetFileAttributes(st.ConfigFile, ReadOnlyArchive);
 }
 

@@ -79,15 +79,15 @@ std::string Failure(const std::string& what, const std::string& path, int err) {
 void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
                       const CalendarDay& date, const ClockTime& time) {
     const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
-    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.LogFile);
     if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);
-    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
     const std::string today = st.DateText + "." + st.ContestYear;
     const ExportTexts texts = TextsOf(st, log.content, today, details, date, time);
     for (const auto& [name, text] : {std::pair{CabrilloFileName(st.LogBaseName), &texts.cabrillo},
                                      std::pair{AdifFileName(st.LogBaseName), &texts.adif}})
-        if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write);
+        if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write, name);
 }
 
 ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,

@@ -28,7 +28,7 @@ void LoadStationList(ContestState& st, const Folder& dir) {
     WholeFile file = dir.ReadWholeFile(StationListFileName, ListSizeLimit);
     if (!file.opened) return;
     if (file.refusal != FileRefusal::None) RunTimeRefusal(StationListFileName, file.refusal, ListSizeLimit);
-    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read);
+    if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, StationListFileName);
 
     std::vector<ListedStation> stations;
     for (std::string_view line : SplitLines(file.content)) {

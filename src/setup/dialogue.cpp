@@ -18,9 +18,10 @@ namespace {
 
 constexpr std::uint64_t ReservedMemory = 32000;  // bytes the program keeps for itself
 constexpr std::uint64_t BytesPerQso = 80;
-// The free-memory figure is a 32-bit count of bytes: a larger one is held to it, which
-// keeps the kilobyte figure within its pane.
-constexpr std::uint64_t LargestMemoryFigure = 0xFFFFFFFF;
+// The kilobyte figure shares its 33-column row with 24 columns of text: eight digits fit
+// (up to about 100 GB free), a ninth would push the cursor onto the next row. A larger
+// figure is held to the largest that fits; the capacity has long reached its 5000 lines.
+constexpr std::uint64_t LargestMemoryFigure = 99'999'999'999;
 
 [[noreturn]] void EndAtOnce(Logger& lg) {
     ResetScreen(lg.con);

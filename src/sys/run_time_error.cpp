@@ -3,17 +3,32 @@
 
 #include <cerrno>
 #include <string>
+#include <cstring>
 
 #include "sys/program_exit.h"
 
 namespace talven {
+namespace {
 
-void RunTimeError(int dosCode) {
-    throw ProgramExit{dosCode, "Runtime error " + std::to_string(dosCode), true};
+const char* OperationVerb(FileOperation operation) {
+    switch (operation) {
+        case FileOperation::Open: return "open";
+        case FileOperation::Create: return "create";
+        case FileOperation::Read: return "read";
+        case FileOperation::Write: break;
+    }
+    return "write";
 }
 
-void RunTimeFileError(int errnoValue, FileOperation operation) {
-    RunTimeError(DosErrorCode(errnoValue, operation));
+}  // namespace
+
+void RunTimeFileError(int errnoValue, FileOperation operation, const std::string& fileName) {
+    const int code = DosErrorCode(errnoValue, operation);
+    // The number is what the operator looks up; the file and the reason say what to mend.
+    throw ProgramExit{code,
+                      "Runtime error " + std::to_string(code) + ": cannot " + OperationVerb(operation) + " " +
+                          fileName + " (" + std::strerror(errnoValue) + ")",
+                      true};
 }
 
 std::string RefusalText(const std::string& name, FileRefusal refusal, std::size_t limit) {

@@ -9,10 +9,9 @@
 
 namespace talven {
 
-// Ends the program with "Runtime error N" and exit code N, the screen reset first.
-[[noreturn]] void RunTimeError(int dosCode);
-// The same for a failed system call, its errno mapped to the program's numbers.
-[[noreturn]] void RunTimeFileError(int errnoValue, FileOperation operation);
+// Ends the program with "Runtime error N: cannot <operation> <file> (<reason>)" and exit
+// code N, the screen reset first; errnoValue is mapped to the program's numbers.
+[[noreturn]] void RunTimeFileError(int errnoValue, FileOperation operation, const std::string& fileName);
 
 // Why name was refused: "NAME is not a regular file" or "NAME is larger than N MB", limit
 // being the most a read of it takes.

@@ -84,7 +84,7 @@ TEST(CabrilloFlow, AFileThatCannotBeWrittenIsARunTimeErrorAndLeavesTheOthers) {
     sc.Run();
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 101);
-    EXPECT_EQ(sc.exit->message, "Runtime error 101");
+    EXPECT_EQ(sc.exit->message, "Runtime error 101: cannot write Q1ABC.cbr (Is a directory)");
     const std::string log = sc.ReadFile("Q1ABC.all");
     EXPECT_EQ(QsoLines(log).size(), 1u);
     EXPECT_TRUE(log.ends_with(ScoreFooterText(1)));

@@ -74,8 +74,8 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
     auto quit = [](HeadlessConsole& con) { con.Extended(AltX).Type("Y"); };
     auto none = [](HeadlessConsole&) {};
     const Case cases[] = {
-        {"append: write", FolderCall::Append, EIO, "Q1ABC.all", 1, logOne, 101, "Runtime error 101", true},
-        {"append: disk full", FolderCall::Append, ENOSPC, "Q1ABC.all", 1, logOne, 101, "Runtime error 101", true},
+        {"append: write", FolderCall::Append, EIO, "Q1ABC.all", 1, logOne, 101, "Runtime error 101: cannot write Q1ABC.all (Input/output error)", true},
+        {"append: disk full", FolderCall::Append, ENOSPC, "Q1ABC.all", 1, logOne, 101, "Runtime error 101: cannot write Q1ABC.all (No space left on device)", true},
         {"append: open", FolderCall::OpenToAppend, EACCES, "Q1ABC.all", 1, logOne, 0, "DISK WRITING ERROR 5", false},
         {"rotation: rename", FolderCall::Rename, EACCES, "Q1ABC.all", 1, none, 5,
          "Runtime error 5: cannot rename Q1ABC.all to Q1ABC.bak (Permission denied); "
@@ -85,12 +85,12 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
          "Runtime error 100: cannot read Q1ABC.all (Input/output error); "
          "Q1ABC.all and Q1ABC.bak are left as they were.",
          true},
-        {"rotation: new log", FolderCall::Replace, ENOSPC, "Q1ABC.all", 1, none, 101, "Runtime error 101", true},
-        {"rewrite", FolderCall::Replace, ENOSPC, "Q1ABC.all", 2, deleteLast, 101, "Runtime error 101", true},
-        {"quit: configuration", FolderCall::Replace, EIO, "Talven.ini", 1, quit, 101, "Runtime error 101", true},
-        {"quit: footer", FolderCall::OpenToAppend, ENOENT, "Q1ABC.all", 1, quit, 2, "Runtime error 2", true},
-        {"quit: summary", FolderCall::Replace, ENOSPC, "Q1ABC.sum", 1, quit, 101, "Runtime error 101", true},
-        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 101, "Runtime error 101", true},
+        {"rotation: new log", FolderCall::Replace, ENOSPC, "Q1ABC.all", 1, none, 101, "Runtime error 101: cannot create Q1ABC.all (No space left on device)", true},
+        {"rewrite", FolderCall::Replace, ENOSPC, "Q1ABC.all", 2, deleteLast, 101, "Runtime error 101: cannot write Q1ABC.all (No space left on device)", true},
+        {"quit: configuration", FolderCall::Replace, EIO, "Talven.ini", 1, quit, 101, "Runtime error 101: cannot write Talven.ini (Input/output error)", true},
+        {"quit: footer", FolderCall::OpenToAppend, ENOENT, "Q1ABC.all", 1, quit, 2, "Runtime error 2: cannot open Q1ABC.all (No such file or directory)", true},
+        {"quit: summary", FolderCall::Replace, ENOSPC, "Q1ABC.sum", 1, quit, 101, "Runtime error 101: cannot write Q1ABC.sum (No space left on device)", true},
+        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 101, "Runtime error 101: cannot write Q1ABC.cbr (No space left on device)", true},
     };
     for (const Case& c : cases) {
         MemoryRun run;

@@ -153,7 +153,7 @@ TEST(LogRotation, FirstStartInFolderThatCannotBeWrittenIsARunTimeError) {
     ChildEnd end = StartWithoutWriteAccess(sc.folderPath);
     ::chmod(sc.folderPath.c_str(), 0700);
     EXPECT_EQ(end.code, 5);
-    EXPECT_EQ(end.message, "Runtime error 5");
+    EXPECT_EQ(end.message, "Runtime error 5: cannot create Q1ABC.all (Permission denied)");
     EXPECT_FALSE(sc.FileExists("Q1ABC.all"));
 }
 

@@ -295,7 +295,7 @@ TEST(Logging, FailedWriteEndsWithTheRunTimeErrorAndCountsNothing) {
     }
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->code, 101);
-    EXPECT_EQ(exit->message, "Runtime error 101");
+    EXPECT_EQ(exit->message, "Runtime error 101: cannot write Q1ABC.all (No space left on device)");
     ExpectNothingCounted(lg.st);
 }
 

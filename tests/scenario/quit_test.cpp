@@ -218,7 +218,7 @@ TEST(ConfirmQuit, ALogThatCannotBeOpenedForTheFooterIsARunTimeError) {
     b.Run([&] { ConfirmQuit(b.lg); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
-    EXPECT_EQ(b.exit->message, "Runtime error 2");
+    EXPECT_EQ(b.exit->message, "Runtime error 2: cannot open Q1ABC.all (No such file or directory)");
     EXPECT_FALSE(b.Exists("Q1ABC.sum"));
 }
 
@@ -229,7 +229,7 @@ TEST(ConfirmQuit, ALogThatCannotBeReadForTheCabrilloFileIsARunTimeError) {
     b.Run([&] { WriteExportFiles(b.lg, StationDetails{}); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
-    EXPECT_EQ(b.exit->message, "Runtime error 2");
+    EXPECT_EQ(b.exit->message, "Runtime error 2: cannot open Q1ABC.all (No such file or directory)");
     EXPECT_FALSE(b.Exists("Q1ABC.cbr"));
 }
 

@@ -18,9 +18,10 @@ using pty::PtySession;
 
 constexpr uid_t Nobody = 65534;
 // The faked clock is given to the program only: set up by the root process in front, its
-// shared memory would be out of the program's reach.
+// shared memory would be out of the program's reach. The home is nobody's own, so that
+// root's settings file, out of nobody's reach, is not looked for.
 const std::vector<std::string> AsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                           "env", "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                           "env", "HOME=/nonexistent", "XDG_CONFIG_HOME=", "LD_PRELOAD=" TALVEN_LIBFAKETIME,
                                            "FAKETIME=@2024-03-02 10:15:00", "FAKETIME_DONT_RESET=1"};
 
 bool CanDropPrivileges() { return ::geteuid() == 0 && std::system("setpriv --version >/dev/null 2>&1") == 0; }

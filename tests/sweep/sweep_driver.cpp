@@ -190,7 +190,7 @@ PtyOptions Options(const RunFolder& folder, const std::vector<std::string>& pref
     o.commandPrefix = prefix;
     if (!fakeClock) return o;
     // A clock that starts at a known moment and runs, so that a QSO's date is known.
-    o.env = {{"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"},
+    o.env = {{"LD_PRELOAD", TALVEN_LIBFAKETIME},
              {"FAKETIME", "@2024-03-02 10:15:00"},
              {"FAKETIME_DONT_RESET", "1"}};
     return o;

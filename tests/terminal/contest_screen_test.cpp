@@ -69,7 +69,7 @@ TEST_F(ContestScreenTest, NewTourBannerAtTheHalfHourOnAFakedClock) {
     std::ofstream(dir_ / "Q1ABC.all", std::ios::binary) << log;
 
     PtyOptions options = Options();
-    options.env.push_back({"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"});
+    options.env.push_back({"LD_PRELOAD", TALVEN_LIBFAKETIME});
     options.env.push_back({"FAKETIME", "@2026-12-22 10:29:56"});
     options.env.push_back({"FAKETIME_DONT_RESET", "1"});
     // A sanitized build would refuse a library loaded ahead of its runtime.

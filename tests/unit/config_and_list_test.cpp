@@ -91,7 +91,7 @@ TEST_F(ConfigTest, FileThatCannotBeWrittenIsARunTimeError) {
         FAIL() << "no run-time error";
     } catch (const ProgramExit& end) {
         EXPECT_EQ(end.code, 101);
-        EXPECT_EQ(end.message, "Runtime error 101");
+        EXPECT_EQ(end.message, "Runtime error 101: cannot write Talven.ini (Is a directory)");
     }
     EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
 }

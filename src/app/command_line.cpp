@@ -1,0 +1,128 @@
+// Parsing the command line with getopt_long, from the table of options.
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <getopt.h>
+#include <vector>
+
+#include "app/station_settings.h"
+#include "model/version.h"
+
+namespace talven {
+namespace {
+
+struct OptionEntry {
+    const char* name;
+    char shortName;        // 0: none
+    const char* argument;  // the placeholder the usage shows; nullptr: the option takes none
+    const char* meaning;
+    void (*apply)(CommandLine& line, const char* argument);
+};
+
+// Each option is declared here once; getopt_long's tables and the usage are made from it.
+constexpr OptionEntry Options[] = {
+    {"config", 0, "FILE", "read the station's settings from FILE instead of talven.conf",
+     [](CommandLine& line, const char* argument) { line.settingsFile = argument; }},
+    {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
+    {"version", 'V', nullptr, "show the version and exit", [](CommandLine& line, const char*) { line.version = true; }},
+};
+
+// getopt_long returns the short name, or for a long-only option its place in the table
+// offset past every character.
+constexpr int LongOnlyBase = 256;
+
+int OptionCode(std::size_t index) {
+    return Options[index].shortName != 0 ? Options[index].shortName : LongOnlyBase + static_cast<int>(index);
+}
+
+std::string ShortOptions() {
+    std::string text = ":";  // a missing argument is told apart from an unknown option
+    for (const OptionEntry& option : Options) {
+        if (option.shortName == 0) continue;
+        text += option.shortName;
+        if (option.argument != nullptr) text += ':';
+    }
+    return text;
+}
+
+std::vector<option> LongOptions() {
+    std::vector<option> table;
+    for (std::size_t i = 0; i < std::size(Options); ++i)
+        table.push_back({Options[i].name, Options[i].argument != nullptr ? required_argument : no_argument, nullptr,
+                         OptionCode(i)});
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
+
+std::string OptionLabel(const OptionEntry& option) {
+    std::string label = option.shortName != 0 ? std::string("-") + option.shortName + ", " : "    ";
+    label.append("--").append(option.name);
+    if (option.argument != nullptr) label.append(" ").append(option.argument);
+    return label;
+}
+
+// The option as the operator wrote it, for a message about it: getopt_long names a short
+// option by its character, a long one only by the argument it stood in.
+std::string WrittenOption(char** argv, int code) {
+    const std::string written = argv[optind - 1];
+    if (written.starts_with("--")) return written.substr(0, written.find('='));
+    return std::string("-") + static_cast<char>(code);
+}
+
+}  // namespace
+
+CommandLineRead ParseCommandLine(int argc, char** argv) {
+    CommandLineRead read;
+    const std::string shortOptions = ShortOptions();
+    const std::vector<option> longOptions = LongOptions();
+    opterr = 0;  // the messages are the program's own
+    optind = 0;  // a full start, should the line be parsed again
+    for (int code; (code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+        if (code == '?') {
+            const std::string written = WrittenOption(argv, optopt);
+            const bool known = std::any_of(std::begin(Options), std::end(Options),
+                                           [&](const OptionEntry& o) { return written == std::string("--") + o.name; });
+            read.error = known ? "option " + written + " takes no argument" : "unknown option " + written;
+            return read;
+        }
+        if (code == ':') {
+            read.error = "option " + WrittenOption(argv, optopt) + " needs an argument";
+            return read;
+        }
+        for (std::size_t i = 0; i < std::size(Options); ++i)
+            if (OptionCode(i) == code) Options[i].apply(read.line, optarg);
+    }
+    if (optind < argc) read.line.folder = argv[optind++];
+    if (optind < argc) read.error = std::string("unexpected argument ") + argv[optind];
+    return read;
+}
+
+std::string UsageText() {
+    std::string text = "Usage: talven [OPTION]... [FOLDER]\n"
+                       "Log the TALVEN CONTEST in real time, keeping the log and its files in FOLDER\n"
+                       "(the current folder when none is given). One copy runs in a folder at a time.\n"
+                       "\nOptions:\n";
+    for (const OptionEntry& option : Options) {
+        std::string label = OptionLabel(option);
+        label.resize(std::max<std::size_t>(label.size() + 2, 20), ' ');
+        text.append("  ").append(label).append(option.meaning).append("\n");
+    }
+    text.append("\nFiles, in the contest folder (CALL is the own call, any \"/\" as \"-\"):\n"
+                "  CALL.all    the log, every QSO written the moment it is logged\n"
+                "  CALL.bak    the previous log, kept at each start\n"
+                "  CALL.sum    the summary sheet, written at quit\n"
+                "  CALL.cbr    the log in Cabrillo 3.0, written at quit\n"
+                "  Talven.ini  own call, band and number sent, kept between runs\n"
+                "  Talven.lst  an optional list of expected stations, one call a line\n"
+                "\nSettings of the station, read at start and never written:\n"
+                "  $XDG_CONFIG_HOME/talven/talven.conf (~/.config/talven/talven.conf), or --config FILE\n");
+    text.append(SettingsListing());
+    text.append("\nSee talven(1) for the keys.\n");
+    return text;
+}
+
+std::string VersionText() { return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n"; }
+
+std::string UsageHint() { return "Try 'talven --help' for more information.\n"; }
+
+}  // namespace talven

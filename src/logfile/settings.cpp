@@ -1,0 +1,141 @@
+// Reading the station's settings file.
+#include "logfile/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "sys/text_file.h"
+
+namespace talven {
+namespace {
+
+constexpr std::string_view Blanks = " \t";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
+// Length of the UTF-8 sequence at the start of text, or 0 when it is not one; C1 controls
+// (U+0080-U+009F) count as not one, since a terminal obeys them.
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || length > text.size()) return 0;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    if (code >= 0x80 && code <= 0x9F) return 0;
+    return length;
+}
+
+// A line that would reach the terminal as a control sequence when an error quotes it is
+// refused before anything of it is shown.
+std::string CheckLineText(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t length = Utf8Length(line.substr(i));
+        if (length == 0) return "not UTF-8 text";
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (length == 1 && ((c < 0x20 && c != '\t') || c == 0x7F)) return "a control character";
+        i += length;
+    }
+    return "";
+}
+
+const SettingSection* FindSection(std::span<const SettingSection> sections, std::string_view name) {
+    const auto found = std::find_if(sections.begin(), sections.end(), [&](const SettingSection& s) { return s.name == name; });
+    return found == sections.end() ? nullptr : &*found;
+}
+
+const SettingKey* FindKey(const SettingSection& section, std::string_view name) {
+    const auto found = std::find_if(section.keys.begin(), section.keys.end(), [&](const SettingKey& k) { return k.name == name; });
+    return found == section.keys.end() ? nullptr : &*found;
+}
+
+// One line against the section it stands in; the reason it is refused, or empty.
+std::string ReadLine(std::string_view line, std::span<const SettingSection> sections, const SettingSection*& section,
+                     Settings& settings) {
+    if (std::string reason = CheckLineText(line); !reason.empty()) return reason;
+    line = Trimmed(line);
+    if (line.empty() || line.front() == '#') return "";
+    if (line.front() == '[') {
+        if (line.back() != ']') return "a section header without its closing ]";
+        const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
+        section = FindSection(sections, name);
+        if (section == nullptr) return "unknown section [" + std::string(name) + "]";
+        return "";
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return "neither [section], key = value nor # comment";
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    if (name.empty()) return "no key before =";
+    if (section == nullptr) return "key " + std::string(name) + " before any [section]";
+    const SettingKey* key = FindKey(*section, name);
+    if (key == nullptr) return "unknown key " + std::string(name) + " in [" + std::string(section->name) + "]";
+    if (std::string reason = key->check(value); !reason.empty())
+        return "bad value for " + std::string(name) + ": " + reason;
+    if (!settings.Set(section->name, name, value))
+        return "key " + std::string(name) + " given twice in [" + std::string(section->name) + "]";
+    return "";
+}
+
+}  // namespace
+
+std::optional<std::string_view> Settings::Value(std::string_view section, std::string_view key) const {
+    const auto found = values_.find(std::string(section) + "." + std::string(key));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool Settings::Set(std::string_view section, std::string_view key, std::string_view value) {
+    return values_.emplace(std::string(section) + "." + std::string(key), std::string(value)).second;
+}
+
+SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection> sections) {
+    SettingsRead read;
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    const SettingSection* section = nullptr;
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        // The first error ends the reading: an unknown section's keys are never looked at.
+        read.error = ReadLine(line, sections, section, read.settings);
+        if (!read.error.empty()) {
+            read.errorLine = number;
+            return read;
+        }
+    }
+    return read;
+}
+
+SettingsRead ReadSettingsFile(const std::string& path, bool required, std::span<const SettingSection> sections) {
+    const WholeFile file = ReadFileAtPath(path);
+    if (!file.opened && file.err == ENOENT && !required) return {};
+    if (file.err != 0) {
+        SettingsRead read;
+        read.error = std::strerror(file.err);
+        return read;
+    }
+    return ParseSettings(file.content, sections);
+}
+
+std::string SettingsErrorMessage(const std::string& path, const SettingsRead& read) {
+    if (read.errorLine == 0) return path + ": " + read.error;
+    return path + ":" + std::to_string(read.errorLine) + ": " + read.error;
+}
+
+}  // namespace talven

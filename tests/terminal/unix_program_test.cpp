@@ -1,0 +1,192 @@
+// talven as a Unix program: its command line and settings file answered without a
+// terminal, and one copy per contest folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "terminal/terminal_fixture.h"
+
+namespace talven {
+namespace {
+
+using namespace talven::testing;
+
+struct Answer {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Drain(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// The real binary with the arguments, standard input from /dev/null and its outputs in
+// files, in the folder, with HOME there and XDG_CONFIG_HOME unset.
+Answer RunTalven(const fs::path& dir, const std::vector<std::string>& arguments) {
+    const std::string out = (dir / ".out").string(), err = (dir / ".err").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::setenv("HOME", dir.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        std::vector<char*> argv{const_cast<char*>(TALVEN_BINARY)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TALVEN_BINARY, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Answer answer;
+    answer.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    answer.out = Drain(::open(out.c_str(), O_RDONLY));
+    answer.err = Drain(::open(err.c_str(), O_RDONLY));
+    fs::remove(out);
+    fs::remove(err);
+    return answer;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class UnixProgramTest : public TerminalTest {
+protected:
+    PtyOptions HomeOptions() const {
+        PtyOptions o = Options();
+        o.env = {{"HOME", dir_.string()}, {"XDG_CONFIG_HOME", (dir_ / "no-such-config").string()}};
+        return o;
+    }
+};
+
+const std::string Hint = "Try 'talven --help' for more information.\n";
+
+TEST_F(UnixProgramTest, CommandLineAnswersWithoutATerminal) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::string outStart;  // the beginning of standard output
+        std::string err;       // all of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: talven [OPTION]... [FOLDER]\n", ""},
+        {{"-h"}, 0, "Usage: talven [OPTION]... [FOLDER]\n", ""},
+        {{"--version"}, 0, "talven " TALVEN_VERSION "\n", ""},
+        {{"-V"}, 0, "talven " TALVEN_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "talven: unknown option --bogus\n" + Hint},
+        {{"-x"}, 2, "", "talven: unknown option -x\n" + Hint},
+        {{"--help=yes"}, 2, "", "talven: option --help takes no argument\n" + Hint},
+        {{"--config"}, 2, "", "talven: option --config needs an argument\n" + Hint},
+        {{".", "stray"}, 2, "", "talven: unexpected argument stray\n" + Hint},
+        {{"no-such-folder"}, 1, "", "talven: cannot enter no-such-folder (No such file or directory)\n"},
+        {{"--config", "missing.conf"}, 1, "", "talven: missing.conf: No such file or directory\n"},
+        {{}, 1, "", "talven: standard input and output must be a terminal\n"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = RunTalven(dir_, c.arguments);
+        const std::string line = c.arguments.empty() ? "(none)" : c.arguments[0];
+        EXPECT_EQ(a.code, c.code) << line;
+        EXPECT_EQ(a.out.substr(0, c.outStart.size()), c.outStart) << line;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(a.out, "") << line;
+        }
+        EXPECT_EQ(a.err, c.err) << line;
+    }
+    EXPECT_EQ(fs::directory_iterator(dir_), fs::directory_iterator()) << "a file was left in the folder";
+}
+
+TEST_F(UnixProgramTest, HelpListsTheOptionsAndTheFiles) {
+    const Answer a = RunTalven(dir_, {"--help"});
+    for (const char* text : {"--config FILE", "--help", "--version", "CALL.all", "Talven.ini", "Talven.lst",
+                             "talven/talven.conf"})
+        EXPECT_NE(a.out.find(text), std::string::npos) << text;
+}
+
+// A bad settings file stops the start, naming the file, the line and the reason.
+TEST_F(UnixProgramTest, SettingsFileErrorsNameFileLineAndReason) {
+    struct Case {
+        std::string text;
+        std::string error;  // after "talven: FILE"
+    };
+    const Case cases[] = {
+        {"# only a comment\n\n[rig]\nhost = localhost\n", ":3: unknown section [rig]"},
+        {"port = 4532\n", ":1: key port before any [section]"},
+        {"[keyer\n", ":1: a section header without its closing ]"},
+        {"# fine\njust words\n", ":2: neither [section], key = value nor # comment"},
+        {"# caf\xC3\n", ":1: not UTF-8 text"},
+        {"# \x1b[2J\n", ":1: a control character"},
+    };
+    const fs::path file = dir_ / "station.conf";
+    for (const Case& c : cases) {
+        WriteFile(file, c.text);
+        const Answer a = RunTalven(dir_, {"--config", file.string()});
+        EXPECT_EQ(a.code, 1) << c.error;
+        EXPECT_EQ(a.err, "talven: " + file.string() + c.error + "\n");
+    }
+    // The default place is read the same way, XDG_CONFIG_HOME unset.
+    const fs::path defaultFile = dir_ / ".config/talven/talven.conf";
+    WriteFile(defaultFile, "[rig]\n");
+    const Answer a = RunTalven(dir_, {});
+    EXPECT_EQ(a.code, 1);
+    EXPECT_EQ(a.err, "talven: " + defaultFile.string() + ":1: unknown section [rig]\n");
+}
+
+// With no settings file at all, talven starts as it always has.
+TEST_F(UnixProgramTest, NoSettingsFileStartsAsBefore) {
+    PtySession s(HomeOptions());
+    PassMemoryPrompt(s);
+}
+
+TEST_F(UnixProgramTest, ASecondCopyInTheFolderRefusesAndTouchesNothing) {
+    const fs::path folder = dir_ / "contest";
+    fs::create_directories(folder);
+    PtyOptions options = HomeOptions();
+    options.workDir = folder.string();
+    PtySession first(options);
+    PassMemoryPrompt(first);
+    first.Send("Q1ABC\r");
+    ASSERT_TRUE(first.WaitForText(38, 10, "Q1ABC log is not found. OK?"));
+    first.Send(" ");
+    ASSERT_TRUE(first.WaitForText(32, 8, "SENT  NR:"));
+    std::ifstream in(folder / "Q1ABC.all", std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(before.empty());
+
+    const Answer second = RunTalven(dir_, {folder.string()});
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.err, "talven is already running in this folder (process " + std::to_string(first.Pid()) + ")\n");
+    std::ifstream after(folder / "Q1ABC.all", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+    EXPECT_FALSE(fs::exists(folder / "Q1ABC.bak"));
+    first.Signal(SIGTERM);
+    EXPECT_TRUE(first.WaitForExit());
+}
+
+TEST_F(UnixProgramTest, ACopyKilledOutrightNeverBlocksTheNextStart) {
+    {
+        PtySession killed(HomeOptions());
+        PassMemoryPrompt(killed);
+        killed.Signal(SIGKILL);
+        ASSERT_TRUE(killed.WaitForExit());
+    }
+    PtySession next(HomeOptions());
+    PassMemoryPrompt(next);
+}
+
+}  // namespace
+}  // namespace talven
