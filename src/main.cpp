@@ -8,6 +8,8 @@
 #include "core/logger.h"
 #include "app/main_loop.h"
 #include "console/terminal_console.h"
+#include "station/station_link.h"
+#include "station/station_settings.h"
 #include "sys/system_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
@@ -31,6 +33,8 @@ int main() {
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
+        // No settings are read yet: neither a radio nor a keyer.
+        logger->station = StationLink(StationSettings{});
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;
