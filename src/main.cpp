@@ -17,6 +17,8 @@
 #include "app/station_settings.h"
 #include "console/terminal_console.h"
 #include "sys/folder_lock.h"
+#include "station/station_link.h"
+#include "station/station_settings.h"
 #include "sys/system_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
@@ -53,6 +55,8 @@ int RunLogger() {
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
+        // No settings are read yet: neither a radio nor a keyer.
+        logger->station = StationLink(StationSettings{});
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;

@@ -1,6 +1,8 @@
 // Key dispatch on the main screen.
 #include "app/dispatch.h"
 
+#include "app/station_keys.h"
+
 #include "core/clock.h"
 #include "screen/entry_fields.h"
 #include "core/logging.h"
@@ -120,6 +122,7 @@ void ToggleHelp(Logger& lg) {
 void BandKey(Logger& lg, int direction) {
     ChangeBand(lg, direction);
     if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+    MoveRadioToBand(lg);
 }
 
 void MoveFieldCursor(Logger& lg, int column) {
@@ -159,7 +162,11 @@ void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
         case AltIns: EditSentNumber(lg); break;
         case Del: DeleteKey(lg); break;
         case F12: F12Key(lg); break;
-        default: break;
+        case PgUp: ChangeKeyerSpeed(lg, 1); break;
+        case PgDn: ChangeKeyerSpeed(lg, -1); break;
+        default:
+            if (scan >= F1 && scan <= F8) SendMessage(lg, scan - F1 + 1);
+            break;
     }
 }
 
@@ -189,10 +196,14 @@ void DispatchKey(Logger& lg) {
     // more often, and an idle station costs its battery next to nothing. The tick after
     // each wait puts the second in which a key comes on the screen before the key is
     // answered.
+    // A band that follows the radio ends the entry cycle as a band key does, before any
+    // key is read.
     ClockTick(lg);
+    if (FollowStation(lg)) return;
     while (!lg.con.KeyWaiting()) {
-        lg.con.IdleWait({});
+        WaitForKeyOrStation(lg);
         ClockTick(lg);
+        if (FollowStation(lg)) return;
     }
 
     ContestState& st = lg.st;
@@ -202,8 +213,16 @@ void DispatchKey(Logger& lg) {
         return;
     }
     switch (st.LastKey) {
-        case EscCode: ClearField(lg); break;
-        case EnterCode: EnterKey(lg); break;
+        case EscCode:
+            if (!StopSending(lg)) ClearField(lg);
+            break;
+        case EnterCode:
+            if (TuneToTypedFrequency(lg)) {
+                ClearField(lg);
+            } else {
+                EnterKey(lg);
+            }
+            break;
         case '\'': JumpToCallEnd(lg); break;
         case ExtendedKey: ExtendedKeyCommand(lg, lg.con.NextKey()); break;
         default: break;

@@ -7,7 +7,8 @@
 namespace talven {
 
 void InitKeyTable(Logger& lg);
-// Waits for one key, ticking the clock meanwhile, and acts on it.
+// Waits for one key, ticking the clock and serving the station meanwhile, and acts on it;
+// a band that follows the radio returns before a key.
 void DispatchKey(Logger& lg);
 
 // Handlers of KeyTable; each acts on LastKey.

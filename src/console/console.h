@@ -44,8 +44,9 @@ public:
     // descriptors is ready (marked so), or at the clock's next full second, the first
     // moment the screen can change on its own. The second is taken from the clock at each
     // wait, so a clock set forward or back shows at the next second, and no wait is
-    // longer than one.
-    virtual void IdleWait(std::span<WatchedFd> watched) = 0;
+    // longer than one. A wait also ends after wakeWithinMs when that is not negative: the
+    // station's timers fall between the seconds.
+    virtual void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) = 0;
     virtual CalendarDate ReadDate() = 0;
     virtual TimeOfDay ReadTime() = 0;
     // The operating system stops ending the program on its own at Ctrl-Break; the

@@ -5,6 +5,10 @@
 #include <ctime>
 #include <utility>
 
+#include <poll.h>
+
+#include "sys/steady_clock.h"
+
 namespace talven {
 namespace {
 
@@ -41,7 +45,7 @@ HeadlessConsole& HeadlessConsole::Type(std::string_view characters) {
 }
 
 HeadlessConsole& HeadlessConsole::Key(std::uint8_t character) {
-    steps_.push_back(Step{Step::KeyStep, character, 0, {}});
+    steps_.push_back(Step{Step::KeyStep, character, 0, {}, {}});
     return *this;
 }
 
@@ -51,12 +55,17 @@ HeadlessConsole& HeadlessConsole::Extended(std::uint8_t scanCode) {
 }
 
 HeadlessConsole& HeadlessConsole::Idle(int milliseconds) {
-    steps_.push_back(Step{Step::IdleStep, 0, milliseconds, {}});
+    steps_.push_back(Step{Step::IdleStep, 0, milliseconds, {}, {}});
+    return *this;
+}
+
+HeadlessConsole& HeadlessConsole::WaitFor(std::function<bool()> done, int limitMs) {
+    steps_.push_back(Step{Step::RealWaitStep, 0, limitMs, {}, std::move(done)});
     return *this;
 }
 
 HeadlessConsole& HeadlessConsole::Do(std::function<void()> action) {
-    steps_.push_back(Step{Step::ActionStep, 0, 0, std::move(action)});
+    steps_.push_back(Step{Step::ActionStep, 0, 0, std::move(action), {}});
     return *this;
 }
 
@@ -68,6 +77,20 @@ bool HeadlessConsole::Advance(bool waitForKey) {
             auto action = std::move(step.action);
             steps_.pop_front();
             action();
+            continue;
+        }
+        if (step.kind == Step::RealWaitStep) {
+            if (!idleArmed_) {
+                idleArmed_ = true;
+                realUntil_ = SteadyMs() + step.idleMs;
+            }
+            if (!step.done() && SteadyMs() < realUntil_) {
+                if (!waitForKey) return false;
+                ::poll(nullptr, 0, RealWaitStepMs);  // a modal screen waits for its key
+                continue;
+            }
+            idleArmed_ = false;
+            steps_.pop_front();
             continue;
         }
         if (!idleArmed_) {
@@ -85,11 +108,17 @@ bool HeadlessConsole::Advance(bool waitForKey) {
 
 bool HeadlessConsole::KeyWaiting() { return Advance(false); }
 
-void HeadlessConsole::IdleWait(std::span<WatchedFd> watched) {
+void HeadlessConsole::IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) {
     if (!watched.empty() && PollReadable(watched, 0) > 0) return;
     if (Advance(false)) return;
     const std::int64_t nextSecond = (nowMs_ / 1000 + 1) * 1000;
-    nowMs_ = std::min(nextSecond, idleUntil_);
+    if (steps_.front().kind == Step::RealWaitStep) {
+        PollReadable(watched, wakeWithinMs < 0 ? RealWaitStepMs : std::min(wakeWithinMs, RealWaitStepMs));
+        nowMs_ = std::min<std::int64_t>(nextSecond, nowMs_ + RealWaitStepMs);
+        return;
+    }
+    const std::int64_t woken = wakeWithinMs < 0 ? nextSecond : nowMs_ + wakeWithinMs;
+    nowMs_ = std::min({nextSecond, idleUntil_, woken});
 }
 
 std::uint8_t HeadlessConsole::NextKey() {

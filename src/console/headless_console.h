@@ -26,6 +26,10 @@ public:
     HeadlessConsole& Extended(std::uint8_t scanCode);    // 0, then the scan code
     HeadlessConsole& Idle(int milliseconds);             // no key for this long
     HeadlessConsole& Do(std::function<void()> action);   // run when the script reaches it
+    // Real time passes, up to limitMs, until done() holds: daemons answer in their own
+    // time. Meanwhile each idle wait watches its descriptors for a few real milliseconds,
+    // and the virtual clock moves on as much.
+    HeadlessConsole& WaitFor(std::function<bool()> done, int limitMs = 5000);
 
     bool KeyWaiting() override;
     std::uint8_t NextKey() override;
@@ -34,7 +38,7 @@ public:
     void Pause(int milliseconds) override { nowMs_ += milliseconds; }
     // The virtual clock moves on to its next full second, or less when the idle step ends
     // first; it stands still while a key or a ready descriptor is there.
-    void IdleWait(std::span<WatchedFd> watched) override;
+    void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 
@@ -48,11 +52,13 @@ public:
 
 private:
     struct Step {
-        enum Kind { KeyStep, IdleStep, ActionStep } kind;
+        enum Kind { KeyStep, IdleStep, ActionStep, RealWaitStep } kind;
         std::uint8_t key = 0;
         int idleMs = 0;
         std::function<void()> action;
+        std::function<bool()> done;
     };
+    static constexpr int RealWaitStepMs = 10;
     // Runs actions and finished idle steps at the head; true when a key is at the head.
     bool Advance(bool waitForKey);
 
@@ -60,6 +66,7 @@ private:
     std::int64_t nowMs_ = 0;
     bool idleArmed_ = false;
     std::int64_t idleUntil_ = 0;
+    long long realUntil_ = 0;
     int toneCount_ = 0;
     int lastToneHz_ = 0;
 };

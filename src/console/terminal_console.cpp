@@ -319,9 +319,10 @@ void TerminalConsole::Pause(int milliseconds) {
     Wait(MonotonicMs() + milliseconds, false);
 }
 
-void TerminalConsole::IdleWait(std::span<WatchedFd> watched) {
+void TerminalConsole::IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) {
     Flush();
-    Wait(MonotonicMs() + MsToNextSecond(), true, watched);
+    const int waitMs = wakeWithinMs < 0 ? MsToNextSecond() : std::min(MsToNextSecond(), wakeWithinMs);
+    Wait(MonotonicMs() + waitMs, true, watched);
 }
 
 // A tone cannot be held on a terminal: the bell rings once instead.

@@ -78,7 +78,7 @@ public:
     void ToneOn(int hz) override;
     void ToneOff() override {}
     void Pause(int milliseconds) override;
-    void IdleWait(std::span<WatchedFd> watched) override;
+    void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 

@@ -1,8 +1,10 @@
-// The running logger: the contest state and the console, folder and memory it works through.
+// The running logger: the contest state and the console, folder and memory it works through,
+// and the station's radio and keyer when there are any.
 #pragma once
 
 #include "model/state.h"
 #include "console/console.h"
+#include "station/station_link.h"
 #include "sys/folder.h"
 #include "sys/memory.h"
 
@@ -15,6 +17,7 @@ struct Logger {
     Console& con;
     Folder& dir;
     MemoryGauge& mem;
+    StationLink station;  // neither a radio nor a keyer unless one is configured
 };
 
 }  // namespace talven

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "station/morse_keyer.h"
+#include "station/radio.h"
 #include "sys/net_address.h"
 #include "sys/net_socket.h"
 
@@ -14,18 +15,18 @@ namespace talven {
 // Driven by the main loop like the rig client: poll Fd() for WantedEvents(), and call
 // OnTimer by NextDeadlineMs(). UDP has no connection; cwdaemon is known to answer by its
 // echo, and known not to by a missing echo or by the refusal the connected socket reports.
-class KeyerClient final : public MorseKeyer {
+class KeyerClient final : public MorseKeyer, public Polled {
 public:
     static constexpr long long kNoDeadline = std::numeric_limits<long long>::max();
     static constexpr int kStartSpeedWpm = 24;
 
     explicit KeyerClient(NetAddress address, int speedWpm = kStartSpeedWpm);
 
-    int Fd() const { return socket_.Fd(); }  // -1 until the first request
-    short WantedEvents() const;
-    void OnReady(short revents, long long nowMs);
-    void OnTimer(long long nowMs);
-    long long NextDeadlineMs() const { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
+    int Fd() const override { return socket_.Fd(); }  // -1 until the first request
+    short WantedEvents() const override;
+    void OnReady(short revents, long long nowMs) override;
+    void OnTimer(long long nowMs) override;
+    long long NextDeadlineMs() const override { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
 
     bool Send(std::string_view text, long long nowMs) override;
     void Abort(long long nowMs) override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "station/radio.h"
 #include "station/rig_answer.h"
 #include "sys/net_address.h"
 #include "sys/net_socket.h"
@@ -18,7 +19,7 @@ namespace talven {
 // monotonic time in milliseconds. Requests go one at a time, so that an answer always
 // belongs to the request before it; one missing for a second drops the connection, which
 // is tried again every few seconds.
-class RigClient {
+class RigClient final : public Radio {
 public:
     static constexpr long long kPollIntervalMs = 250;
     static constexpr long long kAnswerTimeoutMs = 1000;
@@ -27,23 +28,23 @@ public:
 
     explicit RigClient(NetAddress address);
 
-    int Fd() const { return socket_.Fd(); }  // -1 while there is no connection
-    short WantedEvents() const;
-    void OnReady(short revents, long long nowMs);
-    void OnTimer(long long nowMs);
+    int Fd() const override { return socket_.Fd(); }  // -1 while there is no connection
+    short WantedEvents() const override;
+    void OnReady(short revents, long long nowMs) override;
+    void OnTimer(long long nowMs) override;
     // When OnTimer is next due; at or before now: at once.
-    long long NextDeadlineMs() const;
+    long long NextDeadlineMs() const override;
 
-    bool Connected() const { return phase_ == Phase::Connected; }
+    bool Connected() const override { return phase_ == Phase::Connected; }
     const std::string& Problem() const { return problem_; }  // why not connected
-    std::optional<long long> FrequencyHz() const { return frequencyHz_; }
-    const std::string& Mode() const { return mode_; }  // empty until known
+    std::optional<long long> FrequencyHz() const override { return frequencyHz_; }
+    const std::string& Mode() const override { return mode_; }  // empty until known
     int LostAnswers() const { return lostAnswers_; }
     bool AwaitingAnswer() const { return outstanding_.has_value(); }
 
     // Each queues a request, sent by the next OnTimer or OnReady; false when not
     // connected (nothing is kept for a radio that may come back on another band).
-    bool SetFrequency(long long hz);
+    bool SetFrequency(long long hz) override;
     bool SendMorse(std::string_view text);
     bool SetMorseSpeed(int wpm);
     bool StopMorse();

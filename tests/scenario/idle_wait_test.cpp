@@ -17,8 +17,8 @@ namespace {
 class WaitRecorder : public HeadlessConsole {
 public:
     WaitRecorder() : HeadlessConsole(2026, 12, 22, 10, 5, 0) { start = NowMs(); }
-    void IdleWait(std::span<WatchedFd> watched) override {
-        HeadlessConsole::IdleWait(watched);
+    void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) override {
+        HeadlessConsole::IdleWait(watched, wakeWithinMs);
         waitEnds.push_back(NowMs() - start);
     }
     std::int64_t start = 0;
@@ -57,12 +57,12 @@ TEST_F(IdleWait, AReadyDescriptorEndsTheWaitAndIsMarked) {
     ASSERT_EQ(::pipe(ends), 0);
     WatchedFd watched[] = {{-1, true}, {ends[0], false}};
     con.Idle(5000);
-    con.IdleWait(watched);
+    con.IdleWait(watched, -1);
     EXPECT_FALSE(watched[1].ready);
     EXPECT_EQ(con.waitEnds.back(), 1000);
 
     ASSERT_EQ(::write(ends[1], "x", 1), 1);
-    con.IdleWait(watched);
+    con.IdleWait(watched, -1);
     EXPECT_FALSE(watched[0].ready);
     EXPECT_TRUE(watched[1].ready);
     EXPECT_EQ(con.waitEnds.back(), 1000);

@@ -140,4 +140,21 @@ bool WaitForTcpListener(int port, int waitMs) {
 
 void ShortPause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
+int RunToEnd(std::string_view program, std::vector<std::string> args) {
+    const std::string path = FindProgram(program);
+    if (path.empty()) return -1;
+    args.insert(args.begin(), path);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace talven::testing

@@ -39,6 +39,9 @@ private:
     std::string outputPath_;
 };
 
+// Runs a program found by FindProgram to its end; its exit code, -1 when it could not run.
+int RunToEnd(std::string_view program, std::vector<std::string> args);
+
 // Polls until a TCP connection to 127.0.0.1:port succeeds or waitMs passes.
 bool WaitForTcpListener(int port, int waitMs = 5000);
 

@@ -1,0 +1,28 @@
+// The station on the main screen: the idle wait that serves the radio and the keyer, the
+// band that follows the radio, and the keys that move the radio or key CW.
+#pragma once
+
+#include "core/logger.h"
+
+namespace talven {
+
+// One idle wait for a key, the station's descriptors and timers among what ends it; then
+// the station takes what came.
+void WaitForKeyOrStation(Logger& lg);
+// A new frequency of the radio on another band makes it the logging band, as a band key
+// does; the station line is brought up to date. True when the band changed.
+bool FollowStation(Logger& lg);
+
+// After a band key: the radio goes to the new band.
+void MoveRadioToBand(Logger& lg);
+// Enter on a call field of 4 to 6 digits, with a radio connected: the radio goes to that
+// many kHz. True when it was taken so.
+bool TuneToTypedFrequency(Logger& lg);
+// F1..F8: the message of the key, its macros filled in, goes to the keyer.
+void SendMessage(Logger& lg, int functionKey);
+// Esc while CW goes out stops it. True when it did.
+bool StopSending(Logger& lg);
+// PgUp and PgDn: faster or slower by one step.
+void ChangeKeyerSpeed(Logger& lg, int steps);
+
+}  // namespace talven

@@ -1,0 +1,60 @@
+// The radio and the keyer of the station as the main loop drives them: their descriptors
+// for the idle wait, their service after it, the frequencies the radio last had on each
+// band, and the messages of the function keys.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "station/morse_keyer.h"
+#include "station/radio.h"
+#include "station/station_settings.h"
+#include "sys/watched_fds.h"
+
+namespace talven {
+
+class StationLink {
+public:
+    static constexpr int kBands = 6;
+
+    // Neither a radio nor a keyer.
+    StationLink() = default;
+    // rigctld and cwdaemon as the settings name them.
+    explicit StationLink(const StationSettings& settings);
+    // Any radio and keyer, either of them absent.
+    StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings);
+
+    bool Configured() const { return radio_ != nullptr || keyer_ != nullptr; }
+    Radio* radio() const { return radio_.get(); }
+    MorseKeyer* keyer() const { return keyer_.get(); }
+    bool RadioConnected() const { return radio_ != nullptr && radio_->Connected(); }
+    const StationSettings& Settings() const { return settings_; }
+
+    // The descriptors to wake the idle wait, written from the front; gives how many.
+    std::size_t Watch(std::span<WatchedFd> into) const;
+    // How long the idle wait may last before a timer is due or a socket waits to be
+    // written, which a wait for input does not see; negative: as long as it likes.
+    int WakeWithinMs(long long nowMs) const;
+    // After a wait: each connection takes what its socket has for it and runs its timers.
+    // Never waits.
+    void Serve(long long nowMs);
+
+    // A frequency the radio reports for the first time since it last changed, or since
+    // the connection came; it becomes the band's last frequency.
+    std::optional<long long> TakeNewFrequency();
+    // Where a move to the band puts the radio: its last frequency there, else the CW end.
+    long long FrequencyForBand(int band) const;
+
+private:
+    std::unique_ptr<Radio> radio_;
+    std::unique_ptr<MorseKeyer> keyer_;
+    std::vector<Polled*> polled_;
+    StationSettings settings_;
+    std::optional<long long> followedHz_;
+    std::array<long long, kBands + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
+};
+
+}  // namespace talven

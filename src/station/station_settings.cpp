@@ -1,0 +1,31 @@
+// Checking the station's settings.
+#include "station/station_settings.h"
+
+#include "station/morse_keyer.h"
+
+namespace talven {
+
+std::array<std::string, kMessageKeys> StationSettings::DefaultMessages() {
+    std::array<std::string, kMessageKeys> messages;
+    for (int key = 1; key <= kMessageKeys; ++key) messages[static_cast<std::size_t>(key - 1)] = DefaultMessage(key);
+    return messages;
+}
+
+std::string SpeedProblem(int wpm) {
+    if (wpm >= MorseKeyer::kMinSpeedWpm && wpm <= MorseKeyer::kMaxSpeedWpm) return "";
+    return "the speed must be " + std::to_string(MorseKeyer::kMinSpeedWpm) + " to " +
+           std::to_string(MorseKeyer::kMaxSpeedWpm) + " wpm";
+}
+
+std::string StationSettingsProblem(const StationSettings& settings) {
+    if (settings.keyerOnRig && !settings.rig) return "the radio's keyer needs a radio";
+    if (settings.keyerOnRig && settings.keyer) return "the keyer is either the radio's or cwdaemon, not both";
+    if (std::string problem = SpeedProblem(settings.wpm); !problem.empty()) return problem;
+    for (int key = 1; key <= kMessageKeys; ++key) {
+        const std::string problem = MessageProblem(settings.messages[static_cast<std::size_t>(key - 1)]);
+        if (!problem.empty()) return "F" + std::to_string(key) + ": " + problem;
+    }
+    return "";
+}
+
+}  // namespace talven

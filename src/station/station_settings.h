@@ -1,0 +1,32 @@
+// The station's settings: where the radio and the keyer are reached, the speed, the cut
+// numbers and the messages of F1..F8; nothing configured leaves the logger without them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "station/messages.h"
+#include "sys/net_address.h"
+
+namespace talven {
+
+struct StationSettings {
+    static constexpr int kStartSpeedWpm = 28;
+
+    std::optional<NetAddress> rig;    // rigctld
+    std::optional<NetAddress> keyer;  // cwdaemon
+    bool keyerOnRig = false;          // the radio's own keyer, through rigctld
+    int wpm = kStartSpeedWpm;
+    CutNumbers cuts;
+    std::array<std::string, kMessageKeys> messages = DefaultMessages();
+
+    static std::array<std::string, kMessageKeys> DefaultMessages();
+};
+
+// Why a keying speed cannot be taken; empty when it can.
+std::string SpeedProblem(int wpm);
+// Why the settings do not go together, or one of them cannot be taken; empty when all can.
+std::string StationSettingsProblem(const StationSettings& settings);
+
+}  // namespace talven

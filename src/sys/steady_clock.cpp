@@ -1,0 +1,14 @@
+// The monotonic clock through clock_gettime.
+#include "sys/steady_clock.h"
+
+#include <ctime>
+
+namespace talven {
+
+long long SteadyMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace talven

@@ -1,0 +1,96 @@
+// The whole logger, headless, with hamlib's dummy radio behind a real rigctld and a real
+// cwdaemon keying nothing: the band follows the radio, a lost rigctld is shown and
+// survived, and a function key's message reaches the keyer.
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "console/keys.h"
+#include "model/state.h"
+#include "scenario/harness.h"
+#include "screen/station_line.h"
+#include "station/station_link.h"
+#include "support/daemon.h"
+#include "sys/net_address.h"
+
+namespace talven::testing {
+namespace {
+
+NetAddress Loopback(int port) { return ParseNetAddress("127.0.0.1:" + std::to_string(port)).address; }
+
+std::unique_ptr<Daemon> StartRigctld(int port) {
+    auto rigctld = std::make_unique<Daemon>(
+        "rigctld", std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
+    EXPECT_TRUE(WaitForTcpListener(port)) << rigctld->Output();
+    return rigctld;
+}
+
+// Another program on the same radio turns its dial.
+void TuneElsewhere(int port, long long hz) {
+    EXPECT_EQ(RunToEnd("rigctl", {"-m", "2", "-r", "127.0.0.1:" + std::to_string(port), "F", std::to_string(hz)}), 0);
+}
+
+struct StationWithRigctld : ::testing::Test {
+    StationWithRigctld() : port(FreeLoopbackPort(SOCK_STREAM)), rigctld(StartRigctld(port)) {
+        StationSettings settings;
+        settings.rig = Loopback(port);
+        sc.lg->station = StationLink(settings);
+    }
+    bool StationLineSays(std::string_view text) const { return sc.Row(StationRow).find(text) != std::string::npos; }
+
+    int port;
+    std::unique_ptr<Daemon> rigctld;
+    Scenario sc;
+};
+
+TEST_F(StationWithRigctld, TheBandFollowsTheRadioAndTheQsoIsLoggedOnIt) {
+    sc.StartUp().WaitFor([&] { return sc.lg->station.RadioConnected(); });
+    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); }).WaitFor([&] { return sc.st().CurrentBand == 3; });
+    sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
+    sc.Run();
+    EXPECT_EQ(sc.st().CurrentBand, 3) << sc.Row(StationRow);
+    ASSERT_EQ(sc.st().QsoCount, 1);
+    EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
+    // The log itself, read back by a later start, holds the QSO on 7 MHz.
+    Scenario later(sc.folderPath);
+    later.StartUp("Q1ABC", "0001", true);
+    later.Run();
+    ASSERT_EQ(later.st().QsoCount, 1);
+    EXPECT_EQ(later.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
+}
+
+TEST_F(StationWithRigctld, ALostRigctldIsShownLoggingGoesOnAndTheBandFollowsAgainAfterItsReturn) {
+    sc.StartUp().WaitFor([&] { return StationLineSays("145000.0 kHz"); });
+    sc.con.Do([&] { rigctld->Kill(); }).WaitFor([&] { return StationLineSays("Radio not connected"); });
+    sc.con.Do([&] { EXPECT_TRUE(StationLineSays("Radio not connected")) << sc.Row(StationRow); });
+    sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
+    sc.con.Do([&] {
+        EXPECT_EQ(sc.st().QsoCount, 1);
+        rigctld = StartRigctld(port);
+    });
+    sc.con.WaitFor([&] { return sc.lg->station.RadioConnected(); }, 10000);
+    sc.con.Do([&] { TuneElsewhere(port, 14'025'000); }).WaitFor([&] { return sc.st().CurrentBand == 4; });
+    sc.Run();
+    EXPECT_EQ(sc.st().CurrentBand, 4) << sc.Row(StationRow);
+    EXPECT_TRUE(StationLineSays("14025.0 kHz")) << sc.Row(StationRow);
+}
+
+TEST(StationWithCwdaemon, FunctionKeyOneReachesCwdaemonWithTheOwnCall) {
+    const int port = FreeLoopbackPort(SOCK_DGRAM);
+    Daemon cwdaemon("cwdaemon", {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)});
+    ASSERT_TRUE(cwdaemon.WaitForOutput("starting generator")) << cwdaemon.Output();
+    Scenario sc;
+    StationSettings settings;
+    settings.keyer = Loopback(port);
+    sc.lg->station = StationLink(settings);
+    sc.StartUp("Q1ABC").Extended(F1).WaitFor([&] {
+        return cwdaemon.Output().find("request: \"CQ TEST Q1ABC Q1ABC TEST\"") != std::string::npos;
+    });
+    sc.Run();
+    EXPECT_TRUE(cwdaemon.WaitForOutput("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon.Output();
+}
+
+}  // namespace
+}  // namespace talven::testing
