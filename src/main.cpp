@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,8 +15,10 @@
 #include "core/logger.h"
 #include "app/command_line.h"
 #include "app/main_loop.h"
-#include "app/station_settings.h"
+#include "app/settings_sections.h"
 #include "console/terminal_console.h"
+#include "logfile/exports.h"
+#include "screen/station_line.h"
 #include "sys/folder_lock.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
@@ -47,7 +50,29 @@ std::string AlreadyRunning(const talven::FolderLock& lock) {
     return message;
 }
 
-int RunLogger() {
+// The moment of the system clock, UT, for the stamp of the exported files.
+void ReadUtcNow(talven::CalendarDay& day, talven::ClockTime& time) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    day = {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+    time = {utc.tm_hour, utc.tm_min, utc.tm_sec};
+}
+
+// Writes the exports of a log file given on the command line: no terminal, no lock (the
+// files written are the exports beside that log, never the log).
+int ExportLog(const std::string& logPath, const talven::StationDetails& details) {
+    using namespace talven;
+    CalendarDay day;
+    ClockTime time;
+    ReadUtcNow(day, time);
+    const ExportResult result = ExportLogFile(logPath, details, day, time);
+    for (const std::string& written : result.written) std::printf("%s\n", written.c_str());
+    if (!result.error.empty()) return Fail(result.error);
+    return 0;
+}
+
+int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -55,8 +80,10 @@ int RunLogger() {
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
-        // No settings are read yet: neither a radio nor a keyer.
-        logger->station = StationLink(StationSettings{});
+        logger->station = StationLink(station);
+        logger->details = details;
+        // The station line stands on the row below the contest screen.
+        if (logger->station.Configured()) console.RequireRows(StationRow);
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;
@@ -82,9 +109,22 @@ int main(int argc, char** argv) {
     // The settings are read first: a bad file stops the start before the folder is touched.
     const bool named = !command.line.settingsFile.empty();
     const std::string settingsPath = named ? command.line.settingsFile : DefaultSettingsPath();
+    SettingsRead settings;
     if (!settingsPath.empty()) {
-        const SettingsRead settings = ReadSettingsFile(settingsPath, named, StationSettingSections());
+        settings = ReadSettingsFile(settingsPath, named, SettingSections());
         if (!settings.error.empty()) return Fail(SettingsErrorMessage(settingsPath, settings));
+    }
+    const StationDetails details = StationDetailsFrom(settings.settings);
+    if (!command.line.exportLog.empty()) return ExportLog(command.line.exportLog, details);
+
+    const StationSettingsRead station = StationSettingsOf(settings.settings, command.line);
+    if (!station.optionError.empty()) {
+        std::fprintf(stderr, "talven: %s\n%s", station.optionError.c_str(), UsageHint().c_str());
+        return UsageExit;
+    }
+    if (!station.problem.empty()) {
+        const bool fromOptions = !command.line.rig.empty() || !command.line.keyer.empty();
+        return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
 
     if (::chdir(command.line.folder.c_str()) != 0)
@@ -106,5 +146,5 @@ int main(int argc, char** argv) {
         std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
         return UnexpectedFailureExit;
     }
-    return RunLogger();
+    return RunLogger(station.station, details);
 }

@@ -5,7 +5,8 @@
 #include <getopt.h>
 #include <vector>
 
-#include "app/station_settings.h"
+#include "app/settings_sections.h"
+#include "sys/net_address.h"
 #include "model/version.h"
 
 namespace talven {
@@ -23,6 +24,16 @@ struct OptionEntry {
 constexpr OptionEntry Options[] = {
     {"config", 0, "FILE", "read the station's settings from FILE instead of talven.conf",
      [](CommandLine& line, const char* argument) { line.settingsFile = argument; }},
+    {"rig", 0, "ADDRESS", "follow the radio through rigctld at ADDRESS (HOST:PORT)",
+     [](CommandLine& line, const char* argument) { line.rig = argument; }},
+    {"keyer", 0, "ADDRESS", "send CW through cwdaemon at ADDRESS, or \"rig\" for the radio's keyer",
+     [](CommandLine& line, const char* argument) { line.keyer = argument; }},
+    {"no-rig", 0, nullptr, "leave the radio alone, whatever the settings say",
+     [](CommandLine& line, const char*) { line.noRig = true; }},
+    {"no-keyer", 0, nullptr, "send no CW, whatever the settings say",
+     [](CommandLine& line, const char*) { line.noKeyer = true; }},
+    {"export", 0, "LOGFILE", "write the Cabrillo and ADIF files of LOGFILE beside it, and exit",
+     [](CommandLine& line, const char* argument) { line.exportLog = argument; }},
     {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
     {"version", 'V', nullptr, "show the version and exit", [](CommandLine& line, const char*) { line.version = true; }},
 };
@@ -97,6 +108,37 @@ CommandLineRead ParseCommandLine(int argc, char** argv) {
     return read;
 }
 
+StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line) {
+    StationSettingsRead read;
+    StationSettings& station = read.station;
+    station = StationSettingsFrom(settings);
+    if (!line.rig.empty()) {
+        const NetAddressResult rig = ParseNetAddress(line.rig);
+        if (!rig.ok) read.optionError = "--rig " + line.rig + ": " + rig.reason;
+        station.rig = rig.address;
+    }
+    if (!line.keyer.empty()) {
+        station.keyer.reset();
+        station.keyerOnRig = line.keyer == "rig";
+        if (!station.keyerOnRig) {
+            const NetAddressResult keyer = ParseNetAddress(line.keyer);
+            if (!keyer.ok) read.optionError = "--keyer " + line.keyer + ": " + keyer.reason;
+            station.keyer = keyer.address;
+        }
+    }
+    // The radio's own keyer goes with the radio.
+    if (line.noRig) {
+        station.rig.reset();
+        station.keyerOnRig = false;
+    }
+    if (line.noKeyer) {
+        station.keyer.reset();
+        station.keyerOnRig = false;
+    }
+    read.problem = StationSettingsProblem(station);
+    return read;
+}
+
 std::string UsageText() {
     std::string text = "Usage: talven [OPTION]... [FOLDER]\n"
                        "Log the TALVEN CONTEST in real time, keeping the log and its files in FOLDER\n"
@@ -104,14 +146,15 @@ std::string UsageText() {
                        "\nOptions:\n";
     for (const OptionEntry& option : Options) {
         std::string label = OptionLabel(option);
-        label.resize(std::max<std::size_t>(label.size() + 2, 20), ' ');
+        label.resize(std::max<std::size_t>(label.size() + 2, 22), ' ');
         text.append("  ").append(label).append(option.meaning).append("\n");
     }
     text.append("\nFiles, in the contest folder (CALL is the own call, any \"/\" as \"-\"):\n"
                 "  CALL.all    the log, every QSO written the moment it is logged\n"
                 "  CALL.bak    the previous log, kept at each start\n"
                 "  CALL.sum    the summary sheet, written at quit\n"
-                "  CALL.cbr    the log in Cabrillo 3.0, written at quit\n"
+                "  CALL.cbr    the log in Cabrillo 3.0, written at quit, for the contest's robot\n"
+                "  CALL.adi    the log in ADIF 3.1, written at quit, for a station logbook\n"
                 "  Talven.ini  own call, band and number sent, kept between runs\n"
                 "  Talven.lst  an optional list of expected stations, one call a line\n"
                 "\nSettings of the station, read at start and never written:\n"

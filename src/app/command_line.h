@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "logfile/settings.h"
+#include "station/station_settings.h"
+
 namespace talven {
 
 struct CommandLine {
@@ -10,6 +13,12 @@ struct CommandLine {
     std::string settingsFile;    // --config; empty: the default place, which may be missing
     bool help = false;
     bool version = false;
+    // The radio and the keyer as given on the command line, over the settings file's.
+    std::string rig;    // --rig ADDRESS
+    std::string keyer;  // --keyer ADDRESS, or "rig"
+    bool noRig = false;
+    bool noKeyer = false;
+    std::string exportLog;  // --export LOGFILE: write its exports and end
 };
 
 struct CommandLineRead {
@@ -18,6 +27,15 @@ struct CommandLineRead {
 };
 
 CommandLineRead ParseCommandLine(int argc, char** argv);
+
+struct StationSettingsRead {
+    StationSettings station;
+    std::string optionError;  // a bad address given with --rig or --keyer
+    std::string problem;      // settings that do not go together
+};
+
+// The station's settings of the file with the command line's over them.
+StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line);
 
 std::string UsageText();        // --help
 std::string VersionText();      // --version

@@ -197,13 +197,18 @@ void TerminalConsole::MeasureTerminal() {
     winsize size{};
     const bool known = ::ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     size_ = known ? TerminalSize{size.ws_col, size.ws_row} : TerminalSize{ScreenModel::Width, ScreenModel::Height};
-    tooSmall_ = size_.columns < ScreenModel::Width || size_.rows < LeastTerminalRows;
+    tooSmall_ = size_.columns < ScreenModel::Width || size_.rows < leastRows_;
     noticeShown_ = false;
     renderer_.ShowRows(size_.rows);
 }
 
+void TerminalConsole::RequireRows(int rows) {
+    leastRows_ = rows;
+    MeasureTerminal();
+}
+
 void TerminalConsole::ShowTooSmallNotice() {
-    const std::string text = TooSmallNoticeText({ScreenModel::Width, LeastTerminalRows}, size_);
+    const std::string text = TooSmallNoticeText({ScreenModel::Width, leastRows_}, size_);
     std::string out = "\x1b[0m\x1b[2J";
     int row = 0;
     for (const std::string& line : WrapToWidth(text, size_.columns)) {

@@ -20,7 +20,7 @@ constexpr int ExitOnTerminate = 128 + SIGTERM;
 constexpr int ExitOnBreak = 255;
 
 // The fewest rows a terminal of 80 columns may have: the screen draws nothing below row 22,
-// so the rows under it need not be there.
+// so the rows under it need not be there; a station line on row 23 takes one more.
 constexpr int LeastTerminalRows = 22;
 
 // The terminal as it was: raw mode, the alternate screen and the key modes are undone
@@ -82,6 +82,10 @@ public:
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 
+    // The fewest rows the terminal must have for the program to be shown: rows is the
+    // lowest row anything is drawn on.
+    void RequireRows(int rows);
+
 private:
     // Shows the model, or the notice that the terminal is too small.
     void Flush();
@@ -109,6 +113,7 @@ private:
     TerminalRenderer renderer_;
     TerminalSize size_{};
     bool tooSmall_ = false;
+    int leastRows_ = LeastTerminalRows;
     bool noticeShown_ = false;
 };
 

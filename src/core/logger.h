@@ -4,6 +4,7 @@
 
 #include "model/state.h"
 #include "console/console.h"
+#include "logfile/station_details.h"
 #include "station/station_link.h"
 #include "sys/folder.h"
 #include "sys/memory.h"
@@ -17,7 +18,8 @@ struct Logger {
     Console& con;
     Folder& dir;
     MemoryGauge& mem;
-    StationLink station;  // neither a radio nor a keyer unless one is configured
+    StationLink station;     // neither a radio nor a keyer unless one is configured
+    StationDetails details;  // what the Cabrillo header carries that the log cannot know
 };
 
 }  // namespace talven

@@ -55,7 +55,7 @@ void ShowFarewell(Logger& lg) {
     lg.con.WriteText("Writing Summary file...");
     AppendScoreFooter(lg);
     WriteSummaryFile(lg);
-    WriteExportFiles(lg, StationDetails{});
+    WriteExportFiles(lg, lg.details);
     lg.con.Pause(1000);
     ResetScreen(lg.con);
     throw ProgramExit{0, ""};

@@ -95,6 +95,11 @@ TEST_F(UnixProgramTest, CommandLineAnswersWithoutATerminal) {
         {{".", "stray"}, 2, "", "talven: unexpected argument stray\n" + Hint},
         {{"no-such-folder"}, 1, "", "talven: cannot enter no-such-folder (No such file or directory)\n"},
         {{"--config", "missing.conf"}, 1, "", "talven: missing.conf: No such file or directory\n"},
+        {{"--rig", "nowhere"}, 2, "", "talven: --rig nowhere: no \":port\"\n" + Hint},
+        {{"--keyer", "1.2.3:6789"}, 2, "", "talven: --keyer 1.2.3:6789: host is not an IPv4 address, localhost or [IPv6 address]\n" + Hint},
+        {{"--keyer", "rig"}, 1, "", "talven: the radio's keyer needs a radio\n"},
+        {{"--export"}, 2, "", "talven: option --export needs an argument\n" + Hint},
+        {{"--export", "missing.all"}, 1, "", "talven: cannot open missing.all: No such file or directory\n"},
         {{}, 1, "", "talven: standard input and output must be a terminal\n"},
     };
     for (const Case& c : cases) {
@@ -124,7 +129,15 @@ TEST_F(UnixProgramTest, SettingsFileErrorsNameFileLineAndReason) {
         std::string error;  // after "talven: FILE"
     };
     const Case cases[] = {
-        {"# only a comment\n\n[rig]\nhost = localhost\n", ":3: unknown section [rig]"},
+        {"# only a comment\n\n[radio]\nhost = localhost\n", ":3: unknown section [radio]"},
+        {"[rig]\nhost = localhost\n", ":2: unknown key host in [rig]"},
+        {"[rig]\naddress = nowhere\n", ":2: bad value for address: no \":port\""},
+        {"[keyer]\naddress = 127.0.0.1:6789\nwpm = 70\n", ":3: bad value for wpm: the speed must be 10 to 50 wpm"},
+        {"[keyer]\ncut = 0\n", ":2: bad value for cut: \"0\" is not a digit and its letter, like 0T"},
+        {"[keyer]\naddress = rig\n", ": the radio's keyer needs a radio"},
+        {"[messages]\nf1 = CQ {FOO}\n", ":2: bad value for f1: unknown macro {FOO}"},
+        {"[cabrillo]\npower = MEDIUM\n",
+         ":2: bad value for power: \"MEDIUM\" is no CATEGORY-POWER value; it takes one of HIGH, LOW, QRP"},
         {"port = 4532\n", ":1: key port before any [section]"},
         {"[keyer\n", ":1: a section header without its closing ]"},
         {"# fine\njust words\n", ":2: neither [section], key = value nor # comment"},
@@ -140,10 +153,10 @@ TEST_F(UnixProgramTest, SettingsFileErrorsNameFileLineAndReason) {
     }
     // The default place is read the same way, XDG_CONFIG_HOME unset.
     const fs::path defaultFile = dir_ / ".config/talven/talven.conf";
-    WriteFile(defaultFile, "[rig]\n");
+    WriteFile(defaultFile, "[radio]\n");
     const Answer a = RunTalven(dir_, {});
     EXPECT_EQ(a.code, 1);
-    EXPECT_EQ(a.err, "talven: " + defaultFile.string() + ":1: unknown section [rig]\n");
+    EXPECT_EQ(a.err, "talven: " + defaultFile.string() + ":1: unknown section [radio]\n");
 }
 
 // With no settings file at all, talven starts as it always has.

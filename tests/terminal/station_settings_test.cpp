@@ -1,0 +1,114 @@
+// The station's settings file read by the real binary: a radio named in [rig] shows on the
+// station line and asks for a row more, and [cabrillo] fills the header of an export made
+// from the command line.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "model/formats.h"
+#include "support/daemon.h"
+#include "terminal/terminal_fixture.h"
+
+namespace talven {
+namespace {
+
+using namespace talven::testing;
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class StationSettingsTest : public TerminalTest {
+protected:
+    // The settings file in the place XDG_CONFIG_HOME gives.
+    PtyOptions WithSettings(const std::string& text) const {
+        WriteFile(dir_ / "config/talven/talven.conf", text);
+        PtyOptions o = Options();
+        o.env = {{"HOME", dir_.string()}, {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
+        return o;
+    }
+
+    void StartContest(PtySession& s) {
+        PassMemoryPrompt(s);
+        s.Send("Q1ABC\r");
+        ASSERT_TRUE(s.WaitForText(38, 10, "Q1ABC log is not found. OK?"));
+        s.Send(" ");
+        ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
+        s.Send("\x1b");
+        s.Pump(100);
+        s.Send("0007\r");
+        ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
+    }
+};
+
+TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
+    const int port = FreeLoopbackPort(SOCK_STREAM);
+    Daemon rigctld("rigctld", {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
+    ASSERT_TRUE(WaitForTcpListener(port)) << rigctld.Output();
+    PtySession s(WithSettings("# the station\n[rig]\naddress = 127.0.0.1:" + std::to_string(port) + "\n"));
+    StartContest(s);
+    // hamlib's dummy radio starts on 145 MHz in FM: outside the six bands.
+    ASSERT_TRUE(s.WaitForText(2, 23, "Radio 145000.0 kHz")) << s.Text(1, 23, 80);
+    EXPECT_EQ(s.CellAt(2, 23).fgIndex, AnsiLightGray);
+    EXPECT_EQ(s.CellAt(2, 23).bgIndex, AnsiBlack);
+    // Alt+B moves the radio to the CW end of the next band up from the band shown.
+    s.Send("\x1b" "b");
+    ASSERT_TRUE(s.WaitForText(2, 23, "Radio 3530.0 kHz")) << s.Text(1, 23, 80);
+}
+
+TEST_F(StationSettingsTest, WithAStationLineTheLeastTerminalHas23Rows) {
+    const int port = FreeLoopbackPort(SOCK_STREAM);
+    PtyOptions o = WithSettings("[rig]\naddress = 127.0.0.1:" + std::to_string(port) + "\n");
+    o.rows = 22;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small: talven needs 80x23, this one is 80x22."))
+        << s.Text(1, 1, 80);
+    s.Resize(80, 23);
+    ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+}
+
+TEST_F(StationSettingsTest, TheCabrilloSectionFillsTheHeaderOfAnExportedBackup) {
+    const fs::path folder = dir_ / "last year";
+    WriteFile(folder / "Q1ABC.bak", LogHeaderText("Q1ABC") +
+                                         MakeLogLine("DEC.22.2026", "14 ", "CW", "10:01", "K1AA     ", "0001", "0712",
+                                                     '1') +
+                                         "\r\n");
+    WriteFile(dir_ / "station.conf",
+              "[cabrillo]\nname = Ann Operator\naddress = 1 Main Street | 12345 Town\npower = LOW\n"
+              "station = PORTABLE\n");
+    // Without a terminal, as a script or a cron job would run it.
+    const std::string command = "cd '" + dir_.string() + "' && HOME=. '" + TALVEN_BINARY +
+                                "' --config station.conf --export 'last year/Q1ABC.bak' </dev/null 2>&1";
+    std::FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) out += buffer;
+    const int status = ::pclose(run);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(out, "last year/Q1ABC.cbr\nlast year/Q1ABC.adi\n");
+    const std::string cabrillo = ReadFile(folder / "Q1ABC.cbr");
+    for (const char* line : {"NAME: Ann Operator\r\n", "ADDRESS: 1 Main Street\r\nADDRESS: 12345 Town\r\n",
+                             "CATEGORY-POWER: LOW\r\n", "CATEGORY-STATION: PORTABLE\r\n", "EMAIL:\r\n"})
+        EXPECT_NE(cabrillo.find(line), std::string::npos) << line << cabrillo;
+    EXPECT_NE(ReadFile(folder / "Q1ABC.adi").find("<CALL:4>K1AA"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talven
