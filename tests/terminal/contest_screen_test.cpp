@@ -27,22 +27,6 @@ protected:
         content << in.rdbuf();
         return content.str();
     }
-
-    // Answers the dialogue: any key, the own call, "not found" when there is no log, and
-    // the number to send; returns when the main screen's status line is up.
-    void StartContest(PtySession& s, bool logExists) {
-        PassMemoryPrompt(s);
-        s.Send("Q1ABC\r");
-        if (!logExists) {
-            ASSERT_TRUE(s.WaitForText(38, 10, "Q1ABC log is not found. OK?"));
-            s.Send(" ");
-        }
-        ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
-        s.Send("\x1b");
-        s.Pump(100);  // a lone Esc is told from a key sequence by a short silence
-        s.Send("0007\r");
-        ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
-    }
 };
 
 TEST_F(ContestScreenTest, AWholeStartThenAQsoLoggedIntoTheLogFile) {

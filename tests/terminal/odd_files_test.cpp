@@ -90,15 +90,7 @@ protected:
 
     // The rest of the start-up, and a quit that writes every file.
     void RunToQuit(PtySession& s, bool logExists) {
-        if (!logExists) {
-            ASSERT_TRUE(s.WaitForText(38, 10, "Q1ABC log is not found. OK?"));
-            s.Send(" ");
-        }
-        ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
-        s.Send("\x1b");
-        s.Pump(100);  // a lone Esc is told from a key sequence by a short silence
-        s.Send("0007\r");
-        ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
+        AnswerTheRestOfTheStart(s, logExists);
         s.Send("\x1bx");
         s.Pump(100);
         s.Send("y");

@@ -42,18 +42,6 @@ protected:
         o.env = {{"HOME", dir_.string()}, {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
         return o;
     }
-
-    void StartContest(PtySession& s) {
-        PassMemoryPrompt(s);
-        s.Send("Q1ABC\r");
-        ASSERT_TRUE(s.WaitForText(38, 10, "Q1ABC log is not found. OK?"));
-        s.Send(" ");
-        ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
-        s.Send("\x1b");
-        s.Pump(100);
-        s.Send("0007\r");
-        ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
-    }
 };
 
 TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
@@ -61,7 +49,7 @@ TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
     Daemon rigctld("rigctld", {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
     ASSERT_TRUE(WaitForTcpListener(port)) << rigctld.Output();
     PtySession s(WithSettings("# the station\n[rig]\naddress = 127.0.0.1:" + std::to_string(port) + "\n"));
-    StartContest(s);
+    StartContest(s, false);
     // hamlib's dummy radio starts on 145 MHz in FM: outside the six bands.
     ASSERT_TRUE(s.WaitForText(2, 23, "Radio 145000.0 kHz")) << s.Text(1, 23, 80);
     EXPECT_EQ(s.CellAt(2, 23).fgIndex, AnsiLightGray);

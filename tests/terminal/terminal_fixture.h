@@ -35,6 +35,27 @@ protected:
         ASSERT_TRUE(s.WaitForText(32, 7, "OWN CALL:"));
     }
 
+    // After the own call Q1ABC: "not found" answered when there is no log, the number to
+    // send given; returns when the main screen is up.
+    void AnswerTheRestOfTheStart(PtySession& s, bool logExists) {
+        if (!logExists) {
+            ASSERT_TRUE(s.WaitForText(38, 10, "Q1ABC log is not found. OK?"));
+            s.Send(" ");
+        }
+        ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
+        s.Send("\x1b");
+        s.Pump(100);  // a lone Esc is told from a key sequence by a short silence
+        s.Send("0007\r");
+        ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
+    }
+
+    // The whole dialogue with own call Q1ABC, to the main screen.
+    void StartContest(PtySession& s, bool logExists) {
+        PassMemoryPrompt(s);
+        s.Send("Q1ABC\r");
+        AnswerTheRestOfTheStart(s, logExists);
+    }
+
     static void ExpectTerminalRestored(const PtySession& s) {
         EXPECT_FALSE(s.AltScreen());
         const termios t = s.Settings();
