@@ -83,6 +83,7 @@ struct Report {
     IdleFigures idle;        // no radio: the clock alone
     IdleFigures idle_radio;  // the radio polled as well
     std::string keyer_text;  // the last text that reached the keyer for F2
+    std::string frozen_station_line;  // row 23 after the keys with rigctld stopped
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -279,6 +280,7 @@ void WithRadio(const Options& o, Report& report, const std::vector<std::string>&
             // A poll or two go out unanswered before the first key.
             session.Listen(600);
             TypeCalls(session, report, o, calls, "radio frozen");
+            report.frozen_station_line = session.screen().Text(23, 1, 80);
             rigctld.Thaw();
         }
     }
@@ -466,6 +468,12 @@ void PrintLatency(const Report& r) {
         }
         std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", k.name.c_str(), k.latency.size(), k.latency.Median(),
                     k.latency.Percentile(0.9), k.latency.Percentile(0.99), k.latency.Max(), k.timeouts);
+    }
+    if (!r.frozen_station_line.empty()) {
+        std::string line = r.frozen_station_line;
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::printf("   radio frozen: rigctld stopped (SIGSTOP) with the connection open; the station line after\n"
+                    "   the keys: \"%s\"\n", line.c_str());
     }
     if (!r.keyer_text.empty())
         std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n", r.keyer_text.c_str());
