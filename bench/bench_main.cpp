@@ -14,6 +14,7 @@
 #include "dialogue.h"
 #include "fixtures.h"
 #include "session.h"
+#include "station_peers.h"
 #include "stats.h"
 
 namespace bench {
@@ -30,6 +31,7 @@ struct Options {
     int idle_seconds = 60;
     int startups = 20;
     int rewrites = 20;
+    int keyer_keys = 200;
 };
 
 constexpr int kStations = 2000;
@@ -65,12 +67,23 @@ struct StartUpSamples {
     Samples total, load, last;
 };
 
+// A stretch without keys: what the program spent and sent.
+struct IdleFigures {
+    double seconds = 0, cpu_ms = -1, wakeups = 0;
+    long bytes = 0, frames = 0, least = 0;
+    bool measured() const { return cpu_ms >= 0; }
+    double cpu_percent() const { return cpu_ms / (seconds * 1000) * 100; }
+    double wakeups_per_second() const { return wakeups / seconds; }
+};
+
 struct Report {
     std::deque<KeyStats> keys;  // a deque: the drills hold references while adding kinds
     std::vector<Memory> memory;
     StartUpSamples startup_empty, startup_full;
-    double idle_seconds = 0, idle_cpu_ms = -1, idle_wakeups = 0;
-    long idle_bytes = 0, idle_frames = 0, idle_least = 0;
+    IdleFigures idle;        // no radio: the clock alone
+    IdleFigures idle_radio;  // the radio polled as well
+    std::string keyer_text;  // the last text that reached the keyer for F2
+    std::string frozen_station_line;  // row 23 after the keys with rigctld stopped
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -196,7 +209,7 @@ void Rewrite(Session& session, Report& report, const Options& options, const std
     }
 }
 
-void Idle(Session& session, Report& report, const Options& options) {
+void Idle(Session& session, Report& report, const Options& options, IdleFigures& figures) {
     session.Quiet(100, 2000);
     Grid last = session.screen().grid();
     long least = 0;
@@ -217,12 +230,12 @@ void Idle(Session& session, Report& report, const Options& options) {
         report.problems.push_back("idle: the program ended while idle");
         return;
     }
-    report.idle_seconds = static_cast<double>(end - start) / 1e9;
-    report.idle_cpu_ms = static_cast<double>(cpu_end - cpu) / 1e6;
-    report.idle_bytes = session.bytes_received() - bytes;
-    report.idle_frames = session.screen().frame_ends() - frames;
-    report.idle_wakeups = static_cast<double>(wakeups() - switches);
-    report.idle_least = least;
+    figures.seconds = static_cast<double>(end - start) / 1e9;
+    figures.cpu_ms = static_cast<double>(cpu_end - cpu) / 1e6;
+    figures.bytes = session.bytes_received() - bytes;
+    figures.frames = session.screen().frame_ends() - frames;
+    figures.wakeups = static_cast<double>(wakeups() - switches);
+    figures.least = least;
 }
 
 Memory EndSession(Session& session, const std::string& name) {
@@ -240,6 +253,89 @@ bool StartUp(Session& session, Report& report, const std::string& what, StartUpT
     if (t.ok) return true;
     report.problems.push_back(what + ": start-up stopped waiting for " + t.stuck_at + "; the screen then:\n" + t.screen_dump);
     return false;
+}
+
+bool RadioFrequencyShown(const VtScreen& s) { return s.Text(23, 1, 80).find(" kHz") != std::string::npos; }
+
+// Typing with rigctld behind the program: first answering its polls, then stopped with
+// the connection still open, so that every poll goes unanswered while the keys come.
+// The idle stretch between the two shows what the polls cost when nothing else happens.
+void WithRadio(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    Rigctld rigctld;
+    if (!rigctld.ok()) {
+        report.problems.push_back("radio: " + rigctld.problem() + "; the drills with a radio were left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--rig", rigctld.address()}, folder.path(), o.truecolor);
+    if (StartUp(session, report, "typing session with a radio")) {
+        if (session.WaitFor(RadioFrequencyShown, 5000) < 0) {
+            report.problems.push_back("radio: the station line never showed the radio's frequency; it said \"" +
+                                      session.screen().Text(23, 1, 80) + "\"");
+        } else {
+            session.Quiet(50, 1000);
+            TypeCalls(session, report, o, calls, "radio polled");
+            Idle(session, report, o, report.idle_radio);
+            rigctld.Freeze();
+            // A poll or two go out unanswered before the first key.
+            session.Listen(600);
+            TypeCalls(session, report, o, calls, "radio frozen");
+            report.frozen_station_line = session.screen().Text(23, 1, 80);
+            rigctld.Thaw();
+        }
+    }
+    report.memory.push_back(EndSession(session, "typing with the radio polled, then frozen"));
+}
+
+// F2 sends the number to send. The bench stands where cwdaemon would, so the time is taken
+// as the datagram lands, and it answers each echo request as cwdaemon does when the text
+// has been keyed, so every F2 finds the keyer idle.
+void WithKeyer(const Options& o, Report& report) {
+    KeyerSocket keyer;
+    if (!keyer.ok()) {
+        report.problems.push_back("keyer: no UDP socket on 127.0.0.1; the F2 drill was left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--keyer", keyer.address()}, folder.path(), o.truecolor);
+    KeyStats& f2 = Stats(report, "F2 -> its text at the keyer's UDP port");
+    f2.timed_only = true;
+    if (StartUp(session, report, "F2 session with a keyer")) {
+        session.Quiet(50, 1000);
+        keyer.Drain();
+        int silent = 0;
+        for (int i = 0; i < o.keyer_keys && silent < 4; ++i) {
+            Answer a;
+            std::string datagram;
+            std::int64_t arrived = 0;
+            const std::int64_t written = NowNs();
+            session.child().Write("\x1bOQ");  // F2 as xterm sends it in its normal cursor mode
+            // The speed datagram, sent first when the socket opens, does not count.
+            while (keyer.Receive(1000, datagram, arrived)) {
+                if (datagram.empty() || datagram[0] == '\x1b') continue;
+                a.answered = true;
+                a.latency_ms = static_cast<double>(arrived - written) / 1e6;
+                report.keyer_text = datagram;
+                break;
+            }
+            std::string echo;
+            while (a.answered && keyer.Receive(500, echo, arrived)) {
+                if (echo.size() >= 2 && echo[0] == '\x1b' && echo[1] == 'h') {
+                    keyer.AnswerEcho(echo);
+                    break;
+                }
+            }
+            f2.Add(a, 0);
+            if (report.trace)
+                std::fprintf(stderr, "%-46s %9.3f ms \"%s\"%s\n", f2.name.c_str(), a.latency_ms, datagram.c_str(),
+                             a.answered ? "" : " (no datagram)");
+            silent = a.answered ? 0 : silent + 1;
+            // The key's effect on the terminal, and the echo taken in, before the next.
+            session.Quiet(5, 200);
+        }
+        if (silent >= 4) report.problems.push_back("keyer: F2 stopped reaching the keyer; the drill was cut short");
+    }
+    report.memory.push_back(EndSession(session, "F2 to the keyer"));
 }
 
 void Prepare(const TempFolder& folder, bool stations, bool backup, const std::vector<std::string>& calls) {
@@ -323,6 +419,11 @@ void Run(const Options& o, Report& report) {
         report.memory.push_back(EndSession(session, "typing, 2000-station list"));
     }
 
+    std::fprintf(stderr, "typing with a radio polled, %d s idle, then the radio frozen\n", o.idle_seconds);
+    WithRadio(o, report, calls);
+    std::fprintf(stderr, "F2 to the keyer (%d presses)\n", o.keyer_keys);
+    WithKeyer(o, report);
+
     std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos, kStations);
     {
         TempFolder folder("talven-bench", o.keep);
@@ -331,7 +432,7 @@ void Run(const Options& o, Report& report) {
         if (StartUp(session, report, "rewrite session")) {
             session.Quiet(50, 1000);
             Rewrite(session, report, o, folder.File(std::string(kOwnCall) + ".all"));
-            Idle(session, report, o);
+            Idle(session, report, o, report.idle);
         }
         report.memory.push_back(EndSession(session, "5000 QSOs + 2000 stations, Alt+Y, idle"));
     }
@@ -368,6 +469,14 @@ void PrintLatency(const Report& r) {
         std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", k.name.c_str(), k.latency.size(), k.latency.Median(),
                     k.latency.Percentile(0.9), k.latency.Percentile(0.99), k.latency.Max(), k.timeouts);
     }
+    if (!r.frozen_station_line.empty()) {
+        std::string line = r.frozen_station_line;
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::printf("   radio frozen: rigctld stopped (SIGSTOP) with the connection open; the station line after\n"
+                    "   the keys: \"%s\"\n", line.c_str());
+    }
+    if (!r.keyer_text.empty())
+        std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n", r.keyer_text.c_str());
 }
 
 void PrintBytes(const Report& r) {
@@ -393,18 +502,22 @@ void PrintBytes(const Report& r) {
     std::putchar('\n');
 }
 
-void PrintIdle(const Report& r) {
-    std::printf("\n3. Idle (no key): clock ticking, seconds shown\n");
-    if (r.idle_cpu_ms < 0) {
+void PrintIdleFigures(const IdleFigures& f) {
+    if (!f.measured()) {
         std::printf("   not measured\n");
         return;
     }
-    double percent = r.idle_cpu_ms / (r.idle_seconds * 1000) * 100;
     std::printf("   over %.1f s: CPU %.1f ms = %.3f%% of one core; %ld bytes (%.0f/s) in %ld frames, least %ld bytes;\n"
                 "   %.0f wakeups (context switches), %.2f per second; an hour idle costs %.2f s of CPU\n",
-                r.idle_seconds, r.idle_cpu_ms, percent, r.idle_bytes, static_cast<double>(r.idle_bytes) / r.idle_seconds,
-                r.idle_frames, r.idle_least, r.idle_wakeups, r.idle_wakeups / r.idle_seconds,
-                r.idle_cpu_ms / r.idle_seconds * 3600 / 1000);
+                f.seconds, f.cpu_ms, f.cpu_percent(), f.bytes, static_cast<double>(f.bytes) / f.seconds, f.frames, f.least,
+                f.wakeups, f.wakeups_per_second(), f.cpu_ms / f.seconds * 3600 / 1000);
+}
+
+void PrintIdle(const Report& r) {
+    std::printf("\n3. Idle (no key): clock ticking, seconds shown\n");
+    PrintIdleFigures(r.idle);
+    std::printf("   the same with the radio polled (rigctld -m 1, about every 250 ms):\n");
+    PrintIdleFigures(r.idle_radio);
 }
 
 void PrintStartUp(const Report& r) {
@@ -445,11 +558,23 @@ void PrintGoals(const Report& r) {
         std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
                     Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
     }
-    bool idle = r.idle_cpu_ms >= 0;
-    std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
-                Verdict(idle, idle && r.idle_cpu_ms / (r.idle_seconds * 1000) * 100 < 0.02));
+    for (const char* where : {"radio polled", "radio frozen"}) {
+        const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
+        bool measured = k && !k->latency.empty() && k->timeouts == 0;
+        std::printf("   %-62s %s\n", (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
+                    Verdict(measured, measured && k->latency.Median() < 1 && k->latency.Percentile(0.99) < 3));
+    }
+    const KeyStats* f2 = Find(r, "F2 -> its text at the keyer's UDP port");
+    bool keyed = f2 && !f2->latency.empty() && f2->timeouts == 0;
+    std::printf("   %-62s %s\n", "F2 -> the number to send at the keyer < 1 ms median",
+                Verdict(keyed, keyed && f2->latency.Median() < 1));
+    const IdleFigures& idle = r.idle;
+    std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core", Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));
     std::printf("   %-62s %s\n", "idle wakeups <= 1.5 a second (one for each second shown)",
-                Verdict(idle, idle && r.idle_wakeups / r.idle_seconds <= 1.5));
+                Verdict(idle.measured(), idle.measured() && idle.wakeups_per_second() <= 1.5));
+    const IdleFigures& polled = r.idle_radio;
+    std::printf("   %-62s %s\n", "idle wakeups with the radio polled <= 5.5 a second (4 polls + 1)",
+                Verdict(polled.measured(), polled.measured() && polled.wakeups_per_second() <= 5.5));
     const Samples& last = r.startup_full.last;
     const Samples& load = r.startup_full.load;
     std::printf("   %-62s %s\n", "start-up 5000 QSOs + 2000 stations, last key -> main < 50 ms",
@@ -498,8 +623,9 @@ std::string FindBinary(const char* argv0) {
 void Usage() {
     std::puts("usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
               "                    [--truecolor] [--keep] [--trace]\n"
-              "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites)\n"
-              "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites); default\n"
+              "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2)\n"
+              "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2);\n"
+              "               default\n"
               "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
               "  --idle       seconds of the idle measurement\n"
               "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
@@ -537,7 +663,7 @@ int main(int argc, char** argv) {
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
-    if (o.quick) o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3;
+    if (o.quick) o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);
