@@ -21,6 +21,7 @@ constexpr std::size_t LongestSequence = 32;  // a longer "sequence" is line nois
 enum class Modifier { None, Shift, Ctrl, Alt };
 
 // The keys that come as sequences, and their scan codes plain, with Shift, Ctrl and Alt.
+// clang-format off
 enum NamedKey {
     KeyUp, KeyDown, KeyRight, KeyLeft, KeyHome, KeyEnd, KeyIns, KeyDel, KeyPgUp, KeyPgDn,
     KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
@@ -43,6 +44,7 @@ constexpr std::array<std::array<std::uint8_t, 4>, NoKey> ScanCodes = {{
     {133, 135, 137, 139},  // F11
     {134, 136, 138, 140},  // F12
 }};
+// clang-format on
 constexpr std::uint8_t ShiftTabScan = 15;
 
 // Alt with a letter, by the letter a..z.

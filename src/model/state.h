@@ -31,6 +31,7 @@ struct FrequencyPrefix {
     int band;
 };
 // Band names, frequencies in kHz or MHz and wavelengths in metres, first match wins.
+// clang-format off
 inline constexpr std::array<FrequencyPrefix, 18> FrequencyPrefixTable = {{
     {"1.", 1}, {"16", 1}, {"18", 1}, {"19", 1},
     {"3.", 2}, {"35", 2}, {"36", 2}, {"37", 2}, {"80", 2},
@@ -39,6 +40,7 @@ inline constexpr std::array<FrequencyPrefix, 18> FrequencyPrefixTable = {{
     {"21", 5}, {"15", 5},
     {"28", 6}, {"10", 6},
 }};
+// clang-format on
 
 inline constexpr std::string_view FarewellText = "GOOD LUCK IN THE CONTEST !";
 

@@ -85,6 +85,7 @@ private:
     std::uint8_t length_ = 0;
 };
 
+// clang-format off
 template <std::size_t N, std::size_t M>
 bool operator==(const Text<N>& a, const Text<M>& b) { return a.view() == b.view(); }
 template <std::size_t N>
@@ -102,6 +103,7 @@ template <std::size_t N>
 std::string operator+(std::string_view a, const Text<N>& b) { return std::string(a).append(b.view()); }
 template <std::size_t N>
 std::string operator+(const std::string& a, const Text<N>& b) { return std::string(a).append(b.view()); }
+// clang-format on
 
 // A field of a fixed-column line: text cut or blank-padded to exactly width characters,
 // so that a short value never moves the columns after it.

@@ -11,6 +11,7 @@ TEST(BandFromText, BandNamesFrequenciesAndWavelengths) {
     const struct {
         const char* text;
         int band;
+    // clang-format off
     } cases[] = {
         // Band names as the log writes them.
         {"1.8", 1}, {"3.5", 2}, {"7  ", 3}, {"14 ", 4}, {"21 ", 5}, {"28 ", 6},
@@ -26,6 +27,7 @@ TEST(BandFromText, BandNamesFrequenciesAndWavelengths) {
         // Nothing matches: band 1.
         {"29", 1}, {"29600", 1}, {"50", 1}, {"8", 1}, {"1", 1}, {"3", 1}, {"", 1}, {" 7", 1}, {"X", 1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(BandFromText(c.text), c.band) << '"' << c.text << '"';
 }
 
@@ -33,6 +35,7 @@ TEST(CallSuffix, LettersAfterTheLastDigitBeforeBlankOrSlash) {
     const struct {
         const char* call;
         const char* suffix;
+    // clang-format off
     } cases[] = {
         {"Q1ABC", "ABC"},     {"Q1ABC/P", "ABC"},  {"Q3A", "A"},        {"Q3A/P", "A"},
         {"QK3XYZW", "XYZ"},   {"4Q2ABCD", "ABC"},  {"q1abc", ""},       {"Q12AB", "AB"},
@@ -43,6 +46,7 @@ TEST(CallSuffix, LettersAfterTheLastDigitBeforeBlankOrSlash) {
         // No digit at all.
         {"ABCD", ""},         {"DL/ABCD", ""},     {"        ", ""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(CallSuffix(c.call), c.suffix) << '"' << c.call << '"';
 }
 

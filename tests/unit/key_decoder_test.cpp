@@ -37,6 +37,7 @@ struct Case {
 };
 
 // One key's bytes each, as each terminal family sends them.
+// clang-format off
 const std::vector<Case> FamilySequences = {
     // xterm, VTE, kitty, alacritty, Windows Terminal: CSI and SS3 forms
     {"\x1b[A", Ext(Up)}, {"\x1b[B", Ext(Down)}, {"\x1b[C", Ext(Right)}, {"\x1b[D", Ext(Left)},
@@ -68,6 +69,7 @@ const std::vector<Case> FamilySequences = {
     // Shift+Tab; a character of code page 437 (ä) in UTF-8
     {"\x1b[Z", {0, 15}}, {"\xc3\xa4", {0x84}},
 };
+// clang-format on
 
 Keys KeysOf(const DecodeResult& r) { return Keys(r.keys.begin(), r.keys.end()); }
 

@@ -13,6 +13,7 @@ TEST(StationDetailsCheck, CategoriesTakeExactlyTheCabrilloValues) {
         Check check;
         const char* value;
         bool valid;
+    // clang-format off
     } cases[] = {
         {CheckPowerCategory, "HIGH", true},          {CheckPowerCategory, "LOW", true},
         {CheckPowerCategory, "QRP", true},           {CheckPowerCategory, "", true},
@@ -30,6 +31,7 @@ TEST(StationDetailsCheck, CategoriesTakeExactlyTheCabrilloValues) {
         {CheckAssistedCategory, "ASSISTED", true},   {CheckAssistedCategory, "NON-ASSISTED", true},
         {CheckAssistedCategory, "NONASSISTED", false}, {CheckAssistedCategory, "ONE", false},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(c.check(c.value).empty(), c.valid) << c.value;
 }
 
