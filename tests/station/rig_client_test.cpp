@@ -25,11 +25,10 @@ using testing::TurnUntil;
 
 constexpr long long kDummyRigStartHz = 145'000'000;
 
+std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; }
+
 std::unique_ptr<Daemon> StartRigctld(int port) {
-    auto rigctld = std::make_unique<Daemon>("rigctld", std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t",
-                                                                                 std::to_string(port)});
-    EXPECT_TRUE(testing::WaitForTcpListener(port)) << rigctld->Output();
-    return rigctld;
+    return testing::StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM);
 }
 
 // Runs rigctl as another program on the same radio would.
@@ -53,9 +52,10 @@ int RunRigctl(int port, const std::vector<std::string>& command) {
 
 class RigClientTest : public ::testing::Test {
 protected:
-    RigClientTest()
-        : port_(testing::FreeLoopbackPort(SOCK_STREAM)),
-          rigctld_(StartRigctld(port_)),
+    RigClientTest() : RigClientTest(testing::StartOnFreePort("rigctld", RigctldArgs, SOCK_STREAM)) {}
+    explicit RigClientTest(testing::DaemonOnPort started)
+        : port_(started.port),
+          rigctld_(std::move(started.daemon)),
           rig_(ParseNetAddress("127.0.0.1:" + std::to_string(port_)).address) {}
 
     bool FrequencyBecomes(long long hz, int waitMs = 3000) {

@@ -20,11 +20,12 @@ namespace {
 
 NetAddress Loopback(int port) { return ParseNetAddress("127.0.0.1:" + std::to_string(port)).address; }
 
-std::unique_ptr<Daemon> StartRigctld(int port) {
-    auto rigctld = std::make_unique<Daemon>(
-        "rigctld", std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
-    EXPECT_TRUE(WaitForTcpListener(port)) << rigctld->Output();
-    return rigctld;
+std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; }
+
+std::unique_ptr<Daemon> StartRigctld(int port) { return StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM); }
+
+std::vector<std::string> CwdaemonArgs(int port) {
+    return {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)};
 }
 
 // Another program on the same radio turns its dial.
@@ -33,7 +34,8 @@ void TuneElsewhere(int port, long long hz) {
 }
 
 struct StationWithRigctld : ::testing::Test {
-    StationWithRigctld() : port(FreeLoopbackPort(SOCK_STREAM)), rigctld(StartRigctld(port)) {
+    StationWithRigctld() : StationWithRigctld(StartOnFreePort("rigctld", RigctldArgs, SOCK_STREAM)) {}
+    explicit StationWithRigctld(DaemonOnPort started) : port(started.port), rigctld(std::move(started.daemon)) {
         StationSettings settings;
         settings.rig = Loopback(port);
         sc.lg->station = StationLink(settings);
@@ -78,8 +80,9 @@ TEST_F(StationWithRigctld, ALostRigctldIsShownLoggingGoesOnAndTheBandFollowsAgai
 }
 
 TEST(StationWithCwdaemon, FunctionKeyOneReachesCwdaemonWithTheOwnCall) {
-    const int port = FreeLoopbackPort(SOCK_DGRAM);
-    Daemon cwdaemon("cwdaemon", {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)});
+    DaemonOnPort started = StartOnFreePort("cwdaemon", CwdaemonArgs, SOCK_DGRAM);
+    const int port = started.port;
+    Daemon& cwdaemon = *started.daemon;
     ASSERT_TRUE(cwdaemon.WaitForOutput("starting generator")) << cwdaemon.Output();
     Scenario sc;
     StationSettings settings;
