@@ -107,10 +107,14 @@ TEST_F(RigClientTest, ReportsAKilledRigctldAndReconnectsAfterItsRestart) {
     clock_.Skip(RigClient::kRetryIntervalMs);
     testing::Turn(rig_, clock_);
     EXPECT_FALSE(rig_.Connected());
+    // The refusal may come back only on a later turn; waiting for it here keeps it from
+    // putting the retry after the restart a whole interval on.
+    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return rig_.Fd() == -1; }));
+    EXPECT_FALSE(rig_.Connected());
 
     rigctld_ = StartRigctld(port_);
     clock_.Skip(RigClient::kRetryIntervalMs);
-    // The refusal may have been seen only now, putting the next retry a whole interval on.
+    // Should the retry still meet a refusal, the next one is a whole interval on.
     EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryIntervalMs)) << rig_.Problem();
 }
 
