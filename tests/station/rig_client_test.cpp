@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -29,25 +28,6 @@ std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0
 
 std::unique_ptr<Daemon> StartRigctld(int port) {
     return testing::StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM);
-}
-
-// Runs rigctl as another program on the same radio would.
-int RunRigctl(int port, const std::vector<std::string>& command) {
-    const std::string path = testing::FindProgram("rigctl");
-    if (path.empty()) return -1;
-    std::vector<std::string> args = {path, "-m", "2", "-r", "127.0.0.1:" + std::to_string(port)};
-    args.insert(args.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class RigClientTest : public ::testing::Test {
@@ -79,7 +59,7 @@ TEST_F(RigClientTest, ConnectsAndReadsTheRadiosFrequencyAndMode) {
 
 TEST_F(RigClientTest, FollowsAFrequencySetByAnotherProgram) {
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
-    ASSERT_EQ(RunRigctl(port_, {"F", "7012000"}), 0);
+    ASSERT_EQ(testing::RunRigctl(port_, {"F", "7012000"}), 0);
     ASSERT_TRUE(FrequencyBecomes(7'012'000)) << rig_.Problem();
     EXPECT_EQ(BandOfFrequencyHz(*rig_.FrequencyHz()), 3);
 }

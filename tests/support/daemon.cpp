@@ -239,6 +239,14 @@ DaemonOnPort StartOnFreePort(std::string_view program, const std::function<std::
     return started;
 }
 
+int RunRigctl(int port, const std::vector<std::string>& command, int attempts) {
+    std::vector<std::string> args = {"-m", "2", "-r", "127.0.0.1:" + std::to_string(port)};
+    args.insert(args.end(), command.begin(), command.end());
+    int code = -1;
+    for (int attempt = 0; attempt < attempts && code != 0; ++attempt) code = RunToEnd("rigctl", args);
+    return code;
+}
+
 void ShortPause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 int RunToEnd(std::string_view program, std::vector<std::string> args) {

@@ -71,6 +71,11 @@ struct DaemonOnPort {
 DaemonOnPort StartOnFreePort(std::string_view program, const std::function<std::vector<std::string>(int)>& argsFor,
                              int socketType);
 
+// Runs rigctl on the network radio at 127.0.0.1:port, as another program on the same radio
+// would. A slowed rigctld can make it give up, so a request that is safe to repeat is tried
+// up to attempts times while rigctl fails; rigctl's last exit code.
+int RunRigctl(int port, const std::vector<std::string>& command, int attempts = 3);
+
 // Sleeps a short while; the polling helpers' step.
 void ShortPause();
 
