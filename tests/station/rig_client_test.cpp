@@ -124,6 +124,7 @@ TEST_F(RigClientTest, AFrozenRigctldLosesTheRequestAfterASecondWithoutBlocking) 
 
     // Thawed, it answers a fresh connection; the late answers died with the old one.
     rigctld_->Resume();
+    ASSERT_TRUE(rigctld_->WaitUntilSessionsEnd(port_)) << rigctld_->Output();
     clock_.Skip(RigClient::kAnswerTimeoutMs + RigClient::kRetryIntervalMs);
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     EXPECT_EQ(rig_.LostAnswers(), 1);

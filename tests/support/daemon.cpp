@@ -54,8 +54,9 @@ bool Bindable(int port, int socketType) {
     return bound;
 }
 
-// The inodes of the sockets bound to 127.0.0.1:port, listening ones only for TCP.
-std::set<unsigned long> LoopbackSocketInodes(int port, int socketType) {
+// The inodes of the sockets bound to 127.0.0.1:port; for TCP the listening ones, or with
+// sessions the connections accepted on it.
+std::set<unsigned long> LoopbackSocketInodes(int port, int socketType, bool sessions = false) {
     std::ifstream table(socketType == SOCK_STREAM ? "/proc/net/tcp" : "/proc/net/udp");
     std::set<unsigned long> inodes;
     std::string line;
@@ -69,7 +70,7 @@ std::set<unsigned long> LoopbackSocketInodes(int port, int socketType) {
         }
         constexpr unsigned kListen = 0x0A;
         const bool ours = ntohl(address) == INADDR_LOOPBACK || address == 0;
-        if (ours && static_cast<int>(localPort) == port && (socketType != SOCK_STREAM || state == kListen)) {
+        if (ours && static_cast<int>(localPort) == port && (socketType != SOCK_STREAM || (state == kListen) != sessions)) {
             inodes.insert(inode);
         }
     }
@@ -154,10 +155,8 @@ bool Daemon::Exited() {
     return true;
 }
 
-bool Daemon::Listens(int port, int socketType) const {
-    if (pid_ <= 0) return false;
-    const std::set<unsigned long> inodes = LoopbackSocketInodes(port, socketType);
-    if (inodes.empty()) return false;
+bool Daemon::Holds(const std::set<unsigned long>& inodes) const {
+    if (pid_ <= 0 || inodes.empty()) return false;
     std::error_code error;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
         const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
@@ -165,6 +164,17 @@ bool Daemon::Listens(int port, int socketType) const {
         if (!error && std::sscanf(target.c_str(), "socket:[%lu]", &inode) == 1 && inodes.count(inode)) return true;
     }
     return false;
+}
+
+bool Daemon::Listens(int port, int socketType) const { return Holds(LoopbackSocketInodes(port, socketType)); }
+
+bool Daemon::WaitUntilSessionsEnd(int port, int waitMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (Holds(LoopbackSocketInodes(port, SOCK_STREAM, true))) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        ShortPause();
+    }
+    return true;
 }
 
 bool Daemon::WaitUntilListening(int port, int socketType, int waitMs) {

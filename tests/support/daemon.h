@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     bool Listens(int port, int socketType) const;
     // Polls until the program listens on the port; false at once when it ends first.
     bool WaitUntilListening(int port, int socketType, int waitMs = 10000);
+    // Polls until the program holds no TCP connection accepted on the port. rigctld may
+    // reset or close a connection that arrives while it is ending another client's session;
+    // a test that has just left one waits for this before connecting afresh.
+    bool WaitUntilSessionsEnd(int port, int waitMs = 10000) const;
     void Kill();    // SIGKILL and reaped
     void Pause();   // SIGSTOP
     void Resume();  // SIGCONT
@@ -48,6 +53,9 @@ public:
     bool WaitForOutput(std::string_view text, int waitMs = 5000) const;
 
 private:
+    // Whether one of the program's file descriptors is one of these sockets.
+    bool Holds(const std::set<unsigned long>& inodes) const;
+
     pid_t pid_ = -1;
     std::string outputPath_;
 };
