@@ -187,12 +187,20 @@ bool Daemon::WaitUntilListening(int port, int socketType, int waitMs) {
     return Listens(port, socketType);
 }
 
+// A signal lands when the kernel gets round to it; until the stop is reported the daemon
+// may still answer, and a test of a frozen daemon would be testing a live one.
 void Daemon::Pause() {
-    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGSTOP);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
 }
 
 void Daemon::Resume() {
-    if (pid_ > 0) ::kill(pid_, SIGCONT);
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);
+    int status = 0;
+    ::waitpid(pid_, &status, WCONTINUED);
 }
 
 std::string Daemon::Output() const {

@@ -45,8 +45,8 @@ public:
     // a test that has just left one waits for this before connecting afresh.
     bool WaitUntilSessionsEnd(int port, int waitMs = 10000) const;
     void Kill();    // SIGKILL and reaped
-    void Pause();   // SIGSTOP
-    void Resume();  // SIGCONT
+    void Pause();   // SIGSTOP, returning once it has stopped
+    void Resume();  // SIGCONT, returning once it runs again
 
     std::string Output() const;
     // Polls the output until text appears or waitMs passes.
