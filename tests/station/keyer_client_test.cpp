@@ -20,12 +20,16 @@ using testing::TurnUntil;
 
 NetAddress Loopback(int port) { return ParseNetAddress("127.0.0.1:" + std::to_string(port)).address; }
 
+std::vector<std::string> CwdaemonArgs(int port) {
+    return {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)};
+}
+
 class KeyerClientTest : public ::testing::Test {
 protected:
-    KeyerClientTest()
-        : port_(testing::FreeLoopbackPort(SOCK_DGRAM)),
-          cwdaemon_(std::make_unique<Daemon>("cwdaemon", std::vector<std::string>{"-n", "-d", "null", "-x", "n", "-y",
-                                                                                  "i", "-p", std::to_string(port_)})),
+    KeyerClientTest() : KeyerClientTest(testing::StartOnFreePort("cwdaemon", CwdaemonArgs, SOCK_DGRAM)) {}
+    explicit KeyerClientTest(testing::DaemonOnPort started)
+        : port_(started.port),
+          cwdaemon_(std::move(started.daemon)),
           // The fastest speed keeps the waits for the end of sending short.
           keyer_(Loopback(port_), MorseKeyer::kMaxSpeedWpm - MorseKeyer::kSpeedStepWpm) {
         EXPECT_TRUE(cwdaemon_->WaitForOutput("starting generator")) << cwdaemon_->Output();

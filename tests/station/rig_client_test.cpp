@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,37 +24,18 @@ using testing::TurnUntil;
 
 constexpr long long kDummyRigStartHz = 145'000'000;
 
-std::unique_ptr<Daemon> StartRigctld(int port) {
-    auto rigctld = std::make_unique<Daemon>("rigctld", std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t",
-                                                                                 std::to_string(port)});
-    EXPECT_TRUE(testing::WaitForTcpListener(port)) << rigctld->Output();
-    return rigctld;
-}
+std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; }
 
-// Runs rigctl as another program on the same radio would.
-int RunRigctl(int port, const std::vector<std::string>& command) {
-    const std::string path = testing::FindProgram("rigctl");
-    if (path.empty()) return -1;
-    std::vector<std::string> args = {path, "-m", "2", "-r", "127.0.0.1:" + std::to_string(port)};
-    args.insert(args.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::unique_ptr<Daemon> StartRigctld(int port) {
+    return testing::StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM);
 }
 
 class RigClientTest : public ::testing::Test {
 protected:
-    RigClientTest()
-        : port_(testing::FreeLoopbackPort(SOCK_STREAM)),
-          rigctld_(StartRigctld(port_)),
+    RigClientTest() : RigClientTest(testing::StartOnFreePort("rigctld", RigctldArgs, SOCK_STREAM)) {}
+    explicit RigClientTest(testing::DaemonOnPort started)
+        : port_(started.port),
+          rigctld_(std::move(started.daemon)),
           rig_(ParseNetAddress("127.0.0.1:" + std::to_string(port_)).address) {}
 
     bool FrequencyBecomes(long long hz, int waitMs = 3000) {
@@ -79,7 +59,7 @@ TEST_F(RigClientTest, ConnectsAndReadsTheRadiosFrequencyAndMode) {
 
 TEST_F(RigClientTest, FollowsAFrequencySetByAnotherProgram) {
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
-    ASSERT_EQ(RunRigctl(port_, {"F", "7012000"}), 0);
+    ASSERT_EQ(testing::RunRigctl(port_, {"F", "7012000"}), 0);
     ASSERT_TRUE(FrequencyBecomes(7'012'000)) << rig_.Problem();
     EXPECT_EQ(BandOfFrequencyHz(*rig_.FrequencyHz()), 3);
 }
@@ -107,10 +87,14 @@ TEST_F(RigClientTest, ReportsAKilledRigctldAndReconnectsAfterItsRestart) {
     clock_.Skip(RigClient::kRetryIntervalMs);
     testing::Turn(rig_, clock_);
     EXPECT_FALSE(rig_.Connected());
+    // The refusal may come back only on a later turn; waiting for it here keeps it from
+    // putting the retry after the restart a whole interval on.
+    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return rig_.Fd() == -1; }));
+    EXPECT_FALSE(rig_.Connected());
 
     rigctld_ = StartRigctld(port_);
     clock_.Skip(RigClient::kRetryIntervalMs);
-    // The refusal may have been seen only now, putting the next retry a whole interval on.
+    // Should the retry still meet a refusal, the next one is a whole interval on.
     EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryIntervalMs)) << rig_.Problem();
 }
 
@@ -140,6 +124,7 @@ TEST_F(RigClientTest, AFrozenRigctldLosesTheRequestAfterASecondWithoutBlocking) 
 
     // Thawed, it answers a fresh connection; the late answers died with the old one.
     rigctld_->Resume();
+    ASSERT_TRUE(rigctld_->WaitUntilSessionsEnd(port_)) << rigctld_->Output();
     clock_.Skip(RigClient::kAnswerTimeoutMs + RigClient::kRetryIntervalMs);
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     EXPECT_EQ(rig_.LostAnswers(), 1);

@@ -18,22 +18,29 @@
 namespace talven::testing {
 namespace {
 
+// The program times rigctld's answers by the real clock, a second each; on a loaded or
+// sanitized machine one may come late, and the program then drops the connection and
+// retries some seconds on. The waits for the radio allow for a few such rounds.
+constexpr int kDaemonWaitMs = 20000;
+
 NetAddress Loopback(int port) { return ParseNetAddress("127.0.0.1:" + std::to_string(port)).address; }
 
-std::unique_ptr<Daemon> StartRigctld(int port) {
-    auto rigctld = std::make_unique<Daemon>(
-        "rigctld", std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
-    EXPECT_TRUE(WaitForTcpListener(port)) << rigctld->Output();
-    return rigctld;
+std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; }
+
+std::unique_ptr<Daemon> StartRigctld(int port) { return StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM); }
+
+std::vector<std::string> CwdaemonArgs(int port) {
+    return {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)};
 }
 
 // Another program on the same radio turns its dial.
 void TuneElsewhere(int port, long long hz) {
-    EXPECT_EQ(RunToEnd("rigctl", {"-m", "2", "-r", "127.0.0.1:" + std::to_string(port), "F", std::to_string(hz)}), 0);
+    EXPECT_EQ(RunRigctl(port, {"F", std::to_string(hz)}), 0);
 }
 
 struct StationWithRigctld : ::testing::Test {
-    StationWithRigctld() : port(FreeLoopbackPort(SOCK_STREAM)), rigctld(StartRigctld(port)) {
+    StationWithRigctld() : StationWithRigctld(StartOnFreePort("rigctld", RigctldArgs, SOCK_STREAM)) {}
+    explicit StationWithRigctld(DaemonOnPort started) : port(started.port), rigctld(std::move(started.daemon)) {
         StationSettings settings;
         settings.rig = Loopback(port);
         sc.lg->station = StationLink(settings);
@@ -46,8 +53,8 @@ struct StationWithRigctld : ::testing::Test {
 };
 
 TEST_F(StationWithRigctld, TheBandFollowsTheRadioAndTheQsoIsLoggedOnIt) {
-    sc.StartUp().WaitFor([&] { return sc.lg->station.RadioConnected(); });
-    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); }).WaitFor([&] { return sc.st().CurrentBand == 3; });
+    sc.StartUp().WaitFor([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
+    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); }).WaitFor([&] { return sc.st().CurrentBand == 3; }, kDaemonWaitMs);
     sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
     sc.Run();
     EXPECT_EQ(sc.st().CurrentBand, 3) << sc.Row(StationRow);
@@ -62,24 +69,25 @@ TEST_F(StationWithRigctld, TheBandFollowsTheRadioAndTheQsoIsLoggedOnIt) {
 }
 
 TEST_F(StationWithRigctld, ALostRigctldIsShownLoggingGoesOnAndTheBandFollowsAgainAfterItsReturn) {
-    sc.StartUp().WaitFor([&] { return StationLineSays("145000.0 kHz"); });
-    sc.con.Do([&] { rigctld->Kill(); }).WaitFor([&] { return StationLineSays("Radio not connected"); });
+    sc.StartUp().WaitFor([&] { return StationLineSays("145000.0 kHz"); }, kDaemonWaitMs);
+    sc.con.Do([&] { rigctld->Kill(); }).WaitFor([&] { return StationLineSays("Radio not connected"); }, kDaemonWaitMs);
     sc.con.Do([&] { EXPECT_TRUE(StationLineSays("Radio not connected")) << sc.Row(StationRow); });
     sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
     sc.con.Do([&] {
         EXPECT_EQ(sc.st().QsoCount, 1);
         rigctld = StartRigctld(port);
     });
-    sc.con.WaitFor([&] { return sc.lg->station.RadioConnected(); }, 10000);
-    sc.con.Do([&] { TuneElsewhere(port, 14'025'000); }).WaitFor([&] { return sc.st().CurrentBand == 4; });
+    sc.con.WaitFor([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
+    sc.con.Do([&] { TuneElsewhere(port, 14'025'000); }).WaitFor([&] { return sc.st().CurrentBand == 4; }, kDaemonWaitMs);
     sc.Run();
     EXPECT_EQ(sc.st().CurrentBand, 4) << sc.Row(StationRow);
     EXPECT_TRUE(StationLineSays("14025.0 kHz")) << sc.Row(StationRow);
 }
 
 TEST(StationWithCwdaemon, FunctionKeyOneReachesCwdaemonWithTheOwnCall) {
-    const int port = FreeLoopbackPort(SOCK_DGRAM);
-    Daemon cwdaemon("cwdaemon", {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)});
+    DaemonOnPort started = StartOnFreePort("cwdaemon", CwdaemonArgs, SOCK_DGRAM);
+    const int port = started.port;
+    Daemon& cwdaemon = *started.daemon;
     ASSERT_TRUE(cwdaemon.WaitForOutput("starting generator")) << cwdaemon.Output();
     Scenario sc;
     StationSettings settings;

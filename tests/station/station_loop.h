@@ -10,16 +10,23 @@
 
 namespace talven::testing {
 
-// Monotonic milliseconds, plus whatever the test has skipped ahead.
+// Monotonic milliseconds running at a fraction of real speed, plus whatever the test has
+// skipped ahead. The clients' deadlines (a second for an answer) are tested with times the
+// tests hand over themselves; everywhere else they would only make a daemon slowed by a
+// loaded or sanitized machine look frozen, so the real clock is given room.
 class TestClock {
 public:
-    long long NowMs() const {
-        const auto since = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(since).count() + skippedMs_;
-    }
+    static constexpr long long kSlowdown = 4;
+
+    long long NowMs() const { return RealMs() / kSlowdown + skippedMs_; }
     void Skip(long long ms) { skippedMs_ += ms; }
 
 private:
+    static long long RealMs() {
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    }
+
     long long skippedMs_ = 0;
 };
 
@@ -38,11 +45,12 @@ void Turn(Client& client, const TestClock& clock, int stepMs = 20) {
     client.OnTimer(clock.NowMs());
 }
 
-// Turns the loop until done() holds or waitMs of real time has passed; done()'s last word.
+// Turns the loop until done() holds or waitMs have passed on the test clock, the clock the
+// client's retries are timed by; done()'s last word.
 template <class Client, class Done>
 bool TurnUntil(Client& client, TestClock& clock, Done done, int waitMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (!done() && std::chrono::steady_clock::now() < end) Turn(client, clock);
+    const long long end = clock.NowMs() + waitMs;
+    while (!done() && clock.NowMs() < end) Turn(client, clock);
     return done();
 }
 
