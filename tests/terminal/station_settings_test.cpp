@@ -45,9 +45,11 @@ protected:
 };
 
 TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
-    const int port = FreeLoopbackPort(SOCK_STREAM);
-    Daemon rigctld("rigctld", {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
-    ASSERT_TRUE(WaitForTcpListener(port)) << rigctld.Output();
+    const DaemonOnPort rigctld = StartOnFreePort(
+        "rigctld", [](int port) { return std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; },
+        SOCK_STREAM);
+    ASSERT_TRUE(rigctld.daemon);
+    const int port = rigctld.port;
     PtySession s(WithSettings("# the station\n[rig]\naddress = 127.0.0.1:" + std::to_string(port) + "\n"));
     StartContest(s, false);
     // hamlib's dummy radio starts on 145 MHz in FM: outside the six bands.
