@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <limits.h>
 #include <string>
 #include <unistd.h>
-#include <deque>
 #include <vector>
 
 #include "dialogue.h"
@@ -80,9 +80,9 @@ struct Report {
     std::deque<KeyStats> keys;  // a deque: the drills hold references while adding kinds
     std::vector<Memory> memory;
     StartUpSamples startup_empty, startup_full;
-    IdleFigures idle;        // no radio: the clock alone
-    IdleFigures idle_radio;  // the radio polled as well
-    std::string keyer_text;  // the last text that reached the keyer for F2
+    IdleFigures idle;                 // no radio: the clock alone
+    IdleFigures idle_radio;           // the radio polled as well
+    std::string keyer_text;           // the last text that reached the keyer for F2
     std::string frozen_station_line;  // row 23 after the keys with rigctld stopped
     std::vector<std::string> problems;
     bool frames_seen = false;
@@ -100,7 +100,8 @@ Predicate CallFieldShows(std::string call) {
 class Typist {
 public:
     Typist(Session& session, Report& report) : session_(session), report_(report) {}
-    Answer Press(KeyStats& stats, const std::string& keys, const Predicate& shown, int timeout_ms = 1000, int settle_ms = 10) {
+    Answer Press(KeyStats& stats, const std::string& keys, const Predicate& shown, int timeout_ms = 1000,
+                 int settle_ms = 10) {
         long frames = session_.screen().frame_ends();
         Answer a = session_.Key(keys, shown, timeout_ms, settle_ms);
         stats.Add(a, session_.screen().frame_ends() - frames);
@@ -126,7 +127,8 @@ KeyStats& Stats(Report& report, const std::string& name) {
     return report.keys.back();
 }
 
-void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls, const std::string& where) {
+void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls,
+               const std::string& where) {
     Typist typist(session, report);
     KeyStats& typed = Stats(report, "call field: typed character, " + where);
     KeyStats& backspace = Stats(report, "call field: Backspace, " + where);
@@ -147,7 +149,8 @@ void TypeCalls(Session& session, Report& report, const Options& options, const s
             typist.Press(escape, "\x1b", CallFieldShows(""));
         }
         if (typist.given_up()) {
-            report.problems.push_back("typing (" + where + "): the call field stopped answering; the drill was cut short");
+            report.problems.push_back("typing (" + where +
+                                      "): the call field stopped answering; the drill was cut short");
             return;
         }
     }
@@ -180,11 +183,16 @@ void LogQsos(Session& session, Report& report, const Options& options, const std
         std::string digits;
         for (char c : std::string(number)) {
             digits += c;
-            press(scratch, std::string(1, c), [digits](const VtScreen& s) { return s.Text(21, 40, 39 + static_cast<int>(digits.size())) == digits; });
+            press(scratch, std::string(1, c), [digits](const VtScreen& s) {
+                return s.Text(21, 40, 39 + static_cast<int>(digits.size())) == digits;
+            });
         }
-        press(enter, "\r", [call](const VtScreen& s) {
-            return s.Text(20, 21, 29) == CallFieldText(call) && s.Text(21, 21, 29) == CallFieldText("");
-        }, 2000);
+        press(
+            enter, "\r",
+            [call](const VtScreen& s) {
+                return s.Text(20, 21, 29) == CallFieldText(call) && s.Text(21, 21, 29) == CallFieldText("");
+            },
+            2000);
         Answer total;
         total.answered = answered, total.bytes = bytes, total.least.bytes = least;
         whole.Add(total, session.screen().frame_ends() - frames_before);
@@ -201,9 +209,11 @@ void Rewrite(Session& session, Report& report, const Options& options, const std
     KeyStats& rewrite = Stats(report, "Alt+Y, 5000 QSOs + 2000 stations");
     for (int r = 0; r < options.rewrites; ++r) {
         long before = FileSize(log);
-        typist.Press(rewrite, "\x1by", [&log, before](const VtScreen&) { return FileSize(log) == before - 63; }, 5000, 20);
+        typist.Press(
+            rewrite, "\x1by", [&log, before](const VtScreen&) { return FileSize(log) == before - 63; }, 5000, 20);
         if (typist.given_up() || rewrite.timeouts >= 2) {
-            report.problems.push_back("Alt+Y: the log was not rewritten one QSO shorter within 5 s; the drill was cut short");
+            report.problems.push_back(
+                "Alt+Y: the log was not rewritten one QSO shorter within 5 s; the drill was cut short");
             return;
         }
     }
@@ -219,7 +229,8 @@ void Idle(Session& session, Report& report, const Options& options, IdleFigures&
     };
     talven::support::PtyDriver& child = session.child();
     auto wakeups = [&] {
-        return StatusField(child.Pid(), "voluntary_ctxt_switches") + StatusField(child.Pid(), "nonvoluntary_ctxt_switches");
+        return StatusField(child.Pid(), "voluntary_ctxt_switches") +
+               StatusField(child.Pid(), "nonvoluntary_ctxt_switches");
     };
     long bytes = session.bytes_received(), frames = session.screen().frame_ends(), switches = wakeups();
     std::int64_t cpu = CpuNs(child.Pid()), start = NowNs();
@@ -251,7 +262,8 @@ bool StartUp(Session& session, Report& report, const std::string& what, StartUpT
     report.frames_seen = report.frames_seen || session.frames_seen();
     if (times) *times = t;
     if (t.ok) return true;
-    report.problems.push_back(what + ": start-up stopped waiting for " + t.stuck_at + "; the screen then:\n" + t.screen_dump);
+    report.problems.push_back(what + ": start-up stopped waiting for " + t.stuck_at + "; the screen then:\n" +
+                              t.screen_dump);
     return false;
 }
 
@@ -357,7 +369,9 @@ void Baseline(const Options& o, Report& report) {
     echo.timed_only = true;
     for (int i = 0; i < o.typed_keys; ++i) {
         long before = session.bytes_received();
-        typist.Press(echo, i % 2 == 0 ? "x" : "\b", [&session, before](const VtScreen&) { return session.bytes_received() > before; }, 1000, 1);
+        typist.Press(
+            echo, i % 2 == 0 ? "x" : "\b",
+            [&session, before](const VtScreen&) { return session.bytes_received() > before; }, 1000, 1);
         if (typist.given_up()) return;
     }
 }
@@ -424,7 +438,8 @@ void Run(const Options& o, Report& report) {
     std::fprintf(stderr, "F2 to the keyer (%d presses)\n", o.keyer_keys);
     WithKeyer(o, report);
 
-    std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos, kStations);
+    std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos,
+                 kStations);
     {
         TempFolder folder("talven-bench", o.keep);
         Prepare(folder, true, true, calls);
@@ -463,25 +478,31 @@ void PrintLatency(const Report& r) {
     for (const auto& k : r.keys) {
         if (!k.timed) continue;
         if (k.latency.empty()) {
-            std::printf("   %-46s %5ld %7s %7s %7s %7s %8ld\n", k.name.c_str(), k.count(), "-", "-", "-", "-", k.timeouts);
+            std::printf("   %-46s %5ld %7s %7s %7s %7s %8ld\n", k.name.c_str(), k.count(), "-", "-", "-", "-",
+                        k.timeouts);
             continue;
         }
-        std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", k.name.c_str(), k.latency.size(), k.latency.Median(),
-                    k.latency.Percentile(0.9), k.latency.Percentile(0.99), k.latency.Max(), k.timeouts);
+        std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", k.name.c_str(), k.latency.size(),
+                    k.latency.Median(), k.latency.Percentile(0.9), k.latency.Percentile(0.99), k.latency.Max(),
+                    k.timeouts);
     }
     if (!r.frozen_station_line.empty()) {
         std::string line = r.frozen_station_line;
         while (!line.empty() && line.back() == ' ') line.pop_back();
-        std::printf("   radio frozen: rigctld stopped (SIGSTOP) with the connection open; the station line after\n"
-                    "   the keys: \"%s\"\n", line.c_str());
+        std::printf(
+            "   radio frozen: rigctld stopped (SIGSTOP) with the connection open; the station line after\n"
+            "   the keys: \"%s\"\n",
+            line.c_str());
     }
     if (!r.keyer_text.empty())
-        std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n", r.keyer_text.c_str());
+        std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n",
+                    r.keyer_text.c_str());
 }
 
 void PrintBytes(const Report& r) {
     std::printf("\n2. Bytes sent to the terminal per key, against the least the changed cells need\n");
-    std::printf("   %-46s %5s %6s %6s %7s %6s %7s %5s\n", "key", "n", "median", "p99", "least/k", "ratio", "-frames", ">2x");
+    std::printf("   %-46s %5s %6s %6s %7s %6s %7s %5s\n", "key", "n", "median", "p99", "least/k", "ratio", "-frames",
+                ">2x");
     for (const auto& k : r.keys) {
         if (k.count() == 0 || k.timed_only) continue;
         double n = static_cast<double>(k.count());
@@ -491,9 +512,10 @@ void PrintBytes(const Report& r) {
         std::printf("   %-46s %5ld %6.0f %6.0f %7.1f %6.2f %7.2f %5ld\n", k.name.c_str(), k.count(), k.bytes.Median(),
                     k.bytes.Percentile(0.99), least / n, ratio, bare, k.over_twice);
     }
-    std::printf("   median, p99: bytes per key; least/k: the least per key on average; ratio: all bytes sent /\n"
-                "   the least, over all keys of the row; -frames: the same without the 16 bytes of frame markers\n"
-                "   per frame; >2x: keys that took more than twice their own least.\n   ");
+    std::printf(
+        "   median, p99: bytes per key; least/k: the least per key on average; ratio: all bytes sent /\n"
+        "   the least, over all keys of the row; -frames: the same without the 16 bytes of frame markers\n"
+        "   per frame; >2x: keys that took more than twice their own least.\n   ");
     std::string model = ModelDescription();
     for (char c : model) {
         std::putchar(c);
@@ -507,10 +529,11 @@ void PrintIdleFigures(const IdleFigures& f) {
         std::printf("   not measured\n");
         return;
     }
-    std::printf("   over %.1f s: CPU %.1f ms = %.3f%% of one core; %ld bytes (%.0f/s) in %ld frames, least %ld bytes;\n"
-                "   %.0f wakeups (context switches), %.2f per second; an hour idle costs %.2f s of CPU\n",
-                f.seconds, f.cpu_ms, f.cpu_percent(), f.bytes, static_cast<double>(f.bytes) / f.seconds, f.frames, f.least,
-                f.wakeups, f.wakeups_per_second(), f.cpu_ms / f.seconds * 3600 / 1000);
+    std::printf(
+        "   over %.1f s: CPU %.1f ms = %.3f%% of one core; %ld bytes (%.0f/s) in %ld frames, least %ld bytes;\n"
+        "   %.0f wakeups (context switches), %.2f per second; an hour idle costs %.2f s of CPU\n",
+        f.seconds, f.cpu_ms, f.cpu_percent(), f.bytes, static_cast<double>(f.bytes) / f.seconds, f.frames, f.least,
+        f.wakeups, f.wakeups_per_second(), f.cpu_ms / f.seconds * 3600 / 1000);
 }
 
 void PrintIdle(const Report& r) {
@@ -525,8 +548,9 @@ void PrintStartUp(const Report& r) {
     std::printf("   %-60s %5s %7s %7s %7s %7s\n", "interval", "n", "median", "p90", "p99", "max");
     auto row = [](const char* name, const Samples& s) {
         if (s.empty()) std::printf("   %-60s %5s\n", name, "-");
-        else std::printf("   %-60s %5zu %7.2f %7.2f %7.2f %7.2f\n", name, s.size(), s.Median(), s.Percentile(0.9),
-                         s.Percentile(0.99), s.Max());
+        else
+            std::printf("   %-60s %5zu %7.2f %7.2f %7.2f %7.2f\n", name, s.size(), s.Median(), s.Percentile(0.9),
+                        s.Percentile(0.99), s.Max());
     };
     row("empty folder: last key (Enter on the number) -> main screen", r.startup_empty.last);
     row("empty folder: Enter on the own call -> \"log is not found\"", r.startup_empty.load);
@@ -538,7 +562,8 @@ void PrintStartUp(const Report& r) {
 
 void PrintMemory(const Report& r) {
     std::printf("\n5. Peak resident memory, kB (VmHWM before the end; ru_maxrss from wait4)\n");
-    for (const auto& m : r.memory) std::printf("   %-52s VmHWM %7ld   maxrss %7ld\n", m.name.c_str(), m.hwm_kb, m.maxrss_kb);
+    for (const auto& m : r.memory)
+        std::printf("   %-52s VmHWM %7ld   maxrss %7ld\n", m.name.c_str(), m.hwm_kb, m.maxrss_kb);
 }
 
 const KeyStats* Find(const Report& r, const std::string& name) {
@@ -552,7 +577,8 @@ void PrintGoals(const Report& r) {
     for (const char* where : {"no list", "2000 list"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
-        std::printf("   %-62s %s\n", (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
+        std::printf("   %-62s %s\n",
+                    (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
                     Verdict(measured, measured && k->latency.Median() < 1 && k->latency.Percentile(0.99) < 3));
         bool bytes_measured = measured && k->least_sum > 0;
         std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
@@ -561,7 +587,8 @@ void PrintGoals(const Report& r) {
     for (const char* where : {"radio polled", "radio frozen"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
-        std::printf("   %-62s %s\n", (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
+        std::printf("   %-62s %s\n",
+                    (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
                     Verdict(measured, measured && k->latency.Median() < 1 && k->latency.Percentile(0.99) < 3));
     }
     const KeyStats* f2 = Find(r, "F2 -> its text at the keyer's UDP port");
@@ -569,7 +596,8 @@ void PrintGoals(const Report& r) {
     std::printf("   %-62s %s\n", "F2 -> the number to send at the keyer < 1 ms median",
                 Verdict(keyed, keyed && f2->latency.Median() < 1));
     const IdleFigures& idle = r.idle;
-    std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core", Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));
+    std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
+                Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));
     std::printf("   %-62s %s\n", "idle wakeups <= 1.5 a second (one for each second shown)",
                 Verdict(idle.measured(), idle.measured() && idle.wakeups_per_second() <= 1.5));
     const IdleFigures& polled = r.idle_radio;
@@ -583,21 +611,27 @@ void PrintGoals(const Report& r) {
                 Verdict(!load.empty(), !load.empty() && load.Max() < 50));
     const KeyStats* y = Find(r, "Alt+Y, 5000 QSOs + 2000 stations");
     bool rewrite = y && !y->latency.empty() && y->timeouts == 0;
-    std::printf("   %-62s %s\n", "rewrite of 5000 QSOs (Alt+Y) < 50 ms", Verdict(rewrite, rewrite && y->latency.Max() < 50));
+    std::printf("   %-62s %s\n", "rewrite of 5000 QSOs (Alt+Y) < 50 ms",
+                Verdict(rewrite, rewrite && y->latency.Max() < 50));
     long peak = -1;
     for (const auto& m : r.memory) peak = std::max(peak, std::max(m.hwm_kb, m.maxrss_kb));
-    std::printf("   %-62s %s (largest %ld kB)\n", "peak resident memory < 8 MB", Verdict(peak > 0, peak > 0 && peak < 8 * 1024), peak);
+    std::printf("   %-62s %s (largest %ld kB)\n", "peak resident memory < 8 MB",
+                Verdict(peak > 0, peak > 0 && peak < 8 * 1024), peak);
 }
 
 void Print(const Options& o, const Report& r) {
     std::printf("talven benchmark, %s run: %s\n", o.quick ? "quick" : "full", o.binary.c_str());
     std::printf("machine: %ld processors (nproc), %s\n", ::sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
-    std::printf("load average (1, 5, 15 min) at the start: %s, at the end: %s\n", r.load_before.c_str(), LoadAverage().c_str());
+    std::printf("load average (1, 5, 15 min) at the start: %s, at the end: %s\n", r.load_before.c_str(),
+                LoadAverage().c_str());
     std::printf("terminal: pseudo-terminal 80x25, TERM=xterm-256color, %s\n",
                 o.truecolor ? "COLORTERM=truecolor (24-bit colours)" : "COLORTERM unset (16 colours)");
-    std::printf("answer = %s\n", r.frames_seen
-        ? "the end of the synchronized-output frame (ESC[?2026l) that brings the key's effect\n         onto the emulated screen (checked at every frame end, and after every read that\n         leaves no frame open, as a terminal shows output outside frames at once)"
-        : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
+    std::printf("answer = %s\n",
+                r.frames_seen
+                    ? "the end of the synchronized-output frame (ESC[?2026l) that brings the key's effect\n         "
+                      "onto the emulated screen (checked at every frame end, and after every read that\n         "
+                      "leaves no frame open, as a terminal shows output outside frames at once)"
+                    : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
     PrintLatency(r);
     PrintBytes(r);
     PrintIdle(r);
@@ -621,17 +655,18 @@ std::string FindBinary(const char* argv0) {
 }
 
 void Usage() {
-    std::puts("usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
-              "                    [--truecolor] [--keep] [--trace]\n"
-              "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2)\n"
-              "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2);\n"
-              "               default\n"
-              "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
-              "  --idle       seconds of the idle measurement\n"
-              "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
-              "  --truecolor  run with COLORTERM=truecolor\n"
-              "  --keep       keep the temporary folders\n"
-              "  --trace      every key's latency and bytes to standard error");
+    std::puts(
+        "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
+        "                    [--truecolor] [--keep] [--trace]\n"
+        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2)\n"
+        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2);\n"
+        "               default\n"
+        "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
+        "  --idle       seconds of the idle measurement\n"
+        "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
+        "  --truecolor  run with COLORTERM=truecolor\n"
+        "  --keep       keep the temporary folders\n"
+        "  --trace      every key's latency and bytes to standard error");
 }
 
 }  // namespace
@@ -668,7 +703,8 @@ int main(int argc, char** argv) {
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);
     char absolute[PATH_MAX];
-    if (o.binary.empty() || ::access(o.binary.c_str(), X_OK) != 0 || ::realpath(o.binary.c_str(), absolute) == nullptr) {
+    if (o.binary.empty() || ::access(o.binary.c_str(), X_OK) != 0 ||
+        ::realpath(o.binary.c_str(), absolute) == nullptr) {
         std::fprintf(stderr, "talven_bench: no talven binary found; give it with --binary PATH\n");
         return 2;
     }

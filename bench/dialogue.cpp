@@ -10,9 +10,7 @@ bool Shows(const VtScreen& screen, const char* text) { return screen.Contains(te
 
 }  // namespace
 
-bool MainScreenShown(const VtScreen& screen) {
-    return screen.Contains("Last 10 min:") && screen.Contains("N Band UT");
-}
+bool MainScreenShown(const VtScreen& screen) { return screen.Contains("Last 10 min:") && screen.Contains("N Band UT"); }
 
 std::string ScreenDump(const VtScreen& screen) {
     std::string dump;
@@ -30,7 +28,8 @@ StartUpTimes AnswerStartUpDialogue(Session& session, int timeout_ms) {
     };
     const std::int64_t start = session.started_ns();
 
-    std::int64_t prompt = session.WaitFor([](const VtScreen& s) { return Shows(s, "Any key to continue"); }, timeout_ms);
+    std::int64_t prompt =
+        session.WaitFor([](const VtScreen& s) { return Shows(s, "Any key to continue"); }, timeout_ms);
     if (prompt < 0) return stuck("the free-memory prompt (\"Any key to continue,\")");
     times.first_prompt_ms = Ms(start, prompt);
     session.child().Write(" ");

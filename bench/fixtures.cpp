@@ -32,7 +32,8 @@ void WriteStationList(const std::string& path, const std::vector<std::string>& c
     for (const auto& call : calls) out << call << "\r\n";
 }
 
-long WriteBackup(const std::string& path, const std::string& own_call, const std::vector<std::string>& calls, int count) {
+long WriteBackup(const std::string& path, const std::string& own_call, const std::vector<std::string>& calls,
+                 int count) {
     std::ofstream out(path, std::ios::binary);
     const std::string rule(68, '_');
     out << "Contest: TALVEN CONTEST\r\n"

@@ -17,7 +17,8 @@ std::vector<std::string> StationCalls(int count);
 void WriteStationList(const std::string& path, const std::vector<std::string>& calls);
 // The log header and `count` QSO lines on 14 MHz, worked from the station calls at a
 // steady pace from 00:00 on DEC.22.2026. Returns the file's size in bytes.
-long WriteBackup(const std::string& path, const std::string& own_call, const std::vector<std::string>& calls, int count);
+long WriteBackup(const std::string& path, const std::string& own_call, const std::vector<std::string>& calls,
+                 int count);
 
 long FileSize(const std::string& path);
 

@@ -22,29 +22,29 @@ long MoveCost(int cx, int cy, int x, int y) {
     if (cx == x && cy == y) return 0;
     long best = x == 0 ? 3 + Count(y + 1) : 4 + Digits(y + 1) + Digits(x + 1);  // CUP
     if (cy == y) {
-        best = std::min(best, 3 + Count(x + 1));                          // CHA
-        if (x > cx) best = std::min(best, 3 + Count(x - cx));             // CUF
-        else best = std::min(best, 3 + Count(cx - x));                    // CUB
-        if (x == 0) best = std::min(best, 1L);                            // CR
+        best = std::min(best, 3 + Count(x + 1));                                      // CHA
+        if (x > cx) best = std::min(best, 3 + Count(x - cx));                         // CUF
+        else best = std::min(best, 3 + Count(cx - x));                                // CUB
+        if (x == 0) best = std::min(best, 1L);                                        // CR
         if (x < cx && cx - x <= 3) best = std::min(best, static_cast<long>(cx - x));  // BS
     } else if (cx == x) {
-        best = std::min(best, 3 + Count(y > cy ? y - cy : cy - y));       // CUD / CUU
-        if (y == cy + 1) best = std::min(best, 1L);                       // LF
+        best = std::min(best, 3 + Count(y > cy ? y - cy : cy - y));  // CUD / CUU
+        if (y == cy + 1) best = std::min(best, 1L);                  // LF
     } else if (x == 0 && y == cy + 1) {
-        best = std::min(best, 2L);                                        // CR LF
+        best = std::min(best, 2L);  // CR LF
     }
     return best;
 }
 
 long ColourParam(const Colour& c, bool background) {
     switch (c.kind) {
-    case Colour::Default: return 2;                                   // 39 / 49
-    case Colour::Indexed:
-        if (c.value < 8) return 2;                                    // 3n / 4n
-        if (c.value < 16) return background ? 3 : 2;                  // 10n / 9n
-        return 5 + Digits(c.value);                                   // 38;5;n
-    case Colour::Rgb:
-        return 5 + Digits(c.value >> 16) + 1 + Digits((c.value >> 8) & 0xFF) + 1 + Digits(c.value & 0xFF);
+        case Colour::Default: return 2;  // 39 / 49
+        case Colour::Indexed:
+            if (c.value < 8) return 2;                    // 3n / 4n
+            if (c.value < 16) return background ? 3 : 2;  // 10n / 9n
+            return 5 + Digits(c.value);                   // 38;5;n
+        case Colour::Rgb:
+            return 5 + Digits(c.value >> 16) + 1 + Digits((c.value >> 8) & 0xFF) + 1 + Digits(c.value & 0xFF);
     }
     return 0;
 }

@@ -91,8 +91,7 @@ void Session::Listen(int ms) {
 
 void Session::Quiet(int quiet_ms, int limit_ms) {
     std::int64_t limit = NowNs() + std::int64_t{limit_ms} * 1'000'000;
-    while (Pump(quiet_ms) && NowNs() < limit) {
-    }
+    while (Pump(quiet_ms) && NowNs() < limit) {}
 }
 
 }  // namespace bench

@@ -2,19 +2,18 @@
 #include "station_peers.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
 #include <vector>
 
 #include "proc_stats.h"
@@ -145,7 +144,8 @@ bool KeyerSocket::Receive(int timeout_ms, std::string& datagram, std::int64_t& a
         char buffer[2048];
         sockaddr_storage from{};
         socklen_t length = sizeof from;
-        const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length);
+        const ssize_t n =
+            ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length);
         if (n < 0) {
             if (left <= 0) return false;
             continue;
@@ -166,8 +166,7 @@ void KeyerSocket::AnswerEcho(const std::string& request) {
 
 void KeyerSocket::Drain() {
     char buffer[2048];
-    while (::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) {
-    }
+    while (::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) {}
 }
 
 }  // namespace bench

@@ -6,11 +6,10 @@
 // the bench does not link; these are the few lines the bench needs without it.
 #pragma once
 
-#include <sys/socket.h>
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
+#include <sys/socket.h>
+#include <sys/types.h>
 
 namespace bench {
 

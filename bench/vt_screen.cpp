@@ -22,54 +22,54 @@ bool VtScreen::Contains(std::string_view text) const {
 void VtScreen::Feed(std::string_view bytes) {
     for (unsigned char c : bytes) {
         switch (state_) {
-        case State::Ground: Ground(c); break;
-        case State::Utf8:
-            if ((c & 0xC0) != 0x80) {
-                state_ = State::Ground;
-                Put(U'\uFFFD');
-                Ground(c);
+            case State::Ground: Ground(c); break;
+            case State::Utf8:
+                if ((c & 0xC0) != 0x80) {
+                    state_ = State::Ground;
+                    Put(U'\uFFFD');
+                    Ground(c);
+                    break;
+                }
+                utf8_ = (utf8_ << 6) | (c & 0x3F);
+                if (--utf8_left_ == 0) {
+                    state_ = State::Ground;
+                    Put(utf8_);
+                }
                 break;
-            }
-            utf8_ = (utf8_ << 6) | (c & 0x3F);
-            if (--utf8_left_ == 0) {
-                state_ = State::Ground;
-                Put(utf8_);
-            }
-            break;
-        case State::Escape:
-            if (c == '[') {
-                state_ = State::Csi;
-                params_.clear();
-                private_ = 0;
-            } else if (c == ']') {
-                state_ = State::Osc;
-            } else if (c >= 0x20 && c <= 0x2F) {
-                state_ = State::EscapeIntermediate;  // charset designations and the like
-            } else {
-                state_ = State::Ground;
-                EscapeFinal(c);
-            }
-            break;
-        case State::EscapeIntermediate:
-            if (c < 0x20 || c > 0x2F) state_ = State::Ground;
-            break;
-        case State::Csi:
-            if (c >= 0x40 && c <= 0x7E) {
-                state_ = State::Ground;
-                CsiFinal(c);
-            } else if (c == '?' || c == '>' || c == '<' || c == '=') {
-                private_ = static_cast<char>(c);
-            } else if (c < 0x20) {
-                Control(c);
-            } else {
-                params_ += static_cast<char>(c);
-            }
-            break;
-        case State::Osc:
-            if (c == 0x07) state_ = State::Ground;
-            else if (c == 0x1B) state_ = State::OscEscape;
-            break;
-        case State::OscEscape: state_ = (c == '\\') ? State::Ground : State::Osc; break;
+            case State::Escape:
+                if (c == '[') {
+                    state_ = State::Csi;
+                    params_.clear();
+                    private_ = 0;
+                } else if (c == ']') {
+                    state_ = State::Osc;
+                } else if (c >= 0x20 && c <= 0x2F) {
+                    state_ = State::EscapeIntermediate;  // charset designations and the like
+                } else {
+                    state_ = State::Ground;
+                    EscapeFinal(c);
+                }
+                break;
+            case State::EscapeIntermediate:
+                if (c < 0x20 || c > 0x2F) state_ = State::Ground;
+                break;
+            case State::Csi:
+                if (c >= 0x40 && c <= 0x7E) {
+                    state_ = State::Ground;
+                    CsiFinal(c);
+                } else if (c == '?' || c == '>' || c == '<' || c == '=') {
+                    private_ = static_cast<char>(c);
+                } else if (c < 0x20) {
+                    Control(c);
+                } else {
+                    params_ += static_cast<char>(c);
+                }
+                break;
+            case State::Osc:
+                if (c == 0x07) state_ = State::Ground;
+                else if (c == 0x1B) state_ = State::OscEscape;
+                break;
+            case State::OscEscape: state_ = (c == '\\') ? State::Ground : State::Osc; break;
         }
     }
 }
@@ -105,14 +105,16 @@ void VtScreen::Put(char32_t glyph) {
 
 void VtScreen::Control(unsigned char c) {
     switch (c) {
-    case '\r': grid_.cursor_x = 0, wrap_pending_ = false; break;
-    case '\n': case 0x0B: case 0x0C: LineFeed(); break;
-    case '\b':
-        if (grid_.cursor_x > 0) --grid_.cursor_x;
-        wrap_pending_ = false;
-        break;
-    case '\t': grid_.cursor_x = std::min(kColumns - 1, (grid_.cursor_x / 8 + 1) * 8); break;
-    default: break;
+        case '\r': grid_.cursor_x = 0, wrap_pending_ = false; break;
+        case '\n':
+        case 0x0B:
+        case 0x0C: LineFeed(); break;
+        case '\b':
+            if (grid_.cursor_x > 0) --grid_.cursor_x;
+            wrap_pending_ = false;
+            break;
+        case '\t': grid_.cursor_x = std::min(kColumns - 1, (grid_.cursor_x / 8 + 1) * 8); break;
+        default: break;
     }
 }
 
@@ -158,39 +160,72 @@ void VtScreen::CsiFinal(unsigned char c) {
     }
     if (private_ != 0) return;
     switch (c) {
-    case 'H': case 'f': g.cursor_y = Param(0, 1) - 1, g.cursor_x = Param(1, 1) - 1; clamp(); break;
-    case 'A': g.cursor_y -= Param(0, 1); clamp(); break;
-    case 'B': case 'e': g.cursor_y += Param(0, 1); clamp(); break;
-    case 'C': case 'a': g.cursor_x += Param(0, 1); clamp(); break;
-    case 'D': g.cursor_x -= Param(0, 1); clamp(); break;
-    case 'E': g.cursor_y += Param(0, 1), g.cursor_x = 0; clamp(); break;
-    case 'F': g.cursor_y -= Param(0, 1), g.cursor_x = 0; clamp(); break;
-    case 'G': case '`': g.cursor_x = Param(0, 1) - 1; clamp(); break;
-    case 'd': g.cursor_y = Param(0, 1) - 1; clamp(); break;
-    case 'J': EraseInDisplay(count_ > 0 && numbers_[0] > 0 ? numbers_[0] : 0); break;
-    case 'K': EraseInLine(count_ > 0 && numbers_[0] > 0 ? numbers_[0] : 0); break;
-    case 'X': Blank(g.cursor_y, g.cursor_x, std::min(kColumns, g.cursor_x + Param(0, 1))); break;
-    case 'm': Sgr(); break;
-    default: break;
+        case 'H':
+        case 'f':
+            g.cursor_y = Param(0, 1) - 1, g.cursor_x = Param(1, 1) - 1;
+            clamp();
+            break;
+        case 'A':
+            g.cursor_y -= Param(0, 1);
+            clamp();
+            break;
+        case 'B':
+        case 'e':
+            g.cursor_y += Param(0, 1);
+            clamp();
+            break;
+        case 'C':
+        case 'a':
+            g.cursor_x += Param(0, 1);
+            clamp();
+            break;
+        case 'D':
+            g.cursor_x -= Param(0, 1);
+            clamp();
+            break;
+        case 'E':
+            g.cursor_y += Param(0, 1), g.cursor_x = 0;
+            clamp();
+            break;
+        case 'F':
+            g.cursor_y -= Param(0, 1), g.cursor_x = 0;
+            clamp();
+            break;
+        case 'G':
+        case '`':
+            g.cursor_x = Param(0, 1) - 1;
+            clamp();
+            break;
+        case 'd':
+            g.cursor_y = Param(0, 1) - 1;
+            clamp();
+            break;
+        case 'J': EraseInDisplay(count_ > 0 && numbers_[0] > 0 ? numbers_[0] : 0); break;
+        case 'K': EraseInLine(count_ > 0 && numbers_[0] > 0 ? numbers_[0] : 0); break;
+        case 'X': Blank(g.cursor_y, g.cursor_x, std::min(kColumns, g.cursor_x + Param(0, 1))); break;
+        case 'm': Sgr(); break;
+        default: break;
     }
 }
 
 void VtScreen::SetMode(bool on) {
     for (std::size_t i = 0; i < count_; ++i) {
         switch (numbers_[i]) {
-        case 7: autowrap_ = on, wrap_pending_ = false; break;
-        case 2026:
-            in_frame_ = on;
-            if (!on) {
-                ++frame_ends_;
-                if (on_frame_end) on_frame_end();
-            }
-            break;
-        case 1049: case 47: case 1047:
-            grid_.cells = {};
-            for (auto& row : grid_.cells) row.fill(Cell{U' ', grid_.pen});
-            break;
-        default: break;
+            case 7: autowrap_ = on, wrap_pending_ = false; break;
+            case 2026:
+                in_frame_ = on;
+                if (!on) {
+                    ++frame_ends_;
+                    if (on_frame_end) on_frame_end();
+                }
+                break;
+            case 1049:
+            case 47:
+            case 1047:
+                grid_.cells = {};
+                for (auto& row : grid_.cells) row.fill(Cell{U' ', grid_.pen});
+                break;
+            default: break;
         }
     }
 }

@@ -12,19 +12,19 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "core/logger.h"
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/settings_sections.h"
 #include "console/terminal_console.h"
+#include "core/logger.h"
 #include "logfile/exports.h"
 #include "screen/station_line.h"
-#include "sys/folder_lock.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
-#include "sys/system_folder.h"
+#include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "sys/system_folder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/settings_sections.h"
-#include "sys/net_address.h"
 #include "model/version.h"
+#include "sys/net_address.h"
 
 namespace talven {
 namespace {
@@ -140,25 +140,27 @@ StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLin
 }
 
 std::string UsageText() {
-    std::string text = "Usage: talven [OPTION]... [FOLDER]\n"
-                       "Log the TALVEN CONTEST in real time, keeping the log and its files in FOLDER\n"
-                       "(the current folder when none is given). One copy runs in a folder at a time.\n"
-                       "\nOptions:\n";
+    std::string text =
+        "Usage: talven [OPTION]... [FOLDER]\n"
+        "Log the TALVEN CONTEST in real time, keeping the log and its files in FOLDER\n"
+        "(the current folder when none is given). One copy runs in a folder at a time.\n"
+        "\nOptions:\n";
     for (const OptionEntry& option : Options) {
         std::string label = OptionLabel(option);
         label.resize(std::max<std::size_t>(label.size() + 2, 22), ' ');
         text.append("  ").append(label).append(option.meaning).append("\n");
     }
-    text.append("\nFiles, in the contest folder (CALL is the own call, any \"/\" as \"-\"):\n"
-                "  CALL.all    the log, every QSO written the moment it is logged\n"
-                "  CALL.bak    the previous log, kept at each start\n"
-                "  CALL.sum    the summary sheet, written at quit\n"
-                "  CALL.cbr    the log in Cabrillo 3.0, written at quit, for the contest's robot\n"
-                "  CALL.adi    the log in ADIF 3.1, written at quit, for a station logbook\n"
-                "  Talven.ini  own call, band and number sent, kept between runs\n"
-                "  Talven.lst  an optional list of expected stations, one call a line\n"
-                "\nSettings of the station, read at start and never written:\n"
-                "  $XDG_CONFIG_HOME/talven/talven.conf (~/.config/talven/talven.conf), or --config FILE\n");
+    text.append(
+        "\nFiles, in the contest folder (CALL is the own call, any \"/\" as \"-\"):\n"
+        "  CALL.all    the log, every QSO written the moment it is logged\n"
+        "  CALL.bak    the previous log, kept at each start\n"
+        "  CALL.sum    the summary sheet, written at quit\n"
+        "  CALL.cbr    the log in Cabrillo 3.0, written at quit, for the contest's robot\n"
+        "  CALL.adi    the log in ADIF 3.1, written at quit, for a station logbook\n"
+        "  Talven.ini  own call, band and number sent, kept between runs\n"
+        "  Talven.lst  an optional list of expected stations, one call a line\n"
+        "\nSettings of the station, read at start and never written:\n"
+        "  $XDG_CONFIG_HOME/talven/talven.conf (~/.config/talven/talven.conf), or --config FILE\n");
     text.append(SettingsListing());
     text.append("\nSee talven(1) for the keys.\n");
     return text;

@@ -9,8 +9,8 @@
 namespace talven {
 
 struct CommandLine {
-    std::string folder = ".";    // the contest folder
-    std::string settingsFile;    // --config; empty: the default place, which may be missing
+    std::string folder = ".";  // the contest folder
+    std::string settingsFile;  // --config; empty: the default place, which may be missing
     bool help = false;
     bool version = false;
     // The radio and the keyer as given on the command line, over the settings file's.
@@ -37,8 +37,8 @@ struct StationSettingsRead {
 // The station's settings of the file with the command line's over them.
 StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line);
 
-std::string UsageText();        // --help
-std::string VersionText();      // --version
-std::string UsageHint();        // after an error
+std::string UsageText();    // --help
+std::string VersionText();  // --version
+std::string UsageHint();    // after an error
 
 }  // namespace talven

@@ -2,22 +2,21 @@
 #include "app/dispatch.h"
 
 #include "app/station_keys.h"
-
+#include "console/keys.h"
+#include "core/call_check.h"
 #include "core/clock.h"
-#include "screen/entry_fields.h"
 #include "core/logging.h"
-#include "model/formats.h"
-#include "model/record_station.h"
 #include "edit/editor.h"
 #include "edit/quick_fixes.h"
 #include "edit/quit.h"
-#include "core/call_check.h"
-#include "screen/help.h"
-#include "console/keys.h"
+#include "model/formats.h"
+#include "model/record_station.h"
+#include "screen/areas.h"
 #include "screen/call_check.h"
+#include "screen/entry_fields.h"
+#include "screen/help.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 namespace {

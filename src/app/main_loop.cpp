@@ -1,10 +1,10 @@
 // Start-up and the main loop.
 #include "app/main_loop.h"
 
-#include "core/clock.h"
 #include "app/dispatch.h"
-#include "screen/entry_fields.h"
+#include "core/clock.h"
 #include "core/logging.h"
+#include "screen/entry_fields.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
 #include "screen/tour_banner.h"

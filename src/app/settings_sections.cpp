@@ -18,9 +18,7 @@ std::string CheckNetAddress(std::string_view value) {
     return address.ok ? "" : address.reason;
 }
 
-std::string CheckKeyerAddress(std::string_view value) {
-    return value == RadioKeyer ? "" : CheckNetAddress(value);
-}
+std::string CheckKeyerAddress(std::string_view value) { return value == RadioKeyer ? "" : CheckNetAddress(value); }
 
 // A whole number of digits, nothing else.
 bool ReadNumber(std::string_view value, int& number) {

@@ -60,23 +60,24 @@ struct FramePiece {
     char lineDrawing;
 };
 constexpr std::array<FramePiece, 40> FramePieces = {{
-    {0x2500, 'q'}, {0x2550, 'q'},                                              // across
-    {0x2502, 'x'}, {0x2551, 'x'},                                              // down
-    {0x250C, 'l'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'},                // top left
-    {0x2510, 'k'}, {0x2555, 'k'}, {0x2556, 'k'}, {0x2557, 'k'},                // top right
-    {0x2514, 'm'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'},                // bottom left
-    {0x2518, 'j'}, {0x255B, 'j'}, {0x255C, 'j'}, {0x255D, 'j'},                // bottom right
-    {0x251C, 't'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'},                // tee to the right
-    {0x2524, 'u'}, {0x2561, 'u'}, {0x2562, 'u'}, {0x2563, 'u'},                // tee to the left
-    {0x252C, 'w'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'},                // tee down
-    {0x2534, 'v'}, {0x2567, 'v'}, {0x2568, 'v'}, {0x2569, 'v'},                // tee up
-    {0x253C, 'n'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},                // cross
+    {0x2500, 'q'}, {0x2550, 'q'},                                // across
+    {0x2502, 'x'}, {0x2551, 'x'},                                // down
+    {0x250C, 'l'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'},  // top left
+    {0x2510, 'k'}, {0x2555, 'k'}, {0x2556, 'k'}, {0x2557, 'k'},  // top right
+    {0x2514, 'm'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'},  // bottom left
+    {0x2518, 'j'}, {0x255B, 'j'}, {0x255C, 'j'}, {0x255D, 'j'},  // bottom right
+    {0x251C, 't'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'},  // tee to the right
+    {0x2524, 'u'}, {0x2561, 'u'}, {0x2562, 'u'}, {0x2563, 'u'},  // tee to the left
+    {0x252C, 'w'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'},  // tee down
+    {0x2534, 'v'}, {0x2567, 'v'}, {0x2568, 'v'}, {0x2569, 'v'},  // tee up
+    {0x253C, 'n'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},  // cross
 }};
 
 struct NearestAscii {
     char32_t glyph;
     char ascii;
 };
+// clang-format off
 constexpr std::array<NearestAscii, 59> NearestAsciiOf = {{
     // blocks and shades, as the rate meter's bars use them
     {0x2588, '#'}, {0x2584, '#'}, {0x2580, '#'}, {0x258C, '#'}, {0x2590, '#'},
@@ -96,6 +97,7 @@ constexpr std::array<NearestAscii, 59> NearestAsciiOf = {{
     {0x00A0, ' '}, {0x2022, '*'}, {0x2219, '.'}, {0x00B7, '.'}, {0x00A1, '!'}, {0x00BF, '?'},
     {0x2261, '='},
 }};
+// clang-format on
 
 constexpr AsciiGlyph AsciiForm(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return AsciiGlyph{static_cast<char>(c), false};
@@ -118,9 +120,7 @@ constexpr std::array<AsciiGlyph, 256> MakeAsciiGlyphs() {
 
 char32_t Cp437ToUnicode(std::uint8_t glyph) { return Glyphs[glyph]; }
 
-std::string_view Cp437ToUtf8(std::uint8_t glyph) {
-    return Utf8Glyphs[glyph].View();
-}
+std::string_view Cp437ToUtf8(std::uint8_t glyph) { return Utf8Glyphs[glyph].View(); }
 
 AsciiGlyph Cp437ToAscii(std::uint8_t glyph) {
     static constexpr std::array<AsciiGlyph, 256> AsciiGlyphs = MakeAsciiGlyphs();

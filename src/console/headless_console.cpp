@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <utility>
-
 #include <poll.h>
+#include <utility>
 
 #include "sys/steady_clock.h"
 

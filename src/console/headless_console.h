@@ -23,9 +23,9 @@ public:
     // Script steps, taken in order.
     HeadlessConsole& Type(std::string_view characters);  // each byte one key
     HeadlessConsole& Key(std::uint8_t character);
-    HeadlessConsole& Extended(std::uint8_t scanCode);    // 0, then the scan code
-    HeadlessConsole& Idle(int milliseconds);             // no key for this long
-    HeadlessConsole& Do(std::function<void()> action);   // run when the script reaches it
+    HeadlessConsole& Extended(std::uint8_t scanCode);   // 0, then the scan code
+    HeadlessConsole& Idle(int milliseconds);            // no key for this long
+    HeadlessConsole& Do(std::function<void()> action);  // run when the script reaches it
     // Real time passes, up to limitMs, until done() holds: daemons answer in their own
     // time. Meanwhile each idle wait watches its descriptors for a few real milliseconds,
     // and the virtual clock moves on as much.

@@ -68,17 +68,16 @@ struct ModifierFinal {
 // ESC [ n ~: the editing and function keys by number, as xterm sends them; 1 and 4 for
 // Home and End come from tmux and GNU screen.
 constexpr NumberedKey TildeKeys[] = {
-    {1, KeyHome}, {2, KeyIns}, {3, KeyDel}, {4, KeyEnd}, {5, KeyPgUp}, {6, KeyPgDn},
-    {11, KeyF1}, {12, KeyF2}, {13, KeyF3}, {14, KeyF4}, {15, KeyF5}, {17, KeyF6},
-    {18, KeyF7}, {19, KeyF8}, {20, KeyF9}, {21, KeyF10}, {23, KeyF11}, {24, KeyF12},
-    {7, KeyHome}, {8, KeyEnd},  // rxvt
+    {1, KeyHome}, {2, KeyIns},  {3, KeyDel},  {4, KeyEnd},  {5, KeyPgUp}, {6, KeyPgDn}, {11, KeyF1},
+    {12, KeyF2},  {13, KeyF3},  {14, KeyF4},  {15, KeyF5},  {17, KeyF6},  {18, KeyF7},  {19, KeyF8},
+    {20, KeyF9},  {21, KeyF10}, {23, KeyF11}, {24, KeyF12}, {7, KeyHome}, {8, KeyEnd},  // rxvt
 };
 
 // The final letters shared by the CSI and SS3 forms. konsole sends modified F1-F4 as SS3
 // with the modifier number before the letter (ESC O 3 P), read as SS3's parameter.
 constexpr LetteredKey LetterKeys[] = {
-    {'A', KeyUp}, {'B', KeyDown}, {'C', KeyRight}, {'D', KeyLeft}, {'H', KeyHome}, {'F', KeyEnd},
-    {'P', KeyF1}, {'Q', KeyF2}, {'R', KeyF3}, {'S', KeyF4},
+    {'A', KeyUp},  {'B', KeyDown}, {'C', KeyRight}, {'D', KeyLeft}, {'H', KeyHome},
+    {'F', KeyEnd}, {'P', KeyF1},   {'Q', KeyF2},    {'R', KeyF3},   {'S', KeyF4},
 };
 
 // rxvt: the modifier of a numbered key in its final byte instead of a parameter.
@@ -158,8 +157,10 @@ void AddPlain(DecodeResult& r, std::uint8_t byte) {
     switch (byte) {
         case 0x00: return;  // NUL would read as the start of an extended key
         case CtrlC: r.breakRequested = true; return;
-        case '\r': case '\n': r.keys.push_back(EnterCode); return;
-        case 0x7F: case 0x08: r.keys.push_back(BackspaceCode); return;
+        case '\r':
+        case '\n': r.keys.push_back(EnterCode); return;
+        case 0x7F:
+        case 0x08: r.keys.push_back(BackspaceCode); return;
         default: r.keys.push_back(byte); return;
     }
 }
@@ -184,7 +185,8 @@ SequenceKey CsiKey(std::string_view parameters, char final) {
     } else if (const NamedKey arrow = LetterKey(RxvtShiftArrows, final); arrow != NoKey) {
         k.key = arrow;
         k.modifier = Modifier::Shift;
-    } else if (const auto rxvt = Find(RxvtModifierFinals, [final](const ModifierFinal& m) { return m.final == final; })) {
+    } else if (const auto rxvt =
+                   Find(RxvtModifierFinals, [final](const ModifierFinal& m) { return m.final == final; })) {
         k.key = TildeKey(ParameterAt(p, 0));
         k.modifier = rxvt->modifier;
     } else if (final == 'Z') {

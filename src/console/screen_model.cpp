@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace talven {
 
 ScreenModel::ScreenModel() = default;

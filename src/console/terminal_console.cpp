@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <langinfo.h>
-#include <locale.h>
 #include <cstdlib>
 #include <ctime>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -155,8 +155,7 @@ SignalChannel::SignalChannel() {
 
 SignalChannel::~SignalChannel() {
     // Signals that came too late to be answered are dropped, not let loose on the way out.
-    while (Take() != 0) {
-    }
+    while (Take() != 0) {}
     ::close(fd_);
     ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }

@@ -2,9 +2,9 @@
 // and the station's radio and keyer when there are any.
 #pragma once
 
-#include "model/state.h"
 #include "console/console.h"
 #include "logfile/station_details.h"
+#include "model/state.h"
 #include "station/station_link.h"
 #include "sys/folder.h"
 #include "sys/memory.h"

@@ -1,16 +1,16 @@
 // Logging a QSO.
 #include "core/logging.h"
 
-#include "screen/entry_fields.h"
+#include "core/call_check.h"
+#include "model/formats.h"
 #include "model/qso_register.h"
 #include "model/record_station.h"
-#include "model/formats.h"
-#include "core/call_check.h"
+#include "screen/areas.h"
+#include "screen/entry_fields.h"
 #include "screen/help.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
-#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -81,31 +81,21 @@ void EnterKey(Logger& lg) {
             if (LooksLikeSuffix(lg.st)) CompleteTypedSuffix(lg);
             GoToNumberField(lg);
             break;
-        case 2:
-            GoToCallField(lg, 1);
-            break;
+        case 2: GoToCallField(lg, 1); break;
         case 3:
             if (LooksLikeSuffix(lg.st)) CompleteTypedSuffix(lg);
             AskToLog(lg);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void F12Key(Logger& lg) {
     switch (FieldsFilled(lg.st)) {
-        case 1:
-            GoToNumberField(lg);
-            break;
-        case 2:
-            GoToCallField(lg, static_cast<int>(lg.st.CallField.size()) + 1);
-            break;
-        case 3:
-            AskToLog(lg);
-            break;
-        default:
-            break;
+        case 1: GoToNumberField(lg); break;
+        case 2: GoToCallField(lg, static_cast<int>(lg.st.CallField.size()) + 1); break;
+        case 3: AskToLog(lg); break;
+        default: break;
     }
 }
 

@@ -1,18 +1,18 @@
 // The log editor.
-#include "core/screens.h"
 #include "edit/editor.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "console/keys.h"
 #include "core/logging.h"
+#include "core/screens.h"
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
 #include "model/formats.h"
-#include "console/keys.h"
+#include "screen/areas.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -202,9 +202,10 @@ private:
         // The edit line shows eight characters of the call: a nine-character call whose
         // eight shown characters were left as they were keeps its ninth.
         const std::string oldCall = FittedField(line, QsoLineColumn::Call);
-        const std::string call = oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
-        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time + " " + call + "  " + sent +
-                                               "    " + received,
+        const std::string call =
+            oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
+        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time + " " +
+                                               call + "  " + sent + "    " + received,
                                            QsoLine::Capacity);
         return false;
     }

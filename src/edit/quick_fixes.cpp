@@ -1,17 +1,17 @@
 // Delete last QSO and edit the number to send.
-#include "core/screens.h"
 #include "edit/quick_fixes.h"
 
 #include <string>
 
-#include "screen/entry_fields.h"
+#include "console/keys.h"
 #include "core/logging.h"
+#include "core/screens.h"
 #include "edit/quit.h"
 #include "logfile/rewrite.h"
-#include "console/keys.h"
+#include "screen/areas.h"
+#include "screen/entry_fields.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 namespace {

@@ -5,11 +5,11 @@
 #include <random>
 
 #include "console/keys.h"
+#include "logfile/config.h"
 #include "logfile/exports.h"
 #include "model/formats.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
-#include "logfile/config.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "model/formats.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "model/version.h"
-#include "model/formats.h"
 
 namespace talven {
 namespace {

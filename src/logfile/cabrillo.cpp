@@ -27,8 +27,8 @@ std::string Dashed(std::string_view date) {
 }
 
 CabrilloQso QsoOf(const ContestState& st, const LoggedQso& logged) {
-    return {logged.band, logged.cw,   Dashed(logged.date), logged.time, st.OwnCall.str(),
-            logged.sent, logged.call, logged.received};
+    return {logged.band,      logged.cw,   Dashed(logged.date), logged.time,
+            st.OwnCall.str(), logged.sent, logged.call,         logged.received};
 }
 
 // A tag line; a tag without a value is still written, for the operator to fill in.
@@ -41,9 +41,7 @@ std::string Tag(std::string_view tag, std::string_view value) {
 
 }  // namespace
 
-std::string CabrilloDate(std::string_view logDate) {
-    return Dashed(DigitDate(logDate));
-}
+std::string CabrilloDate(std::string_view logDate) { return Dashed(DigitDate(logDate)); }
 
 std::string CabrilloQsoLine(const CabrilloQso& qso) {
     return "QSO: " + RightAligned(BandKilohertz[qso.band], FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " +
@@ -71,8 +69,8 @@ std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& q
     };
     if (details.address.empty()) header.push_back(Tag("ADDRESS", ""));
     for (const std::string& line : details.address) header.push_back(Tag("ADDRESS", line));
-    for (const std::string& line : {Tag("EMAIL", details.email), Tag("OPERATORS", details.operators),
-                                    Tag("SOAPBOX", details.soapbox)})
+    for (const std::string& line :
+         {Tag("EMAIL", details.email), Tag("OPERATORS", details.operators), Tag("SOAPBOX", details.soapbox)})
         header.push_back(line);
 
     std::string text;

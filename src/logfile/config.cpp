@@ -4,8 +4,8 @@
 #include <string>
 
 #include "model/formats.h"
-#include "sys/run_time_error.h"
 #include "sys/folder.h"
+#include "sys/run_time_error.h"
 
 namespace talven {
 namespace {

@@ -76,8 +76,8 @@ std::string Failure(const std::string& what, const std::string& path, int err) {
 
 }  // namespace
 
-void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
-                      const CalendarDay& date, const ClockTime& time) {
+void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details, const CalendarDay& date,
+                      const ClockTime& time) {
     const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
     if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.LogFile);
     if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);

@@ -16,8 +16,8 @@ namespace talven {
 // ADIF file, each afresh over any older one; a failure ends the program with the run-time
 // error, leaving every other file as it is.
 // The files are stamped with the moment given (UT).
-void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
-                      const CalendarDay& date, const ClockTime& time);
+void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details, const CalendarDay& date,
+                      const ClockTime& time);
 
 struct ExportResult {
     std::vector<std::string> written;  // the paths of the files written, in that order

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <optional>
 
+#include "logfile/config.h"
+#include "logfile/station_list.h"
 #include "model/calendar.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "model/tours.h"
-#include "logfile/config.h"
-#include "logfile/station_list.h"
+#include "sys/folder.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
-#include "sys/folder.h"
 
 namespace talven {
 namespace {
@@ -36,7 +36,8 @@ constexpr int NormalAttributes = 0;
 // A log or backup that could not be read, or was refused, stops the start-up.
 void StopUnlessRead(const ContestState& st, const std::string& name, const WholeFile& file) {
     if (file.refusal != FileRefusal::None)
-        StopWithFilesKept(st, RefusalText(name, file.refusal, LogSizeLimit), DosErrorCode(file.err, FileOperation::Open));
+        StopWithFilesKept(st, RefusalText(name, file.refusal, LogSizeLimit),
+                          DosErrorCode(file.err, FileOperation::Open));
     if (file.err != 0) StopWithFilesKept(st, "cannot read " + name, file.err, FileOperation::Read);
 }
 
@@ -167,10 +168,10 @@ void AddLoadedQso(ContestState& st, LoadState& load) {
                                             st.SentNumber, st.NumberField, pointMark);
     st.DateText = Field(load.date, LogDateColumn::MonthAndDay);
     ++load.qsosRead;
-    KeepQsoLine(st,
-                MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField,
-                            pointMark),
-                Field(load.date, LogDateColumn::Year), load.mode, logLine);
+    KeepQsoLine(
+        st,
+        MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField, pointMark),
+        Field(load.date, LogDateColumn::Year), load.mode, logLine);
     load.newLog.append(logLine).append(LineEnd);
 }
 

@@ -18,10 +18,10 @@ constexpr std::size_t LogSizeLimit = std::size_t{64} << 20;
 
 // What the load carries from one line of the previous log to the next.
 struct LoadState {
-    std::string date;        // MMM.DD.YYYY of the last line that carried a date
-    std::uint8_t mode = 1;   // mode of the line being read, 1 CW, 2 SSB
+    std::string date;       // MMM.DD.YYYY of the last line that carried a date
+    std::uint8_t mode = 1;  // mode of the line being read, 1 CW, 2 SSB
     std::size_t qsosRead = 0;
-    std::string newLog;      // the log as it is to be written afresh
+    std::string newLog;  // the log as it is to be written afresh
 };
 
 // What the loader is handed by its caller: the screen that tells how the load goes, and

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "model/calendar.h"
-#include "model/text.h"
 #include "model/formats.h"
+#include "model/text.h"
 
 namespace talven {
 namespace {
@@ -36,7 +36,8 @@ LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
 }  // namespace
 
 std::string DigitDate(std::string_view logDate) {
-    return DigitsOr(logDate, LogDateColumn::Year) + TwoDigits(MonthOfDateText(logDate)) + DigitsOr(logDate, LogDateColumn::Day);
+    return DigitsOr(logDate, LogDateColumn::Year) + TwoDigits(MonthOfDateText(logDate)) +
+           DigitsOr(logDate, LogDateColumn::Day);
 }
 
 std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {

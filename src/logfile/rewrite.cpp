@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "model/tours.h"
-#include "logfile/loader.h"
 #include "sys/run_time_error.h"
 
 namespace talven {
@@ -53,8 +53,8 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
 
     const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
     const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
-    pass.log += MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent,
-                            received, mark);
+    pass.log +=
+        MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent, received, mark);
     pass.log += LineEnd;
 
     qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
@@ -90,8 +90,8 @@ void RefillStore(ContestState& st) {
         const std::string mark(Field(logLine, LogLineColumn::PointMark));
         const std::string qsoLine =
             MakeQsoLine(FittedField(fields.date, LogDateColumn::MonthAndDay), BandName[fields.band],
-                        Fitted(fields.time, QsoLineColumn::Time.width), fields.call,
-                        fields.sent, fields.received, mark.empty() ? '1' : mark[0]);
+                        Fitted(fields.time, QsoLineColumn::Time.width), fields.call, fields.sent, fields.received,
+                        mark.empty() ? '1' : mark[0]);
         if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2)) break;
         ++taken;
     }
@@ -102,7 +102,6 @@ void RefillStore(ContestState& st) {
 }  // namespace
 
 HourMinute RewriteLog(ContestState& st, const Folder& dir) {
-
     RefillStore(st);
     ResetCounts(st, dir);
     RewritePass pass;

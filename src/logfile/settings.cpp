@@ -24,8 +24,11 @@ std::string_view Trimmed(std::string_view text) {
 std::size_t Utf8Length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     if (length == 0 || length > text.size()) return 0;
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
@@ -52,12 +55,14 @@ std::string CheckLineText(std::string_view line) {
 }
 
 const SettingSection* FindSection(std::span<const SettingSection> sections, std::string_view name) {
-    const auto found = std::find_if(sections.begin(), sections.end(), [&](const SettingSection& s) { return s.name == name; });
+    const auto found =
+        std::find_if(sections.begin(), sections.end(), [&](const SettingSection& s) { return s.name == name; });
     return found == sections.end() ? nullptr : &*found;
 }
 
 const SettingKey* FindKey(const SettingSection& section, std::string_view name) {
-    const auto found = std::find_if(section.keys.begin(), section.keys.end(), [&](const SettingKey& k) { return k.name == name; });
+    const auto found =
+        std::find_if(section.keys.begin(), section.keys.end(), [&](const SettingKey& k) { return k.name == name; });
     return found == section.keys.end() ? nullptr : &*found;
 }
 

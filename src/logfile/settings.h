@@ -36,8 +36,8 @@ private:
 
 struct SettingsRead {
     Settings settings;
-    int errorLine = 0;   // the line the error is on; 0 for the file as a whole
-    std::string error;   // empty when the file was good
+    int errorLine = 0;  // the line the error is on; 0 for the file as a whole
+    std::string error;  // empty when the file was good
 };
 
 // Reads the text of a settings file against the declared sections.

@@ -10,8 +10,9 @@ namespace {
 using Values = std::span<const std::string_view>;
 
 constexpr std::string_view PowerValues[] = {"HIGH", "LOW", "QRP"};
-constexpr std::string_view StationValues[] = {"FIXED",      "MOBILE", "PORTABLE", "ROVER",    "ROVER-LIMITED", "ROVER-UNLIMITED",
-                                  "EXPEDITION", "HQ",     "SCHOOL",   "EXPLORER", "DISTRIBUTED"};
+constexpr std::string_view StationValues[] = {"FIXED",         "MOBILE",          "PORTABLE",   "ROVER",
+                                              "ROVER-LIMITED", "ROVER-UNLIMITED", "EXPEDITION", "HQ",
+                                              "SCHOOL",        "EXPLORER",        "DISTRIBUTED"};
 constexpr std::string_view TransmitterValues[] = {"ONE", "TWO", "LIMITED", "UNLIMITED", "SWL"};
 constexpr std::string_view AssistedValues[] = {"ASSISTED", "NON-ASSISTED"};
 

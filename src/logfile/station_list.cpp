@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "model/formats.h"
 #include "model/call_suffix.h"
-#include "sys/run_time_error.h"
+#include "model/formats.h"
 #include "sys/folder.h"
+#include "sys/run_time_error.h"
 
 namespace talven {
 namespace {

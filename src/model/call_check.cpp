@@ -27,7 +27,8 @@ bool WorkedOn(const StationEntry& entry, int band) {
 const QsoLine* LatestQsoOnBand(const ContestState& st, std::string_view call8) {
     for (int i = st.QsoCount; i >= 1; --i) {
         const QsoLine& line = st.QsoLineStore[i]->line;
-        if (Field(line, QsoLineColumn::Station) == call8 && Field(line, QsoLineColumn::Band) == BandName[st.CurrentBand])
+        if (Field(line, QsoLineColumn::Station) == call8 &&
+            Field(line, QsoLineColumn::Band) == BandName[st.CurrentBand])
             return &line;
     }
     return nullptr;

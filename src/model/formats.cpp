@@ -39,9 +39,8 @@ std::string ScoreFooterText(int totalPoints) {
     return text;
 }
 
-std::string MakeLogLine(std::string_view date11, std::string_view band, std::string_view mode,
-                        std::string_view time, std::string_view call, std::string_view sent,
-                        std::string_view received, char pointMark) {
+std::string MakeLogLine(std::string_view date11, std::string_view band, std::string_view mode, std::string_view time,
+                        std::string_view call, std::string_view sent, std::string_view received, char pointMark) {
     std::string line;
     line.append(date11).append("  ").append(band).append("  ").append(mode).append("  ");
     line.append(time).append("  ").append(call).append("   ").append(sent).append("     ");
@@ -49,9 +48,8 @@ std::string MakeLogLine(std::string_view date11, std::string_view band, std::str
     return Text<80>(line).str();
 }
 
-std::string MakeQsoLine(std::string_view date6, std::string_view band, std::string_view time,
-                        std::string_view call, std::string_view sent, std::string_view received,
-                        char pointMark) {
+std::string MakeQsoLine(std::string_view date6, std::string_view band, std::string_view time, std::string_view call,
+                        std::string_view sent, std::string_view received, char pointMark) {
     std::string line;
     line.append(date6).append("   ").append(band).append(" ").append(time).append(" ");
     line.append(call).append("  ").append(sent).append("    ").append(received).append("    ");
@@ -104,8 +102,7 @@ bool ReadTimeNumber(std::string_view digits, int& value) {
 
 bool IsQsoLine(std::string_view line) {
     line = ReadableLine(line);
-    return line.size() > 55 && line.find(':') != std::string_view::npos &&
-           line.find("SCORE") == std::string_view::npos;
+    return line.size() > 55 && line.find(':') != std::string_view::npos && line.find("SCORE") == std::string_view::npos;
 }
 
 namespace {

@@ -36,7 +36,9 @@ struct Column {
 // The characters of line in column (fewer, or none, where the line is shorter).
 inline std::string_view Field(std::string_view line, Column column) { return Copy(line, column.start, column.width); }
 // The field blank-padded to its whole width, as a short line is read.
-inline std::string FittedField(std::string_view line, Column column) { return Fitted(Field(line, column), column.width); }
+inline std::string FittedField(std::string_view line, Column column) {
+    return Fitted(Field(line, column), column.width);
+}
 
 // The columns of a log line, as MakeLogLine builds it.
 namespace LogLineColumn {
@@ -90,13 +92,11 @@ constexpr Column EditedRest{19, 35};
 
 // One QSO in the log file: 61 characters (cut to 80), without its line end.
 // date11 is MMM.DD.YYYY; call is nine characters; the numbers four each.
-std::string MakeLogLine(std::string_view date11, std::string_view band, std::string_view mode,
-                        std::string_view time, std::string_view call, std::string_view sent,
-                        std::string_view received, char pointMark);
+std::string MakeLogLine(std::string_view date11, std::string_view band, std::string_view mode, std::string_view time,
+                        std::string_view call, std::string_view sent, std::string_view received, char pointMark);
 // One QSO as held in memory: 47 characters (cut to 54); date6 is MMM.DD.
-std::string MakeQsoLine(std::string_view date6, std::string_view band, std::string_view time,
-                        std::string_view call, std::string_view sent, std::string_view received,
-                        char pointMark);
+std::string MakeQsoLine(std::string_view date6, std::string_view band, std::string_view time, std::string_view call,
+                        std::string_view sent, std::string_view received, char pointMark);
 
 // Band 1..6 of a band name, frequency or wavelength; 1 when nothing matches.
 int BandFromText(std::string_view text);
@@ -109,20 +109,20 @@ std::string ReadNumberField(std::string_view field);
 
 // What the reading rules find in one line of a log.
 struct LogLineFields {
-    bool hasDate = false;     // the line carries its own date (else the previous one's)
-    std::string date;         // up to 11 characters
+    bool hasDate = false;  // the line carries its own date (else the previous one's)
+    std::string date;      // up to 11 characters
     int band = 1;
-    bool cw = true;           // the mode field begins with "C"
-    bool hasTime = false;     // at least 5 characters stood at the time field
-    std::string time;         // 5 characters
+    bool cw = true;        // the mode field begins with "C"
+    bool hasTime = false;  // at least 5 characters stood at the time field
+    std::string time;      // 5 characters
     bool hourValid = false;
     int hour = 0;
     bool minuteValid = false;
     int minute = 0;
-    bool hasCall = false;     // false: the line ends after the time, it is no QSO
-    std::string call;         // 9 characters
-    std::string sent;         // 4 characters
-    std::string received;     // 4 characters
+    bool hasCall = false;  // false: the line ends after the time, it is no QSO
+    std::string call;      // 9 characters
+    std::string sent;      // 4 characters
+    std::string received;  // 4 characters
 };
 
 // The hour or the minutes of a time text: a number of one or two characters, leading

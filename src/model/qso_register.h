@@ -22,7 +22,6 @@ bool StoreHasRoom(const ContestState& st);
 bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode);
 
 // Keeps a QSO in memory by its QSO line, or else by its log line among UnstoredLogLines.
-void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode,
-                 std::string_view logLine);
+void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, std::string_view logLine);
 
 }  // namespace talven

@@ -7,9 +7,9 @@
 
 #include "model/formats.h"
 #include "model/record_station.h"
+#include "screen/areas.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 

@@ -1,5 +1,6 @@
 // Returning to the entry fields after drawing elsewhere.
 #include "screen/entry_fields.h"
+
 #include "screen/areas.h"
 
 namespace talven {

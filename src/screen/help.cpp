@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "screen/areas.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "model/formats.h"
+#include "screen/areas.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 namespace {
@@ -102,7 +102,6 @@ void DrawMainScreen(Console& con, const ContestState& st) {
 }
 
 void ShowCounters(Console& con, const ContestState& st) {
-
     // Eleven characters fill the window's width, so each band wraps onto the next row.
     con.SetWindow(29, 5, 39, 13);
     for (int band = 1; band <= BandCount; ++band) {

@@ -88,9 +88,7 @@ void EditLine(Console& con, int x, int y, int maxLength, int background, int tex
                 case Del:
                     if (pos <= len) line.erase(pos - 1, 1);
                     break;
-                case AltX:
-                    ResetScreen(con);
-                    throw ProgramExit{0, ""};
+                case AltX: ResetScreen(con); throw ProgramExit{0, ""};
                 default: break;
             }
         } else if (EditLineAccepts(key)) {

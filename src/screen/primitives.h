@@ -3,14 +3,14 @@
 
 #include <string_view>
 
-#include "model/text.h"
 #include "console/console.h"
+#include "model/text.h"
 
 namespace talven {
 
 // Frame characters: double top and left edges, single right and bottom edges.
-constexpr std::uint8_t FrameTopLeft = 201, FrameTop = 205, FrameTopRight = 184, FrameLeft = 186,
-                       FrameRight = 179, FrameBottomLeft = 211, FrameBottom = 196, FrameBottomRight = 217;
+constexpr std::uint8_t FrameTopLeft = 201, FrameTop = 205, FrameTopRight = 184, FrameLeft = 186, FrameRight = 179,
+                       FrameBottomLeft = 211, FrameBottom = 196, FrameBottomRight = 217;
 
 // The rectangle becomes the window, in these colours, cleared, cursor at its (1,1).
 void OpenPane(Console& con, int x1, int y1, int x2, int y2, int background, int text);

@@ -45,5 +45,4 @@ void DrawRateMeter(Console& con, const ContestState& st) {
     con.WriteText(RateAxis());
 }
 
-
 }  // namespace talven

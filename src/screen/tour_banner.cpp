@@ -1,9 +1,9 @@
 // The " NEW TOUR" banner.
 #include "screen/tour_banner.h"
 
+#include "screen/areas.h"
 #include "screen/entry_fields.h"
 #include "screen/primitives.h"
-#include "screen/areas.h"
 
 namespace talven {
 

@@ -1,16 +1,16 @@
 // The start-up dialogue.
-#include "core/screens.h"
 #include "setup/dialogue.h"
 
 #include <algorithm>
 #include <string>
 
-#include "core/clock.h"
-#include "logfile/loader.h"
 #include "console/keys.h"
+#include "core/clock.h"
+#include "core/screens.h"
+#include "logfile/config.h"
+#include "logfile/loader.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
-#include "logfile/config.h"
 #include "sys/program_exit.h"
 
 namespace talven {
@@ -38,7 +38,9 @@ bool IsFourDigits(const std::string& number) {
 class LoadPane final : public LoadHost {
 public:
     explicit LoadPane(Console& con) : con_(con) {}
-    void ShowReading(const ContestState& st) override { con_.WriteText(std::string("Reading ") + st.OwnCall + " log..."); }
+    void ShowReading(const ContestState& st) override {
+        con_.WriteText(std::string("Reading ") + st.OwnCall + " log...");
+    }
     void ConfirmNotFound(const ContestState& st) override {
         con_.WriteText(st.OwnCall + " log is not found. OK?");
         std::uint8_t scan = 0;
@@ -84,7 +86,8 @@ void CheckFreeMemory(Logger& lg) {
     }
     // The store has room for QsoStoreSize lines whatever the memory; a larger figure
     // would only overflow the count.
-    lg.st.QsoCapacity = static_cast<std::uint16_t>(std::min<std::uint64_t>((free - ReservedMemory) / BytesPerQso, QsoStoreSize));
+    lg.st.QsoCapacity =
+        static_cast<std::uint16_t>(std::min<std::uint64_t>((free - ReservedMemory) / BytesPerQso, QsoStoreSize));
 
     OpenPane(con, 24, 10, 56, 11, Black, White);
     con.WriteText("      " + std::to_string(free / 1000) + " kB of free memory");

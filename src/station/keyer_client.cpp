@@ -1,10 +1,9 @@
 // cwdaemon's requests, its echo and what its silence means.
 #include "station/keyer_client.h"
 
-#include <poll.h>
-
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <string_view>
 
 namespace talven {

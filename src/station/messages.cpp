@@ -39,7 +39,8 @@ std::string_view DefaultMessage(int functionKey) {
 std::string CutNumbers::Apply(std::string_view number) const {
     std::string out(number);
     for (char& c : out) {
-        if (IsDigit(c) && letters_[static_cast<std::size_t>(c - '0')] != 0) c = letters_[static_cast<std::size_t>(c - '0')];
+        if (IsDigit(c) && letters_[static_cast<std::size_t>(c - '0')] != 0)
+            c = letters_[static_cast<std::size_t>(c - '0')];
     }
     return out;
 }

@@ -6,8 +6,7 @@
 namespace talven {
 
 int SteppedSpeedWpm(int speedWpm, int steps) {
-    return std::clamp(speedWpm + steps * MorseKeyer::kSpeedStepWpm, MorseKeyer::kMinSpeedWpm,
-                      MorseKeyer::kMaxSpeedWpm);
+    return std::clamp(speedWpm + steps * MorseKeyer::kSpeedStepWpm, MorseKeyer::kMinSpeedWpm, MorseKeyer::kMaxSpeedWpm);
 }
 
 }  // namespace talven

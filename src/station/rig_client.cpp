@@ -1,10 +1,9 @@
 // The rigctld connection's states, its one request at a time and what the answers say.
 #include "station/rig_client.h"
 
-#include <poll.h>
-
 #include <charconv>
 #include <cstring>
+#include <poll.h>
 #include <utility>
 
 namespace talven {

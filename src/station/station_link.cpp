@@ -1,9 +1,8 @@
 // Driving the station's connections from the main loop.
 #include "station/station_link.h"
 
-#include <poll.h>
-
 #include <algorithm>
+#include <poll.h>
 #include <utility>
 
 #include "station/band_plan.h"

@@ -39,8 +39,7 @@ public:
     // is not a regular file of the folder itself (a symbolic link is never written
     // through); writeErr when the write, flush or close fails, with nothing of bytes left
     // in the file.
-    virtual void AppendDurably(const std::string& name, std::string_view bytes, int& openErr,
-                               int& writeErr) const = 0;
+    virtual void AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const = 0;
 
     // Replaces name with bytes: written to a temporary file beside it, flushed, renamed
     // over it, and the folder flushed. At no moment is name missing or half-written. A

@@ -15,7 +15,7 @@ namespace {
 // /proc/locks names each lock's file by device (major:minor in hex) and inode; the
 // process id is the one that took the lock.
 pid_t HolderOf(int fd) {
-    struct stat folder{};
+    struct stat folder {};
     if (::fstat(fd, &folder) != 0) return 0;
     std::FILE* locks = std::fopen("/proc/locks", "re");
     if (locks == nullptr) return 0;

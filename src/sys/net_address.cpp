@@ -2,10 +2,9 @@
 #include "sys/net_address.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <charconv>
 #include <cstring>
+#include <netinet/in.h>
 
 namespace talven {
 namespace {

@@ -1,10 +1,9 @@
 // Where a daemon listens: "host:port" read into a socket address, without a name lookup.
 #pragma once
 
-#include <sys/socket.h>
-
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 
 namespace talven {
 

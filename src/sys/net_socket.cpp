@@ -1,10 +1,9 @@
 // Non-blocking socket calls behind the Socket owner.
 #include "sys/net_socket.h"
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 namespace talven {

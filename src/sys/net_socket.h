@@ -30,8 +30,8 @@ private:
 };
 
 struct OpenResult {
-    Socket socket;   // open unless err is set
-    int err = 0;     // errno of the failure
+    Socket socket;            // open unless err is set
+    int err = 0;              // errno of the failure
     bool inProgress = false;  // TCP: the connection completes later, seen as writability
 };
 

@@ -2,8 +2,8 @@
 #include "sys/run_time_error.h"
 
 #include <cerrno>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "sys/program_exit.h"
 

@@ -168,9 +168,7 @@ int SystemFolder::Rename(const std::string& from, const std::string& to) const {
     return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0 ? 0 : errno;
 }
 
-int SystemFolder::Remove(const std::string& name) const {
-    return ::unlinkat(fd_, name.c_str(), 0) == 0 ? 0 : errno;
-}
+int SystemFolder::Remove(const std::string& name) const { return ::unlinkat(fd_, name.c_str(), 0) == 0 ? 0 : errno; }
 
 int SystemFolder::SetFileAttributes(const std::string& name, int attributes) const {
     // Read-only keeps the read bits and takes every write bit away.

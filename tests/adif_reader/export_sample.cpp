@@ -24,12 +24,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    const std::string log = LogHeaderText("Q1ABC/P") + Line("DEC.21.2026", "1.8", "CW", "23:58", "Q2XYZ", "0001", "0711", '1') +
+    const std::string log = LogHeaderText("Q1ABC/P") +
+                            Line("DEC.21.2026", "1.8", "CW", "23:58", "Q2XYZ", "0001", "0711", '1') +
                             Line("DEC.22.2026", "3.5", "CW", "00:10", "Q3ABC", "1102", "0712", '1') +
                             Line("DEC.22.2026", "3.5", "CW", "00:05", "Q4EDIT", "1203", "0713", '1') +
                             Line("DEC.22.2026", "3.5", "CW", "00:12", "Q3ABC", "1304", "0714", '-') +
                             Line("DEC.22.2026", "7  ", "SB", "01:00", "Q5SSB", "1405", "0715", '1') +
-                            Line("DEC.22.2026", "28 ", "CW", "01:02", "Q6\x01" "BAD", "1506", "0716", '1') +
+                            Line("DEC.22.2026", "28 ", "CW", "01:02",
+                                 "Q6\x01"
+                                 "BAD",
+                                 "1506", "0716", '1') +
                             ScoreFooterText(5);
     const std::string path = std::string(argv[1]) + "/sample.bak";
     std::ofstream(path, std::ios::binary) << log;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/text.h"
 #include "model/formats.h"
+#include "model/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talven;

@@ -7,13 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
 #include <unistd.h>
 
-#include "core/logger.h"
 #include "console/headless_console.h"
-#include "sys/system_folder.h"
+#include "core/logger.h"
 #include "sys/memory.h"
+#include "sys/system_folder.h"
 
 namespace talven::fuzz {
 

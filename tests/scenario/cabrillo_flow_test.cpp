@@ -1,6 +1,5 @@
 // The Cabrillo file a quit writes beside the summary sheet, from the log as it then stands.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "scenario/log_lines.h"
@@ -13,11 +12,10 @@ void Quit(Scenario& sc) { sc.con.Extended(AltX).Type("Y"); }
 
 // A log a previous run left after its own quit: three QSOs, one of them read back as
 // SSB, and its footer.
-const std::string PreviousLog = LogHeaderText("Q1ABC") +
-                                LogQsoLine("DEC.21.2026", "14 ", "23:40", "Q2XYZ", "0001", "0711") +
-                                LogQsoLine("DEC.21.2026", "14 ", "23:45", "Q3SSB", "0002", "0712", '1', "SB") +
-                                LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q4NINECHR", "0003", "0713") +
-                                ScoreFooterText(3);
+const std::string PreviousLog =
+    LogHeaderText("Q1ABC") + LogQsoLine("DEC.21.2026", "14 ", "23:40", "Q2XYZ", "0001", "0711") +
+    LogQsoLine("DEC.21.2026", "14 ", "23:45", "Q3SSB", "0002", "0712", '1', "SB") +
+    LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q4NINECHR", "0003", "0713") + ScoreFooterText(3);
 
 TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
     Scenario sc;
@@ -37,13 +35,15 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
 
     // Sent: the relay digits of the previous received number and the own "04"; received:
     // the typed numbers widened.
-    const std::string expected = CabrilloHeader("Q1ABC", 4) + CrLfLines({
+    const std::string expected = CabrilloHeader("Q1ABC", 4) +
+                                 CrLfLines({
                                      "QSO: 14000 CW 2026-12-21 2340 Q1ABC         0001   Q2XYZ         0711",
                                      "QSO: 14000 PH 2026-12-21 2345 Q1ABC         0002   Q3SSB         0712",
                                      "QSO:  3500 CW 2026-12-22 0010 Q1ABC         0003   Q4NINECHR     0713",
                                      "QSO:  3500 CW 2026-12-22 1005 Q1ABC         1304   Q5DUP         0201",
                                      "QSO:  3500 CW 2026-12-22 1005 Q1ABC         0104   Q5DUP         0202",
-                                 }) + CabrilloEnd;
+                                 }) +
+                                 CabrilloEnd;
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), expected);
     EXPECT_FALSE(sc.FileExists("Q1ABC.cbr.tmp"));
     // The ADIF file beside it, from the same reading: the same five QSOs, stamped by the clock.

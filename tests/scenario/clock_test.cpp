@@ -1,15 +1,14 @@
 // The contest clock on the virtual clock: the time in the status line, tours at every full
 // and half hour, the date at midnight, and the rate meter.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
-#include "screen/entry_fields.h"
 #include "app/main_loop.h"
+#include "core/clock.h"
 #include "scenario/harness.h"
 #include "scenario/screen_checks.h"
+#include "screen/entry_fields.h"
 #include "screen/primitives.h"
 
 namespace talven::testing {
@@ -62,10 +61,12 @@ TEST(Clock, FirstStartShowsTheBannerAtOnceUntilAQsoIsLogged) {
         EXPECT_EQ(sc.Row(21, 40, 45), std::string(6, ' '));
     });
     // A QSO is logged: the banner goes.
-    sc.con.Do([&] {
-        sc.st().NumberField = "1234";
-        sc.st().LoopState = QsoToLog;
-    }).Key('A');
+    sc.con
+        .Do([&] {
+            sc.st().NumberField = "1234";
+            sc.st().LoopState = QsoToLog;
+        })
+        .Key('A');
     sc.Run();
     ExpectNoBanner(sc);
     EXPECT_EQ(sc.st().NewTourShown, 0);
@@ -205,8 +206,8 @@ TEST(Clock, AnIdleMinuteShowsEverySecondAndTheTourAtTheHalfHour) {
         sc.con.Idle(1000).Do([&sc, elapsed] {
             SCOPED_TRACE(elapsed);
             const int minute = 29 + (30 + elapsed) / 60, second = (30 + elapsed) % 60;
-            EXPECT_EQ(sc.Row(21, 12, 19), "10:" + std::to_string(minute) + ":" + (second < 10 ? "0" : "") +
-                                              std::to_string(second));
+            EXPECT_EQ(sc.Row(21, 12, 19),
+                      "10:" + std::to_string(minute) + ":" + (second < 10 ? "0" : "") + std::to_string(second));
             if (minute == 29) {
                 ExpectNoBanner(sc);
                 EXPECT_EQ(sc.st().StationTable[1], "Q1AA    1  1 1");
@@ -251,8 +252,8 @@ TEST(Clock, RateMeterShowsTheLastTenMinutesAtEachNewMinute) {
         int rate;
         const char* figure;
     };
-    for (const Case& c : {Case{6, 36, "  36"}, Case{5, 30, "  30"}, Case{4, 24, "  24"}, Case{0, 0, "   0"},
-                          Case{29, 174, " 174"}}) {
+    for (const Case& c :
+         {Case{6, 36, "  36"}, Case{5, 30, "  30"}, Case{4, 24, "  24"}, Case{0, 0, "   0"}, Case{29, 174, " 174"}}) {
         SCOPED_TRACE(c.qsos);
         Scenario sc(2026, 12, 22, 10, 5, 30);
         // Part of the count is in the slot of 09:56, which the minute 10:06 takes over.

@@ -1,10 +1,10 @@
 // The command keys of the main screen: band changes and the listing of a call's QSOs.
 #include <gtest/gtest.h>
 
+#include "console/keys.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "scenario/harness.h"
-#include "console/keys.h"
 
 namespace talven::testing {
 namespace {

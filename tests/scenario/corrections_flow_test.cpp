@@ -91,18 +91,17 @@ struct NumberEdit {
 
 constexpr int SentEnd = 28, ReceivedEnd = 36;
 const NumberEdit NumberEdits[] = {
-    {"received 394", 2, ReceivedEnd, "394", "3904", "0401"},
-    {"received 7", 2, ReceivedEnd, "7", "0007", "0701"},
-    {"received ?", 2, ReceivedEnd, "?", "000?", "0?01"},
-    {"received emptied", 2, ReceivedEnd, "", "000?", "0?01"},
-    {"sent 394", 1, SentEnd, "394", "3904", "0201"},
-    {"sent 7", 1, SentEnd, "7", "0007", "0201"},
+    {"received 394", 2, ReceivedEnd, "394", "3904", "0401"}, {"received 7", 2, ReceivedEnd, "7", "0007", "0701"},
+    {"received ?", 2, ReceivedEnd, "?", "000?", "0?01"},     {"received emptied", 2, ReceivedEnd, "", "000?", "0?01"},
+    {"sent 394", 1, SentEnd, "394", "3904", "0201"},         {"sent 7", 1, SentEnd, "7", "0007", "0201"},
 };
 
 // K1AA logged with 11 and K2BB with 22 from the number to send 0001, then one number of
 // the case overtyped in the editor.
 struct EditedQsos {
-    explicit EditedQsos(const NumberEdit& edit) { (edit.fieldEnd == SentEnd ? sent : received)[edit.qso - 1] = edit.held; }
+    explicit EditedQsos(const NumberEdit& edit) {
+        (edit.fieldEnd == SentEnd ? sent : received)[edit.qso - 1] = edit.held;
+    }
     std::string LogLines() const {
         return LogQsoLine("DEC.22.2026", "1.8", "10:05", "K1AA", sent[0], received[0]) +
                LogQsoLine("DEC.22.2026", "1.8", "10:05", "K2BB", sent[1], received[1]);
@@ -113,8 +112,9 @@ struct EditedQsos {
                received[qso - 1] + "    1      ";
     }
     std::string CabrilloLines() const {
-        return CrLfLines({"QSO:  1800 CW 2026-12-22 1005 Q1ABC         " + sent[0] + "   K1AA          " + received[0],
-                          "QSO:  1800 CW 2026-12-22 1005 Q1ABC         " + sent[1] + "   K2BB          " + received[1]});
+        return CrLfLines(
+            {"QSO:  1800 CW 2026-12-22 1005 Q1ABC         " + sent[0] + "   K1AA          " + received[0],
+             "QSO:  1800 CW 2026-12-22 1005 Q1ABC         " + sent[1] + "   K2BB          " + received[1]});
     }
     std::string sent[2] = {"0001", "0101"};
     std::string received[2] = {"0101", "0202"};

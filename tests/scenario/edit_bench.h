@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/headless_console.h"
 #include "core/logger.h"
 #include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "scenario/harness.h"
-#include "console/headless_console.h"
 #include "sys/program_exit.h"
 
 namespace talven::testing {

@@ -162,7 +162,7 @@ TEST(EditLog, ErasingOnlyTheCallMovesTheLaterWordsUp) {
 
 TEST(EditLog, NormalisesTheTimeWord) {
     const std::pair<std::string, std::string> cases[] = {
-        {"1234", "12:34"}, {"12:34", "12:34"}, {"934", "93:4 "}, {"34", "03:4 "},
+        {"1234", "12:34"}, {"12:34", "12:34"},  {"934", "93:4 "}, {"34", "03:4 "},
         {"", "00:0 "},     {"123456", "12:34"}, {"1:2", "1:2  "},
     };
     for (const auto& [word, time] : cases) EXPECT_EQ(NormaliseTime(word), time) << word;

@@ -2,8 +2,8 @@
 // takes, the cursor limits, the editing keys and the jumps between the fields.
 #include <gtest/gtest.h>
 
-#include "scenario/harness.h"
 #include "console/keys.h"
+#include "scenario/harness.h"
 
 namespace talven::testing {
 namespace {

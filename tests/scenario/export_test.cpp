@@ -1,15 +1,13 @@
 // The exports of a log file on its own: beside the file, named from its header's own call,
 // and nothing written for a file that is not a log.
-#include <gtest/gtest.h>
-
 #include <filesystem>
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "logfile/exports.h"
-#include "sys/system_folder.h"
 #include "scenario/harness.h"
 #include "scenario/log_lines.h"
+#include "sys/system_folder.h"
 
 namespace talven::testing {
 namespace {

@@ -1,8 +1,7 @@
 // Error paths of the program's file calls, on a folder held in memory that fails the call
 // chosen: the append of a QSO, the start-up rotation, the rewrite and the files of the quit.
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -19,8 +18,7 @@ namespace talven::testing {
 namespace {
 
 const std::string OldLog = LogHeaderText("Q1ABC") +
-                           MakeLogLine("DEC.22.2026", "14 ", "CW", "10:01", "K1AA     ", "0001", "0712", '1') +
-                           "\r\n" +
+                           MakeLogLine("DEC.22.2026", "14 ", "CW", "10:01", "K1AA     ", "0001", "0712", '1') + "\r\n" +
                            MakeLogLine("DEC.22.2026", "14 ", "CW", "10:02", "K2BB     ", "1201", "0934", '1') + "\r\n";
 
 // The whole program on the headless console and a folder in memory that holds a log of
@@ -74,8 +72,10 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
     auto quit = [](HeadlessConsole& con) { con.Extended(AltX).Type("Y"); };
     auto none = [](HeadlessConsole&) {};
     const Case cases[] = {
-        {"append: write", FolderCall::Append, EIO, "Q1ABC.all", 1, logOne, 101, "Runtime error 101: cannot write Q1ABC.all (Input/output error)", true},
-        {"append: disk full", FolderCall::Append, ENOSPC, "Q1ABC.all", 1, logOne, 101, "Runtime error 101: cannot write Q1ABC.all (No space left on device)", true},
+        {"append: write", FolderCall::Append, EIO, "Q1ABC.all", 1, logOne, 101,
+         "Runtime error 101: cannot write Q1ABC.all (Input/output error)", true},
+        {"append: disk full", FolderCall::Append, ENOSPC, "Q1ABC.all", 1, logOne, 101,
+         "Runtime error 101: cannot write Q1ABC.all (No space left on device)", true},
         {"append: open", FolderCall::OpenToAppend, EACCES, "Q1ABC.all", 1, logOne, 0, "DISK WRITING ERROR 5", false},
         {"rotation: rename", FolderCall::Rename, EACCES, "Q1ABC.all", 1, none, 5,
          "Runtime error 5: cannot rename Q1ABC.all to Q1ABC.bak (Permission denied); "
@@ -85,12 +85,18 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
          "Runtime error 100: cannot read Q1ABC.all (Input/output error); "
          "Q1ABC.all and Q1ABC.bak are left as they were.",
          true},
-        {"rotation: new log", FolderCall::Replace, ENOSPC, "Q1ABC.all", 1, none, 101, "Runtime error 101: cannot create Q1ABC.all (No space left on device)", true},
-        {"rewrite", FolderCall::Replace, ENOSPC, "Q1ABC.all", 2, deleteLast, 101, "Runtime error 101: cannot write Q1ABC.all (No space left on device)", true},
-        {"quit: configuration", FolderCall::Replace, EIO, "Talven.ini", 1, quit, 101, "Runtime error 101: cannot write Talven.ini (Input/output error)", true},
-        {"quit: footer", FolderCall::OpenToAppend, ENOENT, "Q1ABC.all", 1, quit, 2, "Runtime error 2: cannot open Q1ABC.all (No such file or directory)", true},
-        {"quit: summary", FolderCall::Replace, ENOSPC, "Q1ABC.sum", 1, quit, 101, "Runtime error 101: cannot write Q1ABC.sum (No space left on device)", true},
-        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 101, "Runtime error 101: cannot write Q1ABC.cbr (No space left on device)", true},
+        {"rotation: new log", FolderCall::Replace, ENOSPC, "Q1ABC.all", 1, none, 101,
+         "Runtime error 101: cannot create Q1ABC.all (No space left on device)", true},
+        {"rewrite", FolderCall::Replace, ENOSPC, "Q1ABC.all", 2, deleteLast, 101,
+         "Runtime error 101: cannot write Q1ABC.all (No space left on device)", true},
+        {"quit: configuration", FolderCall::Replace, EIO, "Talven.ini", 1, quit, 101,
+         "Runtime error 101: cannot write Talven.ini (Input/output error)", true},
+        {"quit: footer", FolderCall::OpenToAppend, ENOENT, "Q1ABC.all", 1, quit, 2,
+         "Runtime error 2: cannot open Q1ABC.all (No such file or directory)", true},
+        {"quit: summary", FolderCall::Replace, ENOSPC, "Q1ABC.sum", 1, quit, 101,
+         "Runtime error 101: cannot write Q1ABC.sum (No space left on device)", true},
+        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 101,
+         "Runtime error 101: cannot write Q1ABC.cbr (No space left on device)", true},
     };
     for (const Case& c : cases) {
         MemoryRun run;

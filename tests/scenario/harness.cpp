@@ -11,16 +11,11 @@
 namespace talven::testing {
 
 Scenario::Scenario(int year, int month, int day, int hour, int minute, int second)
-    : ownFolder(std::in_place),
-      folderPath(ownFolder->path()),
-      con(year, month, day, hour, minute, second),
-      folder(folderPath),
-      lg(std::make_unique<Logger>(con, folder, memory)) {}
+    : ownFolder(std::in_place), folderPath(ownFolder->path()), con(year, month, day, hour, minute, second),
+      folder(folderPath), lg(std::make_unique<Logger>(con, folder, memory)) {}
 
 Scenario::Scenario(const std::string& existingFolder, int year, int month, int day, int hour, int minute, int second)
-    : folderPath(existingFolder),
-      con(year, month, day, hour, minute, second),
-      folder(folderPath),
+    : folderPath(existingFolder), con(year, month, day, hour, minute, second), folder(folderPath),
       lg(std::make_unique<Logger>(con, folder, memory)) {}
 
 HeadlessConsole& Scenario::StartUp(std::string_view ownCall, std::string_view sentNumber, bool logExists) {

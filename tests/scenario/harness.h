@@ -9,12 +9,12 @@
 #include <string_view>
 #include <utility>
 
-#include "core/logger.h"
 #include "console/headless_console.h"
-#include "sys/system_folder.h"
+#include "core/logger.h"
+#include "support/temp_folder.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
-#include "support/temp_folder.h"
+#include "sys/system_folder.h"
 
 namespace talven::testing {
 

@@ -1,13 +1,11 @@
 // The main screen's idle wait: one wait to each full second of the clock, over at once for
 // a key or a ready descriptor.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 #include <vector>
 
-#include "core/logger.h"
-
 #include "app/dispatch.h"
+#include "core/logger.h"
 #include "scenario/harness.h"
 
 namespace talven::testing {

@@ -1,13 +1,12 @@
 // What a run killed or stopped in the middle of a write leaves behind, and how the next
 // start deals with it.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "scenario/harness.h"
 #include "console/keys.h"
 #include "logfile/loader.h"
+#include "scenario/harness.h"
 
 namespace talven::testing {
 namespace {
@@ -40,10 +39,10 @@ TEST(InterruptedWrites, TemporariesOfAKilledQuitAreRemovedAtTheNextStart) {
 // A run under another own call, killed while it wrote, leaves temporaries under that
 // call's names; the start removes every name the program makes, and nothing else.
 TEST(InterruptedWrites, TemporariesOfARunUnderAnotherCallAreRemovedAndNothingElse) {
-    const char* removed[] = {"K9ZZ.all.tmp", "K9ZZ.sum.tmp", "K9ZZ.cbr.tmp", "K9ZZ.adi.tmp", "Q1ABC.all.tmp",
-                             "Talven.ini.tmp"};
-    const char* kept[] = {"K9ZZ.all", "K9ZZ.bak.tmp", "notes.tmp", ".all.tmp", "Talven.lst.tmp", "K9ZZ.all.tmp.old",
-                          "k9zz.ALL.TMP"};
+    const char* removed[] = {"K9ZZ.all.tmp", "K9ZZ.sum.tmp",  "K9ZZ.cbr.tmp",
+                             "K9ZZ.adi.tmp", "Q1ABC.all.tmp", "Talven.ini.tmp"};
+    const char* kept[] = {"K9ZZ.all",       "K9ZZ.bak.tmp",     "notes.tmp",   ".all.tmp",
+                          "Talven.lst.tmp", "K9ZZ.all.tmp.old", "k9zz.ALL.TMP"};
     Scenario sc;
     for (const char* name : removed) sc.WriteFile(name, "x");
     for (const char* name : kept) sc.WriteFile(name, "x");

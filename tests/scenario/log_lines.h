@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/version.h"
 #include "model/formats.h"
+#include "model/version.h"
 
 namespace talven::testing {
 

@@ -1,15 +1,14 @@
 // Start-ups on an old log: what is read back, what the new log holds, and how the tours,
 // points, band and number to send carry on.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
-#include "model/formats.h"
+#include "console/keys.h"
 #include "logfile/loader.h"
-#include "setup/dialogue.h"
+#include "model/formats.h"
 #include "scenario/harness.h"
 #include "scenario/log_lines.h"
-#include "console/keys.h"
+#include "setup/dialogue.h"
 
 namespace talven::testing {
 namespace {
@@ -31,8 +30,7 @@ std::string Entry(std::string_view call, std::string_view marks = "      ") {
 
 // A contest of seven QSOs over three tours and four bands, ending with a quit.
 const std::string ContestLog =
-    Header +
-    LogQsoLine("DEC.22.2026", "3.5", "10:02", "Q1AAA", "0501", "0101") +
+    Header + LogQsoLine("DEC.22.2026", "3.5", "10:02", "Q1AAA", "0501", "0101") +
     LogQsoLine("DEC.22.2026", "3.5", "10:10", "Q1AAA", "0101", "0202") +  // a duplicate marked "1"
     LogQsoLine("DEC.22.2026", "7  ", "10:15", "Q1AAA", "0201", "0303") +
     LogQsoLine("DEC.22.2026", "3.5", "10:31", "Q1AAA", "0301", "0404") +  // half-hour passed
@@ -41,8 +39,7 @@ const std::string ContestLog =
     LogQsoLine("DEC.22.2026", "28 ", "11:04", "Q4DDD", "0512", "0314") + ScoreFooterText(6);
 
 const std::string ContestLogAfterLoad =
-    Header +
-    LogQsoLine("DEC.22.2026", "3.5", "10:02", "Q1AAA", "0501", "0101") +
+    Header + LogQsoLine("DEC.22.2026", "3.5", "10:02", "Q1AAA", "0501", "0101") +
     LogQsoLine("DEC.22.2026", "3.5", "10:10", "Q1AAA", "0101", "0202", '-') +
     LogQsoLine("DEC.22.2026", "7  ", "10:15", "Q1AAA", "0201", "0303") +
     LogQsoLine("DEC.22.2026", "3.5", "10:31", "Q1AAA", "0301", "0404") +
@@ -111,8 +108,11 @@ TEST(LogLoading, ToursAreReDerivedFromTheTimes) {
         const char* second;
         bool newTour;
     };
-    const Case cases[] = {{"10:20", "11:40", true}, {"10:40", "10:50", false}, {"10:20", "10:40", true},
-                          {"10:29", "10:30", true}, {"23:50", "00:10", true}};
+    const Case cases[] = {{"10:20", "11:40", true},
+                          {"10:40", "10:50", false},
+                          {"10:20", "10:40", true},
+                          {"10:29", "10:30", true},
+                          {"23:50", "00:10", true}};
     for (const Case& c : cases) {
         Scenario sc;
         sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "21 ", c.first, "Q1XYZ", "0001", "0101") +
@@ -138,7 +138,8 @@ TEST(LogLoading, LineTooShortForACallStillMovesTheTour) {
 
 TEST(LogLoading, OwnCallWithSlashNamesFilesWithDash) {
     Scenario sc;
-    const std::string log = LogHeaderText("Q1ABC/P") + LogQsoLine("DEC.22.2026", "1.8", "10:00", "Q2XYZ", "0001", "0101");
+    const std::string log =
+        LogHeaderText("Q1ABC/P") + LogQsoLine("DEC.22.2026", "1.8", "10:00", "Q2XYZ", "0001", "0101");
     sc.WriteFile("Q1ABC-P.all", log);
     StartToSentNumber(sc, "Q1ABC/P");
     EXPECT_EQ(sc.st().LogFile, "Q1ABC-P.all");
@@ -200,7 +201,8 @@ TEST(LogLoading, ReadingMessageStandsWhileTheLogIsRead) {
 
 TEST(LogLoading, LinesKeepTheirModeYearAndNineCharacterCall) {
     Scenario sc;
-    sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.31.2001", "21 ", "23:58", "Q1ABCDEFG", "0001", "0101", '1', "SB") +
+    sc.WriteFile("Q1ABC.all", Header +
+                                  LogQsoLine("DEC.31.2001", "21 ", "23:58", "Q1ABCDEFG", "0001", "0101", '1', "SB") +
                                   LogQsoLine("JAN.01.2002", "21 ", "00:01", "Q1ABCDEFX", "0101", "0202", '1', "PH"));
     StartToSentNumber(sc);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")),
@@ -269,8 +271,8 @@ TEST(LogLoading, AnyFileIsReadWithoutHarm) {
     std::string qso(good.substr(0, 61));
     std::string garbage;
     garbage += std::string("\0\x01\x1b[2J\x7f\x80\xff", 9) + "\n";
-    garbage += qso + "\n";                                        // LF
-    garbage += "Q3ABC" + std::string(200, ':') + "\r";            // overlong, CR
+    garbage += qso + "\n";                              // LF
+    garbage += "Q3ABC" + std::string(200, ':') + "\r";  // overlong, CR
     garbage += std::string(300, '\xc4') + "\r\n";
     garbage += "  " + qso.substr(0, 40) + std::string("\0\0", 2) + qso.substr(40) + "\r";  // NUL inside
     garbage += "SEP.01.2026  1.8  CW  12:00  Q4" + std::string(30, '\xdb') + "\r\n";

@@ -1,20 +1,19 @@
 // The start-up's turn of the log into the backup: whatever the folder holds, and wherever
 // the program is stopped, every QSO stays on disk.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "scenario/harness.h"
 #include "scenario/killed_child.h"
 #include "scenario/log_lines.h"
-#include "console/keys.h"
 
 namespace talven::testing {
 namespace {
@@ -198,7 +197,8 @@ TEST(LogRotation, StartUpKilledAtAnyMomentLosesNoQso) {
         auto started = std::chrono::steady_clock::now();
         status = runChild({}, false);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+        whole = std::min(
+            whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
         ASSERT_TRUE(FolderHoldsEveryQso(files, qsos));
     }
 
@@ -207,7 +207,8 @@ TEST(LogRotation, StartUpKilledAtAnyMomentLosesNoQso) {
     for (int i = 0; i < Attempts; ++i) {
         status = runChild(whole * i / (Attempts - 10), true);
         if (WIFSIGNALED(status)) ++killed;
-        ASSERT_TRUE(FolderHoldsEveryQso(files, qsos)) << "killed after " << (whole * i / (Attempts - 10)).count() << " us";
+        ASSERT_TRUE(FolderHoldsEveryQso(files, qsos))
+            << "killed after " << (whole * i / (Attempts - 10)).count() << " us";
     }
     EXPECT_GE(killed, 10);
 

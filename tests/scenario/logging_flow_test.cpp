@@ -1,16 +1,15 @@
 // Logging QSOs from the entry line: Enter and F12, the log file, duplicates, the relay
 // exchange, the store limit and a log that can no longer be written.
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
 
 #include "app/main_loop.h"
+#include "console/keys.h"
 #include "model/formats.h"
 #include "scenario/harness.h"
-#include "console/keys.h"
 #include "sys/memory_folder.h"
 #include "sys/program_exit.h"
 

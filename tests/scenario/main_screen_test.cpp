@@ -1,10 +1,9 @@
 // The main screen after start-up, cell by cell, and the counters and last QSOs drawn into it.
 #include <gtest/gtest.h>
-
 #include <string>
 
-#include "core/screens.h"
 #include "app/main_loop.h"
+#include "core/screens.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "scenario/harness.h"
@@ -32,7 +31,11 @@ ExpectedScreen FreshMainScreen() {
     e.Put(2, 2, "Last 10 min:", LightGray, Blue);
     e.Put(14, 3, "QSOs/hour", LightGray, Blue);
     e.Put(17, 2, "   0", LightGray, Blue);
-    e.Put(2, 12, " 0\x1B" + Repeat(5, 196) + "min" + Repeat(5, 196) + "\x1A" "60", LightGray, Blue);
+    e.Put(2, 12,
+          " 0\x1B" + Repeat(5, 196) + "min" + Repeat(5, 196) +
+              "\x1A"
+              "60",
+          LightGray, Blue);
     // Band box, with the tour box's left edge on its right edge.
     e.Glyph(23, 2, FrameTopLeft, LightGray, Blue);
     e.Run(24, 39, 2, FrameTop, LightGray, Blue);
@@ -112,8 +115,8 @@ TEST(MainScreen, StatusLineShowsBandAndTimeOfDrawing) {
         const char* shown;
         const char* minuteText;
     };
-    for (const Case& c : {Case{2, 9, 5, "3.5 09:05:", "05"}, Case{1, 12, 0, "1.8 12:00:", "00"},
-                          Case{3, 23, 59, "7   23:59:", "59"}}) {
+    for (const Case& c :
+         {Case{2, 9, 5, "3.5 09:05:", "05"}, Case{1, 12, 0, "1.8 12:00:", "00"}, Case{3, 23, 59, "7   23:59:", "59"}}) {
         Scenario sc(2026, 12, 22, c.hour, c.minute, 30);
         sc.st().CurrentBand = static_cast<std::int8_t>(c.band);
         DrawMainScreen(*sc.lg);
@@ -222,7 +225,8 @@ TEST(MainScreen, LastQsosListTheNewestOnRowTwenty) {
 
         const int shown = c.count - c.firstShown + 1;
         const int firstRow = 21 - shown;
-        for (int y = 15; y < firstRow; ++y) EXPECT_EQ(sc.Row(y, 5, 54), std::string(50, ' ')) << c.count << " row " << y;
+        for (int y = 15; y < firstRow; ++y)
+            EXPECT_EQ(sc.Row(y, 5, 54), std::string(50, ' ')) << c.count << " row " << y;
         for (int y = firstRow; y <= 20; ++y)
             EXPECT_EQ(sc.Row(y, 5, 54), ListRow(c.firstShown + y - firstRow)) << c.count << " row " << y;
         for (int y = 15; y <= 20; ++y) {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.h"
 #include "model/formats.h"
 #include "scenario/harness.h"
-#include "console/keys.h"
 
 namespace talven::testing {
 

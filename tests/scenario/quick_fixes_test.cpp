@@ -1,7 +1,6 @@
 // Overtyping the number to send in the status line.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "core/logging.h"
 #include "edit/quick_fixes.h"

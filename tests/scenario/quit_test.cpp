@@ -1,6 +1,5 @@
 // The quit prompt, the closing sequence, the score footer and the summary sheet.
 #include <gtest/gtest.h>
-
 #include <set>
 
 #include "edit/quit.h"
@@ -60,20 +59,22 @@ TEST(Summary, ASmallLogFillsTheScoreTable) {
     EditBench b;
     SetSmallScore(b.st);
     WriteSummaryFile(b.lg);
-    EXPECT_EQ(b.File("Q1ABC.sum"), SheetHead + CrLfLines({
-                                                   "1.8      12       11",
-                                                   "3.5       0        0",
-                                                   "7         0        0",
-                                                   "14       45       44",
-                                                   "21        0        0",
-                                                   "28        0        0",
-                                                   "",
-                                                   "TOTAL:   57       55",
-                                                   "",
-                                                   "----------------------------",
-                                                   "",
-                                                   "FINAL SCORE:      55  *        =        Total points",
-                                               }) + SheetTail);
+    EXPECT_EQ(b.File("Q1ABC.sum"), SheetHead +
+                                       CrLfLines({
+                                           "1.8      12       11",
+                                           "3.5       0        0",
+                                           "7         0        0",
+                                           "14       45       44",
+                                           "21        0        0",
+                                           "28        0        0",
+                                           "",
+                                           "TOTAL:   57       55",
+                                           "",
+                                           "----------------------------",
+                                           "",
+                                           "FINAL SCORE:      55  *        =        Total points",
+                                       }) +
+                                       SheetTail);
 }
 
 TEST(Summary, AnEmptyLogHasEveryFigureZeroAndOverwritesAnOlderSheet) {
@@ -81,20 +82,22 @@ TEST(Summary, AnEmptyLogHasEveryFigureZeroAndOverwritesAnOlderSheet) {
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.sum", "an older sheet\r\n"), 0);
     WriteSummaryFile(b.lg);
     const std::string sheet = b.File("Q1ABC.sum");
-    EXPECT_EQ(sheet, SheetHead + CrLfLines({
-                                     "1.8       0        0",
-                                     "3.5       0        0",
-                                     "7         0        0",
-                                     "14        0        0",
-                                     "21        0        0",
-                                     "28        0        0",
-                                     "",
-                                     "TOTAL:    0        0",
-                                     "",
-                                     "----------------------------",
-                                     "",
-                                     "FINAL SCORE:       0  *        =        Total points",
-                                 }) + SheetTail);
+    EXPECT_EQ(sheet, SheetHead +
+                         CrLfLines({
+                             "1.8       0        0",
+                             "3.5       0        0",
+                             "7         0        0",
+                             "14        0        0",
+                             "21        0        0",
+                             "28        0        0",
+                             "",
+                             "TOTAL:    0        0",
+                             "",
+                             "----------------------------",
+                             "",
+                             "FINAL SCORE:       0  *        =        Total points",
+                         }) +
+                         SheetTail);
     EXPECT_EQ(SplitLines(sheet).size(), 46u);
 }
 
@@ -119,8 +122,8 @@ TEST(ConfirmQuit, YesInEitherCaseEndsTheProgramAfterTheFooterAndTheSheet) {
         EXPECT_EQ(b.exit->code, 0);
         EXPECT_EQ(b.exit->message, "");
         EXPECT_EQ(b.st.LastKey, 'Y');
-        EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") + std::string(68, '_') + "\r\n\r\n" + "TOTAL SCORE:" +
-                                           std::string(47, ' ') + "55\r\n");
+        EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") + std::string(68, '_') + "\r\n\r\n" +
+                                           "TOTAL SCORE:" + std::string(47, ' ') + "55\r\n");
         EXPECT_TRUE(b.Exists("Q1ABC.sum"));
         EXPECT_TRUE(b.Exists("Q1ABC.cbr"));
         // The screen is left plain, light gray on black.

@@ -1,8 +1,7 @@
 // Quitting by keys and starting again in the same folder: the configuration, the footer
 // and the summary sheet written at quit, and a second run that carries on from them.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "scenario/operator_keys.h"
 

@@ -1,15 +1,14 @@
 // A deletion rewrites the log from memory: killed at any moment of it, the program loses no
 // QSO, and the deleted one is either still there or gone, never half written.
+#include <chrono>
 #include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
 
-#include <chrono>
-#include <string>
-
+#include "console/keys.h"
 #include "scenario/harness.h"
 #include "scenario/killed_child.h"
 #include "scenario/log_lines.h"
-#include "console/keys.h"
 
 namespace talven::testing {
 namespace {
@@ -57,7 +56,8 @@ TEST(RewriteCrash, DeletionKilledAtAnyMomentLosesNoOtherQso) {
         auto started = std::chrono::steady_clock::now();
         int status = runChild({}, false);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+        whole = std::min(
+            whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
         ASSERT_EQ(QsoLinesOf(files.ReadFile("Q1ABC.all")), withoutLast);
     }
 

@@ -5,9 +5,9 @@
 #include "core/screens.h"
 #include "edit/quick_fixes.h"
 #include "logfile/rewrite.h"
+#include "scenario/edit_bench.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
-#include "scenario/edit_bench.h"
 
 namespace talven::testing {
 namespace {
@@ -134,7 +134,8 @@ TEST(RewriteLog, ABlankSentNumberReadsBackWithEveryFieldInPlace) {
 TEST(RewriteLog, AFailedWriteIsARunTimeErrorAndLeavesTheLogAsItWas) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
-    const std::string before = LogHeaderText("Q1ABC") + "DEC.22.2026  14   CW  10:05  K1AA        0001     0712      1\r\n";
+    const std::string before =
+        LogHeaderText("Q1ABC") + "DEC.22.2026  14   CW  10:05  K1AA        0001     0712      1\r\n";
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.all", before), 0);
     // A folder where the new log would be written first cannot be written to.
     ASSERT_EQ(::mkdir((b.tmp.path() + "/" + Folder::TemporaryName("Q1ABC.all")).c_str(), 0755), 0);

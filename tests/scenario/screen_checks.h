@@ -29,7 +29,9 @@ public:
     void Put(int x, int y, std::string_view glyphs, int text, int back) {
         for (char c : glyphs) cells_[y - 1][x++ - 1] = ExpectedCell{static_cast<std::uint8_t>(c), text, back};
     }
-    void Glyph(int x, int y, std::uint8_t glyph, int text, int back) { cells_[y - 1][x - 1] = ExpectedCell{glyph, text, back}; }
+    void Glyph(int x, int y, std::uint8_t glyph, int text, int back) {
+        cells_[y - 1][x - 1] = ExpectedCell{glyph, text, back};
+    }
     void Run(int x1, int x2, int y, std::uint8_t glyph, int text, int back) {
         for (int x = x1; x <= x2; ++x) Glyph(x, y, glyph, text, back);
     }
@@ -47,10 +49,10 @@ public:
                 const bool blank = want.glyph == ' ';
                 if (got.glyph == want.glyph && got.attr.back() == want.back && (blank || got.attr.text() == want.text))
                     continue;
-                out.push_back("(" + std::to_string(x) + "," + std::to_string(y) + ") want " + std::to_string(want.glyph) +
-                              " " + std::to_string(want.text) + "/" + std::to_string(want.back) + ", got " +
-                              std::to_string(got.glyph) + " " + std::to_string(got.attr.text()) + "/" +
-                              std::to_string(got.attr.back()));
+                out.push_back("(" + std::to_string(x) + "," + std::to_string(y) + ") want " +
+                              std::to_string(want.glyph) + " " + std::to_string(want.text) + "/" +
+                              std::to_string(want.back) + ", got " + std::to_string(got.glyph) + " " +
+                              std::to_string(got.attr.text()) + "/" + std::to_string(got.attr.back()));
             }
         }
         return out;

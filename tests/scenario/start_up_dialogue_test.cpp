@@ -1,13 +1,12 @@
 // The start-up dialogue: the memory check and its figures, the own call, the number to
 // send, and Alt+X at each prompt.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 
+#include "console/keys.h"
 #include "scenario/harness.h"
 #include "scenario/log_lines.h"
-#include "console/keys.h"
 #include "setup/dialogue.h"
 
 namespace talven::testing {
@@ -23,9 +22,14 @@ TEST(StartUpDialogue, MemoryFiguresAndCapacity) {
         std::string shownQsos;
     };
     const Case cases[] = {
-        {32000, 0, "32", "0"},          {40079, 100, "40", "100"},         {40000, 100, "40", "100"},
-        {39999, 99, "39", "0"},         {412345, 4754, "412", "4700"},     {432000, 5000, "432", "5000"},
-        {24'000'000'000, 5000, "24000000", "5000"},    {99'999'999'999, 5000, "99999999", "5000"},
+        {32000, 0, "32", "0"},
+        {40079, 100, "40", "100"},
+        {40000, 100, "40", "100"},
+        {39999, 99, "39", "0"},
+        {412345, 4754, "412", "4700"},
+        {432000, 5000, "432", "5000"},
+        {24'000'000'000, 5000, "24000000", "5000"},
+        {99'999'999'999, 5000, "99999999", "5000"},
         {1'000'000'000'000, 5000, "99999999", "5000"},
     };
     for (const Case& c : cases) {
@@ -101,8 +105,8 @@ std::set<std::string> FolderNames(const Scenario& sc) {
 }
 
 TEST(StartUpDialogue, AltXAtEachPromptEndsWithTheFilesKept) {
-    const std::string log = Header + LogQsoLine("DEC.22.2026", "3.5", "10:00", "Q2AAA", "0001", "0101") +
-                            ScoreFooterText(1);
+    const std::string log =
+        Header + LogQsoLine("DEC.22.2026", "3.5", "10:00", "Q2AAA", "0001", "0101") + ScoreFooterText(1);
     const std::string oldBackup = Header;
     for (int prompt = 1; prompt <= 3; ++prompt) {
         Scenario sc;
@@ -168,17 +172,28 @@ TEST(StartUpDialogue, SentNumberEditing) {
     const Case cases[] = {
         {"start", [](HeadlessConsole&) {}, "0000", 46},
         {"Esc empties", [](HeadlessConsole& k) { k.Key(EscCode); }, "", 42},
-        {"insert before first", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Home).Type("5"); }, "5123", 43},
+        {"insert before first", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Home).Type("5"); },
+         "5123", 43},
         {"after last of full", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Type("5"); }, "1234", 46},
-        {"insert in middle", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Home).Extended(Right).Type("9"); }, "1923", 44},
-        {"backspace", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Left).Extended(Left).Key(BackspaceCode); }, "134", 43},
-        {"backspace at first", [](HeadlessConsole& k) { k.Key(EscCode).Type("12").Extended(Home).Key(BackspaceCode); }, "12", 42},
+        {"insert in middle",
+         [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Home).Extended(Right).Type("9"); }, "1923", 44},
+        {"backspace",
+         [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Left).Extended(Left).Key(BackspaceCode); },
+         "134", 43},
+        {"backspace at first", [](HeadlessConsole& k) { k.Key(EscCode).Type("12").Extended(Home).Key(BackspaceCode); },
+         "12", 42},
         {"del", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Home).Extended(Del); }, "234", 42},
         {"del at end", [](HeadlessConsole& k) { k.Key(EscCode).Type("1234").Extended(Del); }, "1234", 46},
-        {"left stops", [](HeadlessConsole& k) { k.Key(EscCode).Type("12").Extended(Left).Extended(Left).Extended(Left); }, "12", 42},
-        {"right stops", [](HeadlessConsole& k) { k.Key(EscCode).Type("12").Extended(Home).Extended(Right).Extended(Right).Extended(Right); }, "12", 44},
+        {"left stops",
+         [](HeadlessConsole& k) { k.Key(EscCode).Type("12").Extended(Left).Extended(Left).Extended(Left); }, "12", 42},
+        {"right stops",
+         [](HeadlessConsole& k) {
+             k.Key(EscCode).Type("12").Extended(Home).Extended(Right).Extended(Right).Extended(Right);
+         },
+         "12", 44},
         {"end", [](HeadlessConsole& k) { k.Key(EscCode).Type("12").Extended(Home).Extended(End); }, "12", 44},
-        {"other keys ignored", [](HeadlessConsole& k) { k.Key(EscCode).Type("1a/ -").Extended(F12).Extended(Up).Key(TabCode); }, "1", 43},
+        {"other keys ignored",
+         [](HeadlessConsole& k) { k.Key(EscCode).Type("1a/ -").Extended(F12).Extended(Up).Key(TabCode); }, "1", 43},
         {"Enter with three ignored", [](HeadlessConsole& k) { k.Key(EscCode).Type("123").Key(EnterCode); }, "123", 45},
     };
     for (const Case& c : cases) {
@@ -222,9 +237,8 @@ TEST(StartUpDialogue, NumberWithOtherCharactersFromTheLogMustBeRetyped) {
     Scenario retyped;
     retyped.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "3.5", "10:00", "Q2AAA", "0012", "0?1X"));
     bool leftPrompt = false;
-    retyped.con.Type(" ").Type("Q1ABC").Key(EnterCode).Key(EnterCode).Key(EscCode).Type("1234").Key(EnterCode).Do([&] {
-        leftPrompt = true;
-    });
+    retyped.con.Type(" ").Type("Q1ABC").Key(EnterCode).Key(EnterCode).Key(EscCode).Type("1234").Key(EnterCode).Do(
+        [&] { leftPrompt = true; });
     retyped.Run();
     EXPECT_TRUE(leftPrompt);
 }

@@ -2,7 +2,6 @@
 // stands in for: the band that follows the radio, the keys that move it or key CW, and
 // the station line.
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
 #include <string>

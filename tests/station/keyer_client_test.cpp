@@ -1,10 +1,8 @@
 // The keyer client against a real cwdaemon keying nothing, its debug output telling what
 // it received.
-#include <sys/socket.h>
-
 #include <gtest/gtest.h>
-
 #include <memory>
+#include <sys/socket.h>
 
 #include "station/keyer_client.h"
 #include "station/station_loop.h"
@@ -28,8 +26,7 @@ class KeyerClientTest : public ::testing::Test {
 protected:
     KeyerClientTest() : KeyerClientTest(testing::StartOnFreePort("cwdaemon", CwdaemonArgs, SOCK_DGRAM)) {}
     explicit KeyerClientTest(testing::DaemonOnPort started)
-        : port_(started.port),
-          cwdaemon_(std::move(started.daemon)),
+        : port_(started.port), cwdaemon_(std::move(started.daemon)),
           // The fastest speed keeps the waits for the end of sending short.
           keyer_(Loopback(port_), MorseKeyer::kMaxSpeedWpm - MorseKeyer::kSpeedStepWpm) {
         EXPECT_TRUE(cwdaemon_->WaitForOutput("starting generator")) << cwdaemon_->Output();
@@ -37,7 +34,8 @@ protected:
 
     bool Received(std::string_view request) { return cwdaemon_->WaitForOutput(request); }
     bool SendingEnds() {
-        return TurnUntil(keyer_, clock_, [&] { return !keyer_.Sending(); }, 20000);
+        return TurnUntil(
+            keyer_, clock_, [&] { return !keyer_.Sending(); }, 20000);
     }
 
     int port_;

@@ -1,12 +1,10 @@
 // The rig client against hamlib's dummy radio behind a real rigctld.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 #include "station/band_plan.h"
 #include "station/rig_client.h"
@@ -34,12 +32,12 @@ class RigClientTest : public ::testing::Test {
 protected:
     RigClientTest() : RigClientTest(testing::StartOnFreePort("rigctld", RigctldArgs, SOCK_STREAM)) {}
     explicit RigClientTest(testing::DaemonOnPort started)
-        : port_(started.port),
-          rigctld_(std::move(started.daemon)),
+        : port_(started.port), rigctld_(std::move(started.daemon)),
           rig_(ParseNetAddress("127.0.0.1:" + std::to_string(port_)).address) {}
 
     bool FrequencyBecomes(long long hz, int waitMs = 3000) {
-        return TurnUntil(rig_, clock_, [&] { return rig_.FrequencyHz() == hz; }, waitMs);
+        return TurnUntil(
+            rig_, clock_, [&] { return rig_.FrequencyHz() == hz; }, waitMs);
     }
 
     int port_;

@@ -1,11 +1,9 @@
 // The whole logger, headless, with hamlib's dummy radio behind a real rigctld and a real
 // cwdaemon keying nothing: the band follows the radio, a lost rigctld is shown and
 // survived, and a function key's message reaches the keyer.
-#include <sys/socket.h>
-
 #include <gtest/gtest.h>
-
 #include <memory>
+#include <sys/socket.h>
 
 #include "console/keys.h"
 #include "model/state.h"
@@ -34,9 +32,7 @@ std::vector<std::string> CwdaemonArgs(int port) {
 }
 
 // Another program on the same radio turns its dial.
-void TuneElsewhere(int port, long long hz) {
-    EXPECT_EQ(RunRigctl(port, {"F", std::to_string(hz)}), 0);
-}
+void TuneElsewhere(int port, long long hz) { EXPECT_EQ(RunRigctl(port, {"F", std::to_string(hz)}), 0); }
 
 struct StationWithRigctld : ::testing::Test {
     StationWithRigctld() : StationWithRigctld(StartOnFreePort("rigctld", RigctldArgs, SOCK_STREAM)) {}
@@ -78,7 +74,8 @@ TEST_F(StationWithRigctld, ALostRigctldIsShownLoggingGoesOnAndTheBandFollowsAgai
         rigctld = StartRigctld(port);
     });
     sc.con.WaitFor([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
-    sc.con.Do([&] { TuneElsewhere(port, 14'025'000); }).WaitFor([&] { return sc.st().CurrentBand == 4; }, kDaemonWaitMs);
+    sc.con.Do([&] { TuneElsewhere(port, 14'025'000); })
+        .WaitFor([&] { return sc.st().CurrentBand == 4; }, kDaemonWaitMs);
     sc.Run();
     EXPECT_EQ(sc.st().CurrentBand, 4) << sc.Row(StationRow);
     EXPECT_TRUE(StationLineSays("14025.0 kHz")) << sc.Row(StationRow);
@@ -93,9 +90,8 @@ TEST(StationWithCwdaemon, FunctionKeyOneReachesCwdaemonWithTheOwnCall) {
     StationSettings settings;
     settings.keyer = Loopback(port);
     sc.lg->station = StationLink(settings);
-    sc.StartUp("Q1ABC").Extended(F1).WaitFor([&] {
-        return cwdaemon.Output().find("request: \"CQ TEST Q1ABC Q1ABC TEST\"") != std::string::npos;
-    });
+    sc.StartUp("Q1ABC").Extended(F1).WaitFor(
+        [&] { return cwdaemon.Output().find("request: \"CQ TEST Q1ABC Q1ABC TEST\"") != std::string::npos; });
     sc.Run();
     EXPECT_TRUE(cwdaemon.WaitForOutput("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon.Output();
 }

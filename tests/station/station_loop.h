@@ -2,10 +2,9 @@
 // wake-ups and the time, on a clock the test can move forward at will.
 #pragma once
 
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
+#include <poll.h>
 #include <thread>
 
 namespace talven::testing {

@@ -1,26 +1,24 @@
 // Starting, pausing and stopping the daemons the station tests talk to.
 #include "support/daemon.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <set>
+#include <signal.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace talven::testing {
 namespace {
@@ -70,7 +68,8 @@ std::set<unsigned long> LoopbackSocketInodes(int port, int socketType, bool sess
         }
         constexpr unsigned kListen = 0x0A;
         const bool ours = ntohl(address) == INADDR_LOOPBACK || address == 0;
-        if (ours && static_cast<int>(localPort) == port && (socketType != SOCK_STREAM || (state == kListen) != sessions)) {
+        if (ours && static_cast<int>(localPort) == port &&
+            (socketType != SOCK_STREAM || (state == kListen) != sessions)) {
             inodes.insert(inode);
         }
     }

@@ -2,13 +2,12 @@
 // stopped, paused or killed on the test's word.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace talven::testing {

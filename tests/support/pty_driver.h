@@ -2,12 +2,11 @@
 // environment, keys written in, its output read back, signalled, and its end awaited.
 #pragma once
 
-#include <sys/types.h>
-#include <termios.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <termios.h>
 #include <utility>
 #include <vector>
 

@@ -1,11 +1,10 @@
 // Making and removing the temporary folders of tests and benchmark runs.
 #include "support/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <stdlib.h>
 
 namespace talven::support {
 
@@ -28,7 +27,8 @@ TempFolder::~TempFolder() {
     // owner, once the folders may be written again.
     for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
          it.increment(ignored)) {
-        if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        if (it->is_directory(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(path_, ignored);
 }

@@ -11,15 +11,13 @@
 // that is killed too, at a call of the start-up chosen in turn, before the clean start.
 // The error sweep injects at the same file points, its error turning through ENOSPC, EIO
 // and EACCES.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/mount.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <iostream>
+#include <signal.h>
 #include <string>
+#include <sys/mount.h>
 
 #include "sweep/sweep_driver.h"
 
@@ -35,7 +33,8 @@ bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 std::vector<FaultPoint> Sampled(std::vector<FaultPoint> points) {
     if (points.size() <= MaxFilePoints) return points;
     std::vector<FaultPoint> kept;
-    for (std::size_t i = 0; i < MaxFilePoints; ++i) kept.push_back(points[i * (points.size() - 1) / (MaxFilePoints - 1)]);
+    for (std::size_t i = 0; i < MaxFilePoints; ++i)
+        kept.push_back(points[i * (points.size() - 1) / (MaxFilePoints - 1)]);
     // Each call's first and last occurrence stays, wherever the stride falls.
     for (const FaultPoint& p : points) {
         const bool first = p.occurrence == 1;
@@ -63,8 +62,10 @@ std::string Where(Session session, const FaultPoint& p, const std::string& what)
 void ExpectCleanRestartKeepsAll(const RunFolder& folder, const Expectations& expect, const std::string& where) {
     RunResult restart = StartOnly(folder, {});
     ASSERT_TRUE(restart.completed) << where << ": the clean start did not reach the main screen\n"
-                                   << restart.output.substr(restart.output.size() > 400 ? restart.output.size() - 400 : 0)
-                                   << "\n" << restart.screen;
+                                   << restart.output.substr(restart.output.size() > 400 ? restart.output.size() - 400
+                                                                                        : 0)
+                                   << "\n"
+                                   << restart.screen;
     EXPECT_EQ(Judge(folder.Read(LogName), expect), "") << where;
     EXPECT_EQ(Leftovers(folder), std::vector<std::string>{}) << where;
 }
@@ -74,8 +75,9 @@ struct Figures {
     int killPoints = 0, killsReached = 0, doubleKills = 0, errorPoints = 0, errorsEnded = 0;
     ~Figures() {
         if (killPoints + errorPoints > 0)
-            std::printf("sweep figures: %d kill points (%d reached, %d double kills), %d errors injected (%d ended the run)\n",
-                        killPoints, killsReached, doubleKills, errorPoints, errorsEnded);
+            std::printf(
+                "sweep figures: %d kill points (%d reached, %d double kills), %d errors injected (%d ended the run)\n",
+                killPoints, killsReached, doubleKills, errorPoints, errorsEnded);
     }
 };
 
@@ -101,9 +103,9 @@ TEST_P(SweepTest, KilledAtAnyCallLosesNoQso) {
         RunFolder folder;
         Expectations expect;
         PrepareFolder(session, folder, expect);
-        RunResult run = RunSession(
-            session, folder, StraceOnFiles(folder.path(), "/dev/null", Inject(p, "signal=SIGKILL"), p.onFilesOnly),
-            expect);
+        RunResult run =
+            RunSession(session, folder,
+                       StraceOnFiles(folder.path(), "/dev/null", Inject(p, "signal=SIGKILL"), p.onFilesOnly), expect);
         ++figures_.killPoints;
         if (!run.completed) ++figures_.killsReached;
         EXPECT_EQ(JudgeEitherFile(folder.Read(LogName), folder.Read(BackupName), expect), "") << where;
@@ -130,8 +132,7 @@ std::string JudgeEnd(const RunResult& run) {
     if (!run.status->exited) return "the program died of signal " + std::to_string(run.status->signal);
     const int code = run.status->code;
     if (code == 0) {
-        return run.output.find("DISK WRITING ERROR ") != std::string::npos ? ""
-                                                                           : "ended with 0 but without a message";
+        return run.output.find("DISK WRITING ERROR ") != std::string::npos ? "" : "ended with 0 but without a message";
     }
     static const int Numbers[] = {2, 3, 4, 5, 100, 101, 103};
     if (std::find(std::begin(Numbers), std::end(Numbers), code) == std::end(Numbers))
@@ -152,8 +153,8 @@ TEST_P(SweepTest, AnErrorAtAnyCallEndsInOrderAndLosesNoQso) {
         RunFolder folder;
         Expectations expect;
         PrepareFolder(session, folder, expect);
-        RunResult run = RunSession(session, folder,
-                                   StraceOnFiles(folder.path(), "/dev/null", Inject(p, "error=" + error)), expect);
+        RunResult run =
+            RunSession(session, folder, StraceOnFiles(folder.path(), "/dev/null", Inject(p, "error=" + error)), expect);
         ++figures_.errorPoints;
         if (!run.completed) ++figures_.errorsEnded;
         EXPECT_EQ(JudgeEnd(run), "") << where << "\n" << run.screen;

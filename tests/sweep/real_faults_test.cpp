@@ -1,13 +1,11 @@
 // Failures that are not injected: a folder the program may not write, a log made
 // read-only while it runs, and a disk that is full at start-up or fills while QSOs are
 // logged. The program ends as its own rules say, and a later start loses nothing.
+#include <fstream>
 #include <gtest/gtest.h>
-
+#include <string>
 #include <sys/mount.h>
 #include <unistd.h>
-
-#include <fstream>
-#include <string>
 
 #include "sweep/sweep_driver.h"
 
@@ -20,9 +18,17 @@ constexpr uid_t Nobody = 65534;
 // The faked clock is given to the program only: set up by the root process in front, its
 // shared memory would be out of the program's reach. The home is nobody's own, so that
 // root's settings file, out of nobody's reach, is not looked for.
-const std::vector<std::string> AsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                           "env", "HOME=/nonexistent", "XDG_CONFIG_HOME=", "LD_PRELOAD=" TALVEN_LIBFAKETIME,
-                                           "FAKETIME=@2024-03-02 10:15:00", "FAKETIME_DONT_RESET=1"};
+const std::vector<std::string> AsNobody = {"setpriv",
+                                           "--reuid=65534",
+                                           "--regid=65534",
+                                           "--clear-groups",
+                                           "--",
+                                           "env",
+                                           "HOME=/nonexistent",
+                                           "XDG_CONFIG_HOME=",
+                                           "LD_PRELOAD=" TALVEN_LIBFAKETIME,
+                                           "FAKETIME=@2024-03-02 10:15:00",
+                                           "FAKETIME_DONT_RESET=1"};
 
 bool CanDropPrivileges() { return ::geteuid() == 0 && std::system("setpriv --version >/dev/null 2>&1") == 0; }
 
@@ -146,9 +152,10 @@ TEST(RealFaults, ADiskThatFillsWhileLoggingLosesNoShownQso) {
         disk.Fill();
         // Each QSO takes 63 bytes of the log's last page; one of them needs a page more.
         int logged = 0;
-        while (logged < 80 && LogOneQso(s, expect, "T" + std::to_string(logged % 10) + "Q" +
-                                                       std::string(1, char('A' + logged / 10)) + "Z",
-                                        "1234"))
+        while (logged < 80 &&
+               LogOneQso(s, expect,
+                         "T" + std::to_string(logged % 10) + "Q" + std::string(1, char('A' + logged / 10)) + "Z",
+                         "1234"))
             ++logged;
         ASSERT_LT(logged, 80);
         ASSERT_TRUE(s.WaitForExit(8000));

@@ -1,18 +1,17 @@
 // The sweep's sessions, traced runs and judgements.
 #include "sweep/sweep_driver.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace talven::sweep {
 namespace {
@@ -24,9 +23,9 @@ constexpr int StepTimeoutMs = 8000;
 constexpr int AnsiBlue = 4;
 
 // The files the program keeps in its folder, and the temporary files it writes beside them.
-const char* const FolderFiles[] = {"Q1ABC.all", "Q1ABC.all.tmp", "Q1ABC.bak",  "Q1ABC.sum",      "Q1ABC.sum.tmp",
-                                   "Q1ABC.cbr", "Q1ABC.cbr.tmp", "Q1ABC.adi",  "Q1ABC.adi.tmp",  "Talven.ini",
-                                   "Talven.ini.tmp", "Talven.lst"};
+const char* const FolderFiles[] = {"Q1ABC.all",     "Q1ABC.all.tmp", "Q1ABC.bak",      "Q1ABC.sum",
+                                   "Q1ABC.sum.tmp", "Q1ABC.cbr",     "Q1ABC.cbr.tmp",  "Q1ABC.adi",
+                                   "Q1ABC.adi.tmp", "Talven.ini",    "Talven.ini.tmp", "Talven.lst"};
 
 const char* const TracedCalls =
     "openat,read,write,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,ftruncate,close";
@@ -42,11 +41,10 @@ std::string Trimmed(std::string text) {
 }
 
 // The first 60 columns of a log line, as the program builds it.
-std::string Form(const std::string& date, const std::string& band, const std::string& mode,
-                 const std::string& time, const std::string& call, const std::string& sent,
-                 const std::string& received) {
-    return date + "  " + Padded(band, 3) + "  " + mode + "  " + time + "  " + Padded(call, 9) + "   " + sent +
-           "     " + received + "      ";
+std::string Form(const std::string& date, const std::string& band, const std::string& mode, const std::string& time,
+                 const std::string& call, const std::string& sent, const std::string& received) {
+    return date + "  " + Padded(band, 3) + "  " + mode + "  " + time + "  " + Padded(call, 9) + "   " + sent + "     " +
+           received + "      ";
 }
 
 std::string FourDigits(int n) {
@@ -131,7 +129,9 @@ bool EditLastCall(PtySession& s, Expectations& expect) {
     const std::string old = last->forms.front();
     const std::string changed = old.substr(0, 29) + Padded(EditedCall, 9) + old.substr(38);
     last->forms = {old, changed};
-    s.Send("\x1b" "e");
+    s.Send(
+        "\x1b"
+        "e");
     if (!s.WaitForText(4, 15, " LOG EDITION:", StepTimeoutMs)) return false;
     // The call stands in columns 14-21 of the edit line; the old one has five characters.
     s.Send("\x1b[H");
@@ -159,17 +159,13 @@ bool Quit(PtySession& s) {
 bool Drive(Session session, PtySession& s, Expectations& expect) {
     if (!StartUp(s)) return false;
     switch (session) {
-        case Session::FirstStart:
-            return LogOneQso(s, expect, "T5FIRST", "1234");
+        case Session::FirstStart: return LogOneQso(s, expect, "T5FIRST", "1234");
         case Session::LongLogStart:
             return LogOneQso(s, expect, "T5AAA", "0517") && LogOneQso(s, expect, "T5BBB", "2203") &&
                    LogOneQso(s, expect, "T5CCC", "9911");
-        case Session::DeleteLast:
-            return DeleteLast(s, expect);
-        case Session::EditCall:
-            return EditLastCall(s, expect);
-        case Session::Quit:
-            return Quit(s);
+        case Session::DeleteLast: return DeleteLast(s, expect);
+        case Session::EditCall: return EditLastCall(s, expect);
+        case Session::Quit: return Quit(s);
     }
     return false;
 }
@@ -190,9 +186,7 @@ PtyOptions Options(const RunFolder& folder, const std::vector<std::string>& pref
     o.commandPrefix = prefix;
     if (!fakeClock) return o;
     // A clock that starts at a known moment and runs, so that a QSO's date is known.
-    o.env = {{"LD_PRELOAD", TALVEN_LIBFAKETIME},
-             {"FAKETIME", "@2024-03-02 10:15:00"},
-             {"FAKETIME_DONT_RESET", "1"}};
+    o.env = {{"LD_PRELOAD", TALVEN_LIBFAKETIME}, {"FAKETIME", "@2024-03-02 10:15:00"}, {"FAKETIME_DONT_RESET", "1"}};
     return o;
 }
 
@@ -201,8 +195,8 @@ namespace {
 // A scratch file name for a trace.
 std::string TraceFileName() {
     static int counter = 0;
-    return (fs::temp_directory_path() / ("talven-sweep-trace-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(++counter)))
+    return (fs::temp_directory_path() /
+            ("talven-sweep-trace-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
         .string();
 }
 
@@ -235,8 +229,9 @@ std::vector<std::string> TracedLines(Session session, const std::vector<std::str
     PrepareFolder(session, folder, expect);
     std::vector<std::string> prefix = tracer;
     RunResult run = RunSession(session, folder, prefix, expect);
-    if (!run.completed) throw std::runtime_error(std::string("the traced run of ") + SessionName(session) +
-                                                 " did not complete:\n" + run.screen);
+    if (!run.completed)
+        throw std::runtime_error(std::string("the traced run of ") + SessionName(session) + " did not complete:\n" +
+                                 run.screen);
     std::vector<std::string> lines = ReadLines(traceFile);
     fs::remove(traceFile);
     return lines;
@@ -277,17 +272,16 @@ std::vector<std::string> RunFolder::Names() const {
 
 std::string MakeLog(int count, Expectations& expect) {
     static const char* const Bands[] = {"1.8", "3.5", "7  ", "14 ", "21 ", "28 "};
-    std::string log =
-        "Contest: TALVEN CONTEST\r\nStation: Q1ABC\r\nLOG for ALL BANDs\r\n" + std::string(68, '_') +
-        "\r\n\r\nDATE         BAND MODE UT    STN        SENT     RCVD     QSO  MULT\r\n" + std::string(58, ' ') +
-        "pts\r\n" + std::string(68, '_') + "\r\n\r\n";
+    std::string log = "Contest: TALVEN CONTEST\r\nStation: Q1ABC\r\nLOG for ALL BANDs\r\n" + std::string(68, '_') +
+                      "\r\n\r\nDATE         BAND MODE UT    STN        SENT     RCVD     QSO  MULT\r\n" +
+                      std::string(58, ' ') + "pts\r\n" + std::string(68, '_') + "\r\n\r\n";
     for (int i = 0; i < count; ++i) {
-        const std::string call = std::string("R") + char('0' + i % 10) + char('A' + (i / 10) % 26) +
-                                 char('A' + (i / 260) % 26) + "Q";
+        const std::string call =
+            std::string("R") + char('0' + i % 10) + char('A' + (i / 10) % 26) + char('A' + (i / 260) % 26) + "Q";
         char time[8];
         std::snprintf(time, sizeof time, "%02d:%02d", 8 + i / 120 % 2, i / 2 % 60);
-        const std::string form = Form(ContestDate, Bands[i % 6], "CW", time, call, FourDigits(i * 37 + 11),
-                                      FourDigits(i * 53 + 7));
+        const std::string form =
+            Form(ContestDate, Bands[i % 6], "CW", time, call, FourDigits(i * 37 + 11), FourDigits(i * 53 + 7));
         expect.qsos.push_back(QsoExpectation{{form}, "", false});
         log += form + "1\r\n";
     }
@@ -296,16 +290,11 @@ std::string MakeLog(int count, Expectations& expect) {
 
 void PrepareFolder(Session session, const RunFolder& folder, Expectations& expect) {
     switch (session) {
-        case Session::FirstStart:
-            return;
-        case Session::LongLogStart:
-            folder.Write(LogName, MakeLog(300, expect));
-            return;
+        case Session::FirstStart: return;
+        case Session::LongLogStart: folder.Write(LogName, MakeLog(300, expect)); return;
         case Session::DeleteLast:
         case Session::EditCall:
-        case Session::Quit:
-            folder.Write(LogName, MakeLog(40, expect));
-            return;
+        case Session::Quit: folder.Write(LogName, MakeLog(40, expect)); return;
     }
 }
 
@@ -376,23 +365,23 @@ std::vector<std::string> WritesOutsideFolder(Session session) {
     RunFolder folder;
     Expectations expect;
     PrepareFolder(session, folder, expect);
-    RunResult run = RunSession(
-        session, folder, {"strace", "-f", "-qq", "-y", "-o", traceFile, "-e", "trace=%file,%desc"}, expect,
-        false);  // the clock faker keeps files of its own
+    RunResult run =
+        RunSession(session, folder, {"strace", "-f", "-qq", "-y", "-o", traceFile, "-e", "trace=%file,%desc"}, expect,
+                   false);  // the clock faker keeps files of its own
     if (!run.completed) throw std::runtime_error("the traced run did not complete:\n" + run.screen);
     const std::string inside = fs::canonical(folder.path()).string();
     static const std::set<std::string> Changing = {
-        "rename", "renameat", "renameat2", "unlink", "unlinkat", "mkdir", "mkdirat", "rmdir", "link",
-        "linkat", "symlink", "symlinkat", "chmod", "fchmodat", "chown", "fchownat", "lchown", "truncate",
-        "utimensat", "utimes", "mknod", "mknodat", "creat"};
+        "rename", "renameat", "renameat2", "unlink",    "unlinkat", "mkdir",    "mkdirat", "rmdir",
+        "link",   "linkat",   "symlink",   "symlinkat", "chmod",    "fchmodat", "chown",   "fchownat",
+        "lchown", "truncate", "utimensat", "utimes",    "mknod",    "mknodat",  "creat"};
     static const std::set<std::string> Allowed = {"/dev/tty", "/dev/null"};
     std::vector<std::string> outside;
     for (const std::string& line : ReadLines(traceFile)) {
         const std::string name = CallName(line);
-        const bool opensForWriting = (name == "openat" || name == "open") &&
-                                     (line.find("O_WRONLY") != std::string::npos ||
-                                      line.find("O_RDWR") != std::string::npos ||
-                                      line.find("O_CREAT") != std::string::npos);
+        const bool opensForWriting =
+            (name == "openat" || name == "open") &&
+            (line.find("O_WRONLY") != std::string::npos || line.find("O_RDWR") != std::string::npos ||
+             line.find("O_CREAT") != std::string::npos);
         if (!opensForWriting && Changing.count(name) == 0) continue;
         if (line.find("= -1") != std::string::npos) continue;  // failed: nothing changed
         // Each path argument: a quoted name, relative to the folder (the program's current
@@ -478,7 +467,7 @@ std::string JudgeEitherFile(const std::string& log, const std::string& backup, c
 }
 
 std::vector<std::string> Leftovers(const RunFolder& folder) {
-    static const std::set<std::string> Kept = {"Q1ABC.all", "Q1ABC.bak", "Q1ABC.sum",  "Q1ABC.cbr",
+    static const std::set<std::string> Kept = {"Q1ABC.all", "Q1ABC.bak",  "Q1ABC.sum", "Q1ABC.cbr",
                                                "Q1ABC.adi", "Talven.ini", "Talven.lst"};
     std::vector<std::string> left;
     for (const std::string& name : folder.Names())

@@ -17,15 +17,15 @@ namespace fs = std::filesystem;
 
 // The operator's sessions the sweep interrupts.
 enum class Session {
-    FirstStart,     // an empty folder: start-up, then one QSO
-    LongLogStart,   // a log of 300 QSOs: start-up, then three QSOs
-    DeleteLast,     // a log of 40 QSOs: start-up, then Alt+Y
-    EditCall,       // a log of 40 QSOs: start-up, then Alt+E, the last call changed, Enter
-    Quit,           // a log of 40 QSOs: start-up, then Alt+X and Y
+    FirstStart,    // an empty folder: start-up, then one QSO
+    LongLogStart,  // a log of 300 QSOs: start-up, then three QSOs
+    DeleteLast,    // a log of 40 QSOs: start-up, then Alt+Y
+    EditCall,      // a log of 40 QSOs: start-up, then Alt+E, the last call changed, Enter
+    Quit,          // a log of 40 QSOs: start-up, then Alt+X and Y
 };
 const char* SessionName(Session session);
-constexpr Session AllSessions[] = {Session::FirstStart, Session::LongLogStart, Session::DeleteLast,
-                                   Session::EditCall, Session::Quit};
+constexpr Session AllSessions[] = {Session::FirstStart, Session::LongLogStart, Session::DeleteLast, Session::EditCall,
+                                   Session::Quit};
 
 // What the log may hold of one QSO: one of its forms (the first 60 columns of its log
 // line; the point mark is worked out afresh at every start), or, while its line is not
@@ -83,8 +83,8 @@ struct RunResult {
 };
 
 // The strace arguments that trace (or fault) only the calls on the folder's files.
-std::vector<std::string> StraceOnFiles(const fs::path& dir, const std::string& traceFile,
-                                       const std::string& inject, bool onFilesOnly = true);
+std::vector<std::string> StraceOnFiles(const fs::path& dir, const std::string& traceFile, const std::string& inject,
+                                       bool onFilesOnly = true);
 
 // Runs the session in a pseudo-terminal behind the given command prefix (empty: plainly),
 // updating expect as the screen confirms each step. The clock is faked to a known day

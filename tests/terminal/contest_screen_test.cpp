@@ -1,9 +1,8 @@
 // The real program in a pseudo-terminal through a whole start: the dialogue typed, the
 // main screen up, a QSO logged into the log file, and a tour beginning on the clock.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 

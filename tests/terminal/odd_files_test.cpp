@@ -1,14 +1,13 @@
 // The real program started on files that are not what they seem: a symbolic link to a
 // file outside the folder, a FIFO, a device, a folder, a file far too large. None may
 // hold the start-up, be written through, or have its mode changed.
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include "terminal/terminal_fixture.h"
 
@@ -76,7 +75,8 @@ protected:
             case Kind::Folder: fs::create_directory(path); break;
             case Kind::TooLarge:
                 WriteAll(path, "");
-                fs::resize_file(path, name.ends_with(".all") || name.ends_with(".bak") ? (64u << 20) + 1 : (1u << 20) + 1);
+                fs::resize_file(path,
+                                name.ends_with(".all") || name.ends_with(".bak") ? (64u << 20) + 1 : (1u << 20) + 1);
                 break;
         }
     }
@@ -149,7 +149,8 @@ TEST_F(OddFilesTest, EachFileThatIsNotWhatItSeemsIsReadOrRefusedAndNothingOutsid
         if (c.message != nullptr) {
             EXPECT_EQ(s.Status()->code, 5);
             const std::string message = c.message + (isLog ? kept : "");
-            EXPECT_NE(s.Output().find(message + "\r\n"), std::string::npos) << s.Output().substr(s.Output().size() - 200);
+            EXPECT_NE(s.Output().find(message + "\r\n"), std::string::npos)
+                << s.Output().substr(s.Output().size() - 200);
             EXPECT_EQ(Snapshot(dir_), before);
             continue;
         }
@@ -184,8 +185,17 @@ pid_t TracedChild(pid_t tracer) {
 TEST_F(OddFilesTest, TerminateDuringASlowStartUpCallEndsWith143AndTheTerminalRestored) {
     if (::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     PtyOptions o = Options();
-    o.commandPrefix = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", "Talven.ini", "-e", "trace=openat",
-                       "-e", "inject=openat:delay_enter=1000000"};
+    o.commandPrefix = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-P",
+                       "Talven.ini",
+                       "-e",
+                       "trace=openat",
+                       "-e",
+                       "inject=openat:delay_enter=1000000"};
     // The leak check of a sanitized build does not run under a tracer, and would fail the exit.
     o.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     PtySession s(o);

@@ -1,13 +1,12 @@
 // The pseudo-terminal harness.
 #include "terminal/pty_harness.h"
 
+#include <chrono>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
-
-#include <chrono>
-#include <stdexcept>
 
 #include "console/utf8.h"
 
@@ -41,9 +40,7 @@ PtySession::PtySession(PtyOptions options) : driver_(SpawnOptionsOf(options)) {
     screen_ = ::vterm_obtain_screen(vt_);
     static const VTermScreenCallbacks callbacks = [] {
         VTermScreenCallbacks c{};
-        c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-            return OnTermProp(prop, value, user);
-        };
+        c.settermprop = [](VTermProp prop, VTermValue* value, void* user) { return OnTermProp(prop, value, user); };
         return c;
     }();
     ::vterm_screen_set_callbacks(screen_, &callbacks, this);

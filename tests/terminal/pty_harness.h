@@ -3,12 +3,11 @@
 // status and the terminal's settings after the end.
 #pragma once
 
-#include <sys/types.h>
-#include <termios.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <termios.h>
 #include <utility>
 #include <vector>
 
@@ -34,8 +33,9 @@ struct ScreenCell {
 using support::ExitStatus;
 
 struct PtyOptions {
-    std::string workDir;                                      // the program's current folder
-    std::vector<std::pair<std::string, std::string>> env;    // added to the environment (COLORTERM, LD_PRELOAD, FAKETIME, ...)
+    std::string workDir;  // the program's current folder
+    std::vector<std::pair<std::string, std::string>>
+        env;  // added to the environment (COLORTERM, LD_PRELOAD, FAKETIME, ...)
     int cols = 80;
     int rows = 25;
     std::string binary = TALVEN_BINARY;
@@ -63,7 +63,7 @@ public:
 
     std::string Text(int x, int y, int length) const;  // UTF-8
     ScreenCell CellAt(int x, int y) const;
-    std::pair<int, int> Cursor() const;                // (x, y), 1-based
+    std::pair<int, int> Cursor() const;  // (x, y), 1-based
     bool AltScreen() const { return altScreen_; }
     // The pseudo-terminal's settings as they are now (after the end: as the program left them).
     termios Settings() const { return driver_.Settings(); }

@@ -1,16 +1,13 @@
 // The station's settings file read by the real binary: a radio named in [rig] shows on the
 // station line and asks for a row more, and [cabrillo] fills the header of an export made
 // from the command line.
-#include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/wait.h>
-
 #include <cstdio>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
 
 #include "model/formats.h"
 #include "support/daemon.h"
@@ -46,7 +43,8 @@ protected:
 
 TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
     const DaemonOnPort rigctld = StartOnFreePort(
-        "rigctld", [](int port) { return std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; },
+        "rigctld",
+        [](int port) { return std::vector<std::string>{"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; },
         SOCK_STREAM);
     ASSERT_TRUE(rigctld.daemon);
     const int port = rigctld.port;
@@ -57,7 +55,9 @@ TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
     EXPECT_EQ(s.CellAt(2, 23).fgIndex, AnsiLightGray);
     EXPECT_EQ(s.CellAt(2, 23).bgIndex, AnsiBlack);
     // Alt+B moves the radio to the CW end of the next band up from the band shown.
-    s.Send("\x1b" "b");
+    s.Send(
+        "\x1b"
+        "b");
     ASSERT_TRUE(s.WaitForText(2, 23, "Radio 3530.0 kHz")) << s.Text(1, 23, 80);
 }
 
@@ -74,10 +74,9 @@ TEST_F(StationSettingsTest, WithAStationLineTheLeastTerminalHas23Rows) {
 
 TEST_F(StationSettingsTest, TheCabrilloSectionFillsTheHeaderOfAnExportedBackup) {
     const fs::path folder = dir_ / "last year";
-    WriteFile(folder / "Q1ABC.bak", LogHeaderText("Q1ABC") +
-                                         MakeLogLine("DEC.22.2026", "14 ", "CW", "10:01", "K1AA     ", "0001", "0712",
-                                                     '1') +
-                                         "\r\n");
+    WriteFile(folder / "Q1ABC.bak",
+              LogHeaderText("Q1ABC") +
+                  MakeLogLine("DEC.22.2026", "14 ", "CW", "10:01", "K1AA     ", "0001", "0712", '1') + "\r\n");
     WriteFile(dir_ / "station.conf",
               "[cabrillo]\nname = Ann Operator\naddress = 1 Main Street | 12345 Town\npower = LOW\n"
               "station = PORTABLE\n");

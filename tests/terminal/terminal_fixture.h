@@ -2,11 +2,10 @@
 // prompts passed, and the checks that the terminal is left as it was found.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <termios.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <termios.h>
 
 #include "support/temp_folder.h"
 #include "terminal/pty_harness.h"

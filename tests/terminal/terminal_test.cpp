@@ -1,12 +1,10 @@
 // The real program in a pseudo-terminal: what the start-up prompts show, keys reaching
 // the program, and every way out leaving the terminal as it was.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -36,7 +34,8 @@ TEST_F(TerminalTest, StartUpPromptsShowTheirTextsInTheirColours) {
     ASSERT_TRUE(s.WaitForText(32, 7, "OWN CALL:"));
     EXPECT_EQ(s.CellAt(32, 7).fgIndex, AnsiLightGray);
     EXPECT_EQ(s.CellAt(32, 7).bgIndex, AnsiBlue);
-    for (auto [x, y] : {std::pair{29, 7}, std::pair{43, 9}, std::pair{29, 9}}) EXPECT_EQ(s.CellAt(x, y).bgIndex, AnsiBlue) << x << "," << y;
+    for (auto [x, y] : {std::pair{29, 7}, std::pair{43, 9}, std::pair{29, 9}})
+        EXPECT_EQ(s.CellAt(x, y).bgIndex, AnsiBlue) << x << "," << y;
     EXPECT_EQ(s.CellAt(28, 7).bgIndex, AnsiBlack);
     // The memory prompt is gone.
     EXPECT_EQ(s.Text(26, 12, 5), "     ");

@@ -1,14 +1,12 @@
 // talven as a Unix program: its command line and settings file answered without a
 // terminal, and one copy per contest folder.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "terminal/terminal_fixture.h"
@@ -96,7 +94,10 @@ TEST_F(UnixProgramTest, CommandLineAnswersWithoutATerminal) {
         {{"no-such-folder"}, 1, "", "talven: cannot enter no-such-folder (No such file or directory)\n"},
         {{"--config", "missing.conf"}, 1, "", "talven: missing.conf: No such file or directory\n"},
         {{"--rig", "nowhere"}, 2, "", "talven: --rig nowhere: no \":port\"\n" + Hint},
-        {{"--keyer", "1.2.3:6789"}, 2, "", "talven: --keyer 1.2.3:6789: host is not an IPv4 address, localhost or [IPv6 address]\n" + Hint},
+        {{"--keyer", "1.2.3:6789"},
+         2,
+         "",
+         "talven: --keyer 1.2.3:6789: host is not an IPv4 address, localhost or [IPv6 address]\n" + Hint},
         {{"--keyer", "rig"}, 1, "", "talven: the radio's keyer needs a radio\n"},
         {{"--export"}, 2, "", "talven: option --export needs an argument\n" + Hint},
         {{"--export", "missing.all"}, 1, "", "talven: cannot open missing.all: No such file or directory\n"},
@@ -117,8 +118,8 @@ TEST_F(UnixProgramTest, CommandLineAnswersWithoutATerminal) {
 
 TEST_F(UnixProgramTest, HelpListsTheOptionsAndTheFiles) {
     const Answer a = RunTalven(dir_, {"--help"});
-    for (const char* text : {"--config FILE", "--help", "--version", "CALL.all", "Talven.ini", "Talven.lst",
-                             "talven/talven.conf"})
+    for (const char* text :
+         {"--config FILE", "--help", "--version", "CALL.all", "Talven.ini", "Talven.lst", "talven/talven.conf"})
         EXPECT_NE(a.out.find(text), std::string::npos) << text;
 }
 

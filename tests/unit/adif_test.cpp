@@ -30,12 +30,11 @@ const std::string Header = CrLfLines({
 
 // Every QSO, the duplicate too, in time order, as written out by hand.
 TEST(AdifFile, ASmallLogRecordByRecord) {
-    const std::string log = LogHeaderText("Q1ABC/P") +
-                            LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q9LONGCAL", "0003", "0005") +
-                            LogQsoLine("DEC.21.2026", "1.8", "23:58", "Q2XYZ", "0001", "0712") +
-                            LogQsoLine("DEC.22.2026", "14 ", "00:10", "Q2XYZ", "0002", "0713", '-') +
-                            LogQsoLine("DEC.22.2026", "28 ", "09:01", "Q3AB", "0004", "0120", '1', "SB") +
-                            ScoreFooterText(3);
+    const std::string log =
+        LogHeaderText("Q1ABC/P") + LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q9LONGCAL", "0003", "0005") +
+        LogQsoLine("DEC.21.2026", "1.8", "23:58", "Q2XYZ", "0001", "0712") +
+        LogQsoLine("DEC.22.2026", "14 ", "00:10", "Q2XYZ", "0002", "0713", '-') +
+        LogQsoLine("DEC.22.2026", "28 ", "09:01", "Q3AB", "0004", "0120", '1', "SB") + ScoreFooterText(3);
     const std::string expected =
         Header +
         CrLfLines({
@@ -66,7 +65,10 @@ TEST(AdifFile, AValueWithAByteOutsidePrintableAsciiIsLeftOutOfItsRecord) {
             << call;
     }
     // The own call as typed can hold such a byte too.
-    const std::string adif = AdifOf("Q1\x8e" "BC", LogQsoLine("DEC.22.2026", "7  ", "10:20", "Q2XYZ", "0001", "0002"));
+    const std::string adif = AdifOf(
+        "Q1\x8e"
+        "BC",
+        LogQsoLine("DEC.22.2026", "7  ", "10:20", "Q2XYZ", "0001", "0002"));
     EXPECT_EQ(adif.find("STATION_CALLSIGN"), std::string::npos);
     EXPECT_NE(adif.find("<CALL:5>Q2XYZ "), std::string::npos);
 }
@@ -76,8 +78,12 @@ TEST(AdifFile, FieldLengthsCountBytes) {
         const char* value;
         const char* field;
     } cases[] = {
-        {"Q1ABC", "<CALL:5>Q1ABC"}, {"Q1ABC/MM/P", "<CALL:10>Q1ABC/MM/P"}, {"a b", "<CALL:3>a b"},
-        {"<EOR>", "<CALL:5><EOR>"}, {"", ""},                                {"x\ty", ""},
+        {"Q1ABC", "<CALL:5>Q1ABC"},
+        {"Q1ABC/MM/P", "<CALL:10>Q1ABC/MM/P"},
+        {"a b", "<CALL:3>a b"},
+        {"<EOR>", "<CALL:5><EOR>"},
+        {"", ""},
+        {"x\ty", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(AdifField("CALL", c.value), c.field) << c.value;
 }
@@ -88,7 +94,10 @@ TEST(AdifFile, ADateThatCannotBeReadIsLeftOut) {
         const char* logDate;
         const char* field;
     } cases[] = {
-        {"JAN.01.2027", "<QSO_DATE:8>20270101 "}, {"MAR.05.26", ""}, {"Dec.22.2026", ""}, {"DEC.2x.2026", ""},
+        {"JAN.01.2027", "<QSO_DATE:8>20270101 "},
+        {"MAR.05.26", ""},
+        {"Dec.22.2026", ""},
+        {"DEC.2x.2026", ""},
     };
     for (const auto& c : cases) {
         const std::string adif = AdifOf("Q1ABC", LogQsoLine(c.logDate, "7  ", "10:20", "Q2XYZ", "0001", "0002"));

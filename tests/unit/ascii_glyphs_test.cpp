@@ -1,7 +1,6 @@
 // The code page 437 glyphs on a terminal without UTF-8: frames from the VT100
 // line-drawing set, everything else by its nearest ASCII character.
 #include <gtest/gtest.h>
-
 #include <string_view>
 
 #include "console/cp437.h"
@@ -16,14 +15,12 @@ struct AsciiCase {
 
 TEST(AsciiGlyphs, FramesSingleAndDoubleAreTheSetsSingleLines) {
     const AsciiCase cases[] = {
-        {0xC4, {'q', true}}, {0xCD, {'q', true}}, {0xB3, {'x', true}}, {0xBA, {'x', true}},
-        {0xDA, {'l', true}}, {0xC9, {'l', true}}, {0xD5, {'l', true}}, {0xD6, {'l', true}},
-        {0xBF, {'k', true}}, {0xBB, {'k', true}}, {0xC0, {'m', true}}, {0xC8, {'m', true}},
-        {0xD9, {'j', true}}, {0xBC, {'j', true}}, {0xC3, {'t', true}}, {0xCC, {'t', true}},
-        {0xC7, {'t', true}}, {0xB4, {'u', true}}, {0xB9, {'u', true}}, {0xB6, {'u', true}},
-        {0xC2, {'w', true}}, {0xCB, {'w', true}}, {0xD1, {'w', true}}, {0xC1, {'v', true}},
-        {0xCA, {'v', true}}, {0xCF, {'v', true}}, {0xC5, {'n', true}}, {0xCE, {'n', true}},
-        {0xD8, {'n', true}}, {0xD7, {'n', true}},
+        {0xC4, {'q', true}}, {0xCD, {'q', true}}, {0xB3, {'x', true}}, {0xBA, {'x', true}}, {0xDA, {'l', true}},
+        {0xC9, {'l', true}}, {0xD5, {'l', true}}, {0xD6, {'l', true}}, {0xBF, {'k', true}}, {0xBB, {'k', true}},
+        {0xC0, {'m', true}}, {0xC8, {'m', true}}, {0xD9, {'j', true}}, {0xBC, {'j', true}}, {0xC3, {'t', true}},
+        {0xCC, {'t', true}}, {0xC7, {'t', true}}, {0xB4, {'u', true}}, {0xB9, {'u', true}}, {0xB6, {'u', true}},
+        {0xC2, {'w', true}}, {0xCB, {'w', true}}, {0xD1, {'w', true}}, {0xC1, {'v', true}}, {0xCA, {'v', true}},
+        {0xCF, {'v', true}}, {0xC5, {'n', true}}, {0xCE, {'n', true}}, {0xD8, {'n', true}}, {0xD7, {'n', true}},
     };
     for (const AsciiCase& c : cases) EXPECT_EQ(Cp437ToAscii(c.glyph), c.shown) << int(c.glyph);
 }

@@ -1,8 +1,8 @@
 // The band of a band, frequency or wavelength text, and the suffix of a call.
 #include <gtest/gtest.h>
 
-#include "model/formats.h"
 #include "model/call_suffix.h"
+#include "model/formats.h"
 
 namespace talven {
 namespace {
@@ -11,7 +11,7 @@ TEST(BandFromText, BandNamesFrequenciesAndWavelengths) {
     const struct {
         const char* text;
         int band;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         // Band names as the log writes them.
         {"1.8", 1}, {"3.5", 2}, {"7  ", 3}, {"14 ", 4}, {"21 ", 5}, {"28 ", 6},
@@ -35,7 +35,7 @@ TEST(CallSuffix, LettersAfterTheLastDigitBeforeBlankOrSlash) {
     const struct {
         const char* call;
         const char* suffix;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"Q1ABC", "ABC"},     {"Q1ABC/P", "ABC"},  {"Q3A", "A"},        {"Q3A/P", "A"},
         {"QK3XYZW", "XYZ"},   {"4Q2ABCD", "ABC"},  {"q1abc", ""},       {"Q12AB", "AB"},

@@ -1,7 +1,6 @@
 // The Cabrillo file: its header, one QSO line per QSO of the log in the template's
 // columns, and the dates, times and frequencies it reports.
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "logfile/cabrillo.h"
@@ -38,20 +37,21 @@ void ExpectSameLines(const std::string& actual, const std::string& expected) {
 }
 
 TEST(CabrilloFile, EveryQsoOfTheLogInTheTemplatesColumns) {
-    const std::string log = LogHeaderText("Q1ABC/P") +
-                            LogQsoLine("DEC.21.2026", "14 ", "23:58", "Q2XYZ", "0001", "0712") +
-                            LogQsoLine("DEC.22.2026", "14 ", "00:03", "Q2XYZ", "0002", "0713", '-') +
-                            LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q9LONGCAL", "0003", "0005") +
-                            LogQsoLine("DEC.22.2026", "7  ", "00:15", "Q3AB", "0004", "0120", '1', "SB") +
-                            ScoreFooterText(3);
+    const std::string log =
+        LogHeaderText("Q1ABC/P") + LogQsoLine("DEC.21.2026", "14 ", "23:58", "Q2XYZ", "0001", "0712") +
+        LogQsoLine("DEC.22.2026", "14 ", "00:03", "Q2XYZ", "0002", "0713", '-') +
+        LogQsoLine("DEC.22.2026", "3.5", "00:10", "Q9LONGCAL", "0003", "0005") +
+        LogQsoLine("DEC.22.2026", "7  ", "00:15", "Q3AB", "0004", "0120", '1', "SB") + ScoreFooterText(3);
     // Fields begin in columns 6 (frequency), 12 (mode), 15 (date), 26 (time), 31 (own call),
     // 45 (number sent), 52 (call) and 66 (number received).
-    const std::string expected = CabrilloHeader("Q1ABC/P", 3) + CrLfLines({
+    const std::string expected = CabrilloHeader("Q1ABC/P", 3) +
+                                 CrLfLines({
                                      "QSO: 14000 CW 2026-12-21 2358 Q1ABC/P       0001   Q2XYZ         0712",
                                      "QSO: 14000 CW 2026-12-22 0003 Q1ABC/P       0002   Q2XYZ         0713",
                                      "QSO:  3500 CW 2026-12-22 0010 Q1ABC/P       0003   Q9LONGCAL     0005",
                                      "QSO:  7000 PH 2026-12-22 0015 Q1ABC/P       0004   Q3AB          0120",
-                                 }) + CabrilloEnd;
+                                 }) +
+                                 CabrilloEnd;
     ExpectSameLines(CabrilloOf(*StateOf("Q1ABC/P", 3), log), expected);
 }
 
@@ -65,17 +65,20 @@ TEST(CabrilloFile, ALogWithoutQsosHasTheHeaderAndTheEndOnly) {
 // stand in time order.
 TEST(CabrilloFile, TheLogIsReadByTheStartUpsRules) {
     const std::string log =
-        std::string("12.05.2001  14   CW  10:00  Q2XYZ       0001     0712      1\r\n"  // no date yet: today's
-                    "JAN.02.2027 21050 SSB 09:07 Q3XYZ/P   12    34                1\n"  // frequency, blanks, LF
-                    "  x 160  PH  23:59  Q4XYZ        0003     0005      1     and more\r\n") +
+        std::string(
+            "12.05.2001  14   CW  10:00  Q2XYZ       0001     0712      1\r\n"   // no date yet: today's
+            "JAN.02.2027 21050 SSB 09:07 Q3XYZ/P   12    34                1\n"  // frequency, blanks, LF
+            "  x 160  PH  23:59  Q4XYZ        0003     0005      1     and more\r\n") +
         "NOV.30.2026" + std::string(40, ' ') + "28  CW  10:00  Q5X\r\n" +  // no room for a call; its date carries on
-        "--.--.----  10   CW  xx:yy  Q6XYZ        0004     0006      1";     // no line end
-    const std::string expected = CabrilloHeader("Q1ABC", 4) + CrLfLines({
+        "--.--.----  10   CW  xx:yy  Q6XYZ        0004     0006      1";   // no line end
+    const std::string expected = CabrilloHeader("Q1ABC", 4) +
+                                 CrLfLines({
                                      "QSO: 28000 CW 2026-11-30 0000 Q1ABC         0004   Q6XYZ         0006",
                                      "QSO: 14000 CW 2026-12-22 1000 Q1ABC         0001   Q2XYZ         0712",
                                      "QSO: 21000 PH 2027-01-02 0907 Q1ABC         1200   Q3XYZ/P       3400",
                                      "QSO:  1800 PH 2027-01-02 2359 Q1ABC         0003   Q4XYZ         0005",
-                                 }) + CabrilloEnd;
+                                 }) +
+                                 CabrilloEnd;
     ExpectSameLines(CabrilloOf(*StateOf("Q1ABC", 4), log), expected);
 }
 
@@ -90,7 +93,8 @@ TEST(CabrilloFile, QsosStandInTimeOrderAcrossDatesAndYears) {
                             LogQsoLine("DEC.31.2026", "7  ", "09:59", "Q2EDITED", "0003", "0013") +
                             LogQsoLine("DEC.31.2026", "7  ", "10:07", "Q2THIRD", "0006", "0016") +
                             LogQsoLine("JAN.01.2026", "7  ", "12:00", "Q2LASTYR", "0007", "0017");
-    const std::string expected = CabrilloHeader("Q1ABC", 7) + CrLfLines({
+    const std::string expected = CabrilloHeader("Q1ABC", 7) +
+                                 CrLfLines({
                                      "QSO:  7000 CW 2026-01-01 1200 Q1ABC         0007   Q2LASTYR      0017",
                                      "QSO:  7000 CW 2026-12-31 0959 Q1ABC         0003   Q2EDITED      0013",
                                      "QSO:  7000 CW 2026-12-31 1007 Q1ABC         0001   Q2FIRST       0011",
@@ -98,7 +102,8 @@ TEST(CabrilloFile, QsosStandInTimeOrderAcrossDatesAndYears) {
                                      "QSO:  7000 CW 2026-12-31 1007 Q1ABC         0006   Q2THIRD       0016",
                                      "QSO: 14000 CW 2026-12-31 2359 Q1ABC         0004   Q2EVE         0014",
                                      "QSO: 14000 CW 2027-01-01 0005 Q1ABC         0005   Q2NEWYEAR     0015",
-                                 }) + CabrilloEnd;
+                                 }) +
+                                 CabrilloEnd;
     ExpectSameLines(CabrilloOf(*StateOf("Q1ABC", 7), log), expected);
 }
 
@@ -137,7 +142,8 @@ TEST(CabrilloFile, StationDetailsFillTheirTagsAndEveryAddressLineHasOne) {
                                      "EMAIL: ann@example.org",
                                      "OPERATORS: Q1ABC Q1XYZ",
                                      "SOAPBOX: Fine conditions",
-                                 }) + CabrilloEnd;
+                                 }) +
+                                 CabrilloEnd;
     ExpectSameLines(CabrilloOf(*StateOf("Q1ABC/P", 0), LogHeaderText("Q1ABC/P"), details), expected);
 }
 

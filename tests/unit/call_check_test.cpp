@@ -1,11 +1,9 @@
 // The side panel's list of matching stations, the duplicate display and call completion.
-#include "core/call_check.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "core/call_check.h"
 #include "screen/help.h"
 #include "unit/entry_line_fixture.h"
 
@@ -22,11 +20,11 @@ std::string Slot(const std::string& call) { return (call + std::string(9, ' ')).
 TEST_F(CallCheck, ListsCallsContainingTheTypedTextInTableOrder) {
     AddStation("AB1CD");
     AddStation("K1AB");
-    AddStation("Q11A");       // "11" inside the call
-    AddStation("Q1AA");       // "11" only in its band marks
+    AddStation("Q11A");  // "11" inside the call
+    AddStation("Q1AA");  // "11" only in its band marks
     MarkWorked(4, 1);
     MarkWorked(4, 2);
-    AddStation("Q1ABCDEA");   // eight characters, band 1 mark right after the last
+    AddStation("Q1ABCDEA");  // eight characters, band 1 mark right after the last
     MarkWorked(5, 1);
     AddStation("W1ABC");
     lg.st.CurrentBand = 4;
@@ -192,7 +190,7 @@ struct Completion : EntryLineFixture {
         AddStation("AB1CD");  // no suffix of "AB": CD
         AddStation("K1AB");
         AddStation("K1ABC");
-        AddStation("QR");     // no digit: no suffix
+        AddStation("QR");  // no digit: no suffix
         AddStation("W2ABC");
     }
 };
@@ -202,8 +200,8 @@ TEST_F(Completion, TypedSuffixBecomesTheFirstCallInTableOrder) {
         const char* typed;
         const char* completed;
     };
-    for (const Case& c : {Case{"ABC", "K1ABC"}, Case{"AB", "K1AB"}, Case{"ABCD", "K1ABC"},
-                          Case{"ABCDEFGH", "K1ABC"}, Case{"CD", "AB1CD"}}) {
+    for (const Case& c : {Case{"ABC", "K1ABC"}, Case{"AB", "K1AB"}, Case{"ABCD", "K1ABC"}, Case{"ABCDEFGH", "K1ABC"},
+                          Case{"CD", "AB1CD"}}) {
         TypeCall(c.typed);
         con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
         CompleteCall(lg);

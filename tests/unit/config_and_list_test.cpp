@@ -1,14 +1,13 @@
 // The configuration file and the station list, read and written in a folder of their own.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <sys/stat.h>
 #include <vector>
 
-#include "scenario/harness.h"
-#include "model/call_suffix.h"
 #include "logfile/config.h"
 #include "logfile/station_list.h"
+#include "model/call_suffix.h"
+#include "scenario/harness.h"
 
 namespace talven::testing {
 namespace {
@@ -119,9 +118,8 @@ TEST_F(StationListTest, LinesAreTakenAsWrittenAndSorted) {
     Write(StationListFileName, "Q2XYZ\r\nQ1ABCDEFGH rest\r\n\r\nq1low\r\n Q3LEAD\r\nQ2XYZ\nQ2XY\rQ1ABC");
     LoadStationList(lg().st, lg().dir);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {Entry(""), ""},         {Entry(" Q3LEAD"), ""},     {Entry("Q1ABC"), "ABC"},
-        {Entry("Q1ABCDEF"), "ABC"}, {Entry("Q2XY"), "XY"},   {Entry("Q2XYZ"), "XYZ"},
-        {Entry("Q2XYZ"), "XYZ"}, {Entry("q1low"), ""},
+        {Entry(""), ""},       {Entry(" Q3LEAD"), ""},  {Entry("Q1ABC"), "ABC"}, {Entry("Q1ABCDEF"), "ABC"},
+        {Entry("Q2XY"), "XY"}, {Entry("Q2XYZ"), "XYZ"}, {Entry("Q2XYZ"), "XYZ"}, {Entry("q1low"), ""},
     };
     ASSERT_EQ(st().StationCount, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

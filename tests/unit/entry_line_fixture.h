@@ -3,18 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "screen/entry_fields.h"
 #include "core/logger.h"
+#include "model/call_suffix.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "scenario/harness.h"
+#include "screen/entry_fields.h"
 #include "screen/primitives.h"
-#include "model/call_suffix.h"
 
 namespace talven::testing {
 
@@ -37,8 +36,7 @@ struct EntryLineFixture : ::testing::Test {
     void AddQso(int band, std::string_view time, std::string_view call, std::string_view sent,
                 std::string_view received, char pointMark = '1') {
         lg.st.QsoCapacity = QsoStoreSize;
-        StoreQsoLine(lg.st,
-                     MakeQsoLine("DEC.22", BandName[band], time, Fitted(call, 9), sent, received, pointMark),
+        StoreQsoLine(lg.st, MakeQsoLine("DEC.22", BandName[band], time, Fitted(call, 9), sent, received, pointMark),
                      lg.st.ContestYear, 1);
     }
 

@@ -1,12 +1,10 @@
 // The help panel and the plausibility test of a call with its alert.
-#include "screen/help.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "core/call_check.h"
+#include "screen/help.h"
 #include "unit/entry_line_fixture.h"
 
 namespace talven::testing {
@@ -75,9 +73,9 @@ TEST(CallSignRule, PlausibleCalls) {
         bool passes;
     };
     const Case cases[] = {
-        {"Q1AB", true},   {"K1ABC", true},  {"AB?C", true},  {"/1/A", true},   {"Q1ABCDEF", true},
-        {"K1A", false},   {"Q1", false},    {"", false},     {"ABCDEFGH", false}, {"12345", false},
-        {"????", false},  {"////", false},  {"1/2/", false}, {"A/B/", false},  {"Q1/", false},
+        {"Q1AB", true},  {"K1ABC", true}, {"AB?C", true},  {"/1/A", true},      {"Q1ABCDEF", true},
+        {"K1A", false},  {"Q1", false},   {"", false},     {"ABCDEFGH", false}, {"12345", false},
+        {"????", false}, {"////", false}, {"1/2/", false}, {"A/B/", false},     {"Q1/", false},
     };
     for (const Case& c : cases) {
         TempFolder tmp;

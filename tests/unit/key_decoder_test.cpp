@@ -1,13 +1,11 @@
 // Decoding what terminals send into key codes: the families' sequences and their
 // unfinished beginnings, lone Esc against Alt, sequences split across reads, the 8-bit Alt
 // form, and unknown sequences.
-#include "console/key_decoder.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "console/keys.h"
 
 namespace talven {
@@ -90,11 +88,11 @@ TEST(KeyDecoder, EachFamilysSequenceIsOneKeyAndItsPrefixesNeedMore) {
 
 TEST(KeyDecoder, PlainKeysInOneRead) {
     const std::vector<Case> cases = {
-        {"\r", {EnterCode}}, {"\n", {EnterCode}}, {"\r\n", {EnterCode}}, {"\r\r", {EnterCode, EnterCode}},
-        {"\x7f", {BackspaceCode}}, {"\x08", {BackspaceCode}}, {"\t", {TabCode}},
-        {"oh2", {'o', 'h', '2'}},
+        {"\r", {EnterCode}},       {"\n", {EnterCode}},       {"\r\n", {EnterCode}}, {"\r\r", {EnterCode, EnterCode}},
+        {"\x7f", {BackspaceCode}}, {"\x08", {BackspaceCode}}, {"\t", {TabCode}},     {"oh2", {'o', 'h', '2'}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes: " << testing::PrintToString(std::string(c.bytes));
 }
 
 TEST(KeyDecoder, SilenceTakesTheBytesAsTheyStand) {
@@ -169,12 +167,17 @@ TEST(KeyDecoder, EightBitAltFormOnlyWhenTheTerminalSendsIt) {
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     const std::vector<Case> cases = {
-        {"\x1b[99~a", {'a'}}, {"\x1b[1;5Xa", {'a'}}, {"\x1b[<0;10;5Ma", {'a'}}, {"\x1b[?1;2ca", {'a'}},
-        {"\x1bO9za", {'a'}}, {"\x1b[[Za", {'a'}},
+        {"\x1b[99~a", {'a'}},
+        {"\x1b[1;5Xa", {'a'}},
+        {"\x1b[<0;10;5Ma", {'a'}},
+        {"\x1b[?1;2ca", {'a'}},
+        {"\x1bO9za", {'a'}},
+        {"\x1b[[Za", {'a'}},
         // a sequence broken off by a control byte leaves that byte, nothing before it
         {"\x1b[12\r", {EnterCode}},
         // an unfinished sequence that times out leaves nothing
-        {"\x1b[1;3", {}}, {"\x1b[", {}},
+        {"\x1b[1;3", {}},
+        {"\x1b[", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
     // NUL would read as the start of an extended key.

@@ -8,7 +8,9 @@ namespace talven {
 namespace {
 
 // Columns from..to of line, 1-based and inclusive.
-std::string Cols(const std::string& line, std::size_t from, std::size_t to) { return line.substr(from - 1, to - from + 1); }
+std::string Cols(const std::string& line, std::size_t from, std::size_t to) {
+    return line.substr(from - 1, to - from + 1);
+}
 
 const std::string SampleLine = MakeLogLine("DEC.22.2026", "14 ", "CW", "10:05", "Q1XYZ    ", "0901", "5909", '1');
 
@@ -73,8 +75,8 @@ TEST(LogHeader, NineLinesWithTheHeadingsInTheirColumns) {
     const struct {
         std::size_t column;
         const char* word;
-    } words[] = {{1, "DATE"}, {14, "BAND"}, {19, "MODE"}, {24, "UT"}, {30, "STN"},
-                 {41, "SENT"}, {50, "RCVD"}, {59, "QSO"}, {64, "MULT"}};
+    } words[] = {{1, "DATE"},  {14, "BAND"}, {19, "MODE"}, {24, "UT"},  {30, "STN"},
+                 {41, "SENT"}, {50, "RCVD"}, {59, "QSO"},  {64, "MULT"}};
     for (const auto& w : words) EXPECT_EQ(heading.substr(w.column - 1, std::string(w.word).size()), w.word);
     EXPECT_EQ(lines[6], std::string(58, ' ') + "pts");
     EXPECT_EQ(lines[7], std::string(68, '_'));
@@ -201,7 +203,8 @@ TEST(ReadingLogLines, BlankSentColumnsLeaveTheReceivedNumberInItsOwnColumn) {
     EXPECT_EQ(f.sent, "0000");
     EXPECT_EQ(f.received, "5909");
     // A sent number standing further right than its column is still the sent number.
-    LogLineFields shifted = ReadLogLine("DEC.22.2026  1.8  CW  10:05  Q1XY" + std::string(14, ' ') + "0102  0304      1");
+    LogLineFields shifted =
+        ReadLogLine("DEC.22.2026  1.8  CW  10:05  Q1XY" + std::string(14, ' ') + "0102  0304      1");
     EXPECT_EQ(shifted.sent, "0102");
     EXPECT_EQ(shifted.received, "0304");
 }

@@ -8,8 +8,8 @@ namespace talven {
 namespace {
 
 TEST(Messages, DefaultsOfTheFunctionKeys) {
-    const char* expected[] = {"CQ TEST {MYCALL} {MYCALL} TEST", "{SENT}", "TU {MYCALL}", "{MYCALL}",
-                              "{CALL}", "QSO B4", "?", "AGN"};
+    const char* expected[] = {
+        "CQ TEST {MYCALL} {MYCALL} TEST", "{SENT}", "TU {MYCALL}", "{MYCALL}", "{CALL}", "QSO B4", "?", "AGN"};
     for (int key = 1; key <= kMessageKeys; ++key) {
         EXPECT_EQ(DefaultMessage(key), expected[key - 1]) << "F" << key;
         EXPECT_EQ(MessageProblem(DefaultMessage(key)), "") << "F" << key;
@@ -77,7 +77,9 @@ TEST(Messages, ProblemsOfAMessageText) {
         {"TU MYCALL}", "\"}\" without \"{\""},
         {"73 & GL", "the keyer cannot send \"&\""},
         {"5NN~", "the keyer cannot send \"~\""},
-        {"A\x1b" "4", "the keyer cannot send character 27"},
+        {"A\x1b"
+         "4",
+         "the keyer cannot send character 27"},
         {"TU\tQ1ABC", "the keyer cannot send character 9"},
     };
     for (const auto& c : cases) EXPECT_EQ(MessageProblem(c.text), c.problem) << c.text;
@@ -89,7 +91,8 @@ TEST(KeyerSpeed, StepsOfTwoWithinTenToFifty) {
         int steps;
         int next;
     } cases[] = {
-        {24, 1, 26}, {24, -1, 22}, {49, 1, 50}, {50, 1, 50}, {11, -1, 10}, {10, -1, 10}, {24, 0, 24}, {5, 0, 10}, {60, 0, 50},
+        {24, 1, 26},  {24, -1, 22}, {49, 1, 50}, {50, 1, 50}, {11, -1, 10},
+        {10, -1, 10}, {24, 0, 24},  {5, 0, 10},  {60, 0, 50},
     };
     for (const auto& c : cases) EXPECT_EQ(SteppedSpeedWpm(c.speed, c.steps), c.next) << c.speed << " " << c.steps;
 }

@@ -1,7 +1,6 @@
 // Daemon addresses: what is taken, and the reason given for what is not.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 
 #include "sys/net_address.h"

@@ -1,12 +1,10 @@
 // The drawing primitives and the one-line editor on the headless console.
-#include "screen/primitives.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "console/headless_console.h"
 #include "console/keys.h"
+#include "screen/primitives.h"
 #include "sys/program_exit.h"
 
 namespace talven {
@@ -64,7 +62,7 @@ TEST_F(Primitives, EditLineNeedsATextBeforeEnterEndsIt) {
 
 TEST_F(Primitives, EditLineInsertsAtTheCursorAndAFullFieldTakesNothing) {
     Text<9> value("Q1AC");
-    con.Extended(Left).Type("B");  // inserted before the C, not at the end
+    con.Extended(Left).Type("B");     // inserted before the C, not at the end
     con.Extended(Home).Type("XYZW");  // the W finds the field full at eight
     con.Extended(Left).Type("7").Key(EnterCode);
     ASSERT_TRUE(Edit(value));
@@ -83,7 +81,8 @@ TEST_F(Primitives, EditLineCursorAndDeletionKeys) {
         {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Home).Key(BackspaceCode); }, "Q1ABC", 1},
         {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Home).Extended(Del); }, "1ABC", 1},
         {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Del); }, "Q1ABC", 6},
-        {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Home).Extended(Left).Extended(Right).Extended(Right); }, "Q1ABC", 3},
+        {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Home).Extended(Left).Extended(Right).Extended(Right); }, "Q1ABC",
+         3},
         {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Right).Extended(Right); }, "Q1ABC", 6},
         {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Home).Extended(End); }, "Q1ABC", 6},
         {"Q1ABC", [](HeadlessConsole& c) { c.Extended(Up).Extended(F12).Key(TabCode); }, "Q1ABC", 6},
@@ -94,8 +93,7 @@ TEST_F(Primitives, EditLineCursorAndDeletionKeys) {
         c.keys(console);
         try {
             EditLine(console, 42, 7, 8, Blue, White, value);
-        } catch (const ScriptEnd&) {
-        }
+        } catch (const ScriptEnd&) {}
         EXPECT_EQ(value, c.result) << c.start;
         EXPECT_EQ(console.screen.CursorColumn(), c.cursor) << c.result;
         EXPECT_EQ(console.screen.RowText(7, 42, 50), Fitted(c.result, 9)) << c.result;

@@ -1,10 +1,8 @@
 // The tour boundary between two times, and where a registered QSO's line is kept.
-#include "model/qso_register.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
+#include "model/qso_register.h"
 #include "model/tours.h"
 
 namespace talven {

@@ -1,15 +1,13 @@
 // The duplicate and point rule over the sorted station table.
-#include "model/record_station.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "model/call_suffix.h"
+#include "model/record_station.h"
 
 namespace talven {
 namespace {
@@ -74,7 +72,8 @@ TEST_F(Stations, InsertionsInAnyOrderKeepTheTableSortedWithSuffixesAlongside) {
     std::vector<std::string> calls;
     for (int i = 0; i < 300; ++i)
         calls.push_back(std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i % 10) +
-                        std::string(1, static_cast<char>('Z' - i % 23)) + std::string(1, static_cast<char>('A' + i / 26)));
+                        std::string(1, static_cast<char>('Z' - i % 23)) +
+                        std::string(1, static_cast<char>('A' + i / 26)));
     std::shuffle(calls.begin(), calls.end(), std::mt19937(7));
     for (const std::string& call : calls) Log(call, 4);
 

@@ -1,7 +1,7 @@
 // The screen model's window, cursor, colour, wrap and scroll rules.
-#include "console/screen_model.h"
-
 #include <gtest/gtest.h>
+
+#include "console/screen_model.h"
 
 namespace talven {
 namespace {

@@ -1,13 +1,11 @@
 // The sections of the station's settings: what a file gives the radio, the keyer and the
 // Cabrillo header, and that the manual names every key.
-#include "app/settings_sections.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/settings_sections.h"
 
 namespace talven {
 namespace {

@@ -1,8 +1,7 @@
 // The settings reader against a table of sections: the values it gives and the line and
 // reason of each error.
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 #include "logfile/settings.h"
 
@@ -53,7 +52,9 @@ TEST(Settings, ErrorsNameTheLineAndTheReason) {
         {"\n[messages]\nf1 = CQ\n", 2, "unknown section [messages]"},
         {"[rig]\n= 4532\n", 2, "no key before ="},
         {"speed = 28\n", 1, "key speed before any [section]"},
-        {"[rig]\nhost = \xC2\x9B" "2J\n", 2, "not UTF-8 text"},
+        {"[rig]\nhost = \xC2\x9B"
+         "2J\n",
+         2, "not UTF-8 text"},
         {"[rig]\nhost = a\x07\n", 2, "a control character"},
     };
     for (const Case& c : cases) {
@@ -67,7 +68,8 @@ TEST(Settings, ErrorsNameTheLineAndTheReason) {
 TEST(Settings, AMissingFileIsAnErrorOnlyWhenNamed) {
     EXPECT_EQ(ReadSettingsFile("/nonexistent/talven.conf", false, Sections).error, "");
     const SettingsRead named = ReadSettingsFile("/nonexistent/talven.conf", true, Sections);
-    EXPECT_EQ(SettingsErrorMessage("/nonexistent/talven.conf", named), "/nonexistent/talven.conf: No such file or directory");
+    EXPECT_EQ(SettingsErrorMessage("/nonexistent/talven.conf", named),
+              "/nonexistent/talven.conf: No such file or directory");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ TEST(StationDetailsCheck, CategoriesTakeExactlyTheCabrilloValues) {
         Check check;
         const char* value;
         bool valid;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {CheckPowerCategory, "HIGH", true},          {CheckPowerCategory, "LOW", true},
         {CheckPowerCategory, "QRP", true},           {CheckPowerCategory, "", true},
@@ -46,15 +46,18 @@ TEST(StationDetailsCheck, FreeTextsAndTheAddress) {
     const struct {
         const char* value;
         bool valid;
-    } texts[] = {{"", true}, {"Ann O'Operator, Q1ABC", true}, {"caf\xc3\xa9", true},
-                 {"two\nlines", false}, {"tab\there", false}, {"del\x7f", false}};
+    } texts[] = {{"", true},
+                 {"Ann O'Operator, Q1ABC", true},
+                 {"caf\xc3\xa9", true},
+                 {"two\nlines", false},
+                 {"tab\there", false},
+                 {"del\x7f", false}};
     for (const auto& c : texts) EXPECT_EQ(CheckHeaderText(c.value).empty(), c.valid) << c.value;
 
     EXPECT_EQ(CheckAddress({}), "");
     EXPECT_EQ(CheckAddress({"1", "2", "3", "4"}), "");
     EXPECT_EQ(CheckAddress({"1", "2", "3", "4", "5"}), "has 5 lines; the address takes at most 4");
-    EXPECT_EQ(CheckAddress({"1", "two\rlines"}),
-              "line 2 holds a control character, which would break the header line");
+    EXPECT_EQ(CheckAddress({"1", "two\rlines"}), "line 2 holds a control character, which would break the header line");
 }
 
 }  // namespace

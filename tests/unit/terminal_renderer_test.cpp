@@ -2,16 +2,14 @@
 // mapped to the terminal's, the bottom-right cell is written, and no screen byte ever
 // reaches the terminal as a control character. A small interpreter of the bytes stands
 // in for the terminal.
-#include "console/terminal_renderer.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/terminal_renderer.h"
 
 namespace talven {
 namespace {
@@ -71,7 +69,8 @@ public:
                 ASSERT_NE(b, 0x7F) << "DEL reached the terminal";
                 std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-                for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+                for (std::size_t k = 1; k < length; ++k)
+                    c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
                 if (lineDrawing_ && length == 1) c = LineDrawingGlyph(static_cast<char>(b));
                 cells_[y_ - 1][x_ - 1] = Shown{c, fg_, bg_, blink_};
                 x_ = std::min(80, x_ + 1);  // auto-wrap off: the last column holds the cursor
@@ -103,7 +102,10 @@ private:
         const std::vector<int> n = Numbers(p);
         const int first = std::max(1, n[0]);
         switch (final) {
-            case 'H': y_ = first; x_ = n.size() > 1 ? std::max(1, n[1]) : 1; break;
+            case 'H':
+                y_ = first;
+                x_ = n.size() > 1 ? std::max(1, n[1]) : 1;
+                break;
             case 'G': x_ = first; break;
             case 'C': x_ = std::min(80, x_ + first); break;
             case 'D': x_ = std::max(1, x_ - first); break;
@@ -247,7 +249,9 @@ TEST(TerminalRenderer, WithoutUtf8FramesComeFromTheLineDrawingSetAndTheRestIsAsc
     std::mt19937 random(11);
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     // Frame pieces, blocks and arrows, the glyphs that switch sets, among plain text.
-    const std::string glyphs = "\xc9\xcd\xbb\xba\xc8\xbc\xcb\xca\xc4\xb3\xda\xd9\xdb\xdc\xb1\x18\x19\x1a\x1b\x81" "AB9 ";
+    const std::string glyphs =
+        "\xc9\xcd\xbb\xba\xc8\xbc\xcb\xca\xc4\xb3\xda\xd9\xdb\xdc\xb1\x18\x19\x1a\x1b\x81"
+        "AB9 ";
     ScreenModel m;
     TerminalRenderer r(false, GlyphSet::Ascii);
     FakeTerminal t;
@@ -294,8 +298,8 @@ struct ColourCase {
 
 TEST(TerminalRenderer, MapsTextScreenColoursToTheTerminals) {
     const std::vector<ColourCase> ansi = {
-        {Blue, Black, "0;34;40"}, {Red, Black, "0;31;40"}, {Yellow, Blue, "0;93;44"},
-        {LightGray, Blue, "0;37;44"}, {Brown, Cyan, "0;33;46"}, {LightRed, Red, "0;91;41"},
+        {Blue, Black, "0;34;40"},     {Red, Black, "0;31;40"},     {Yellow, Blue, "0;93;44"},
+        {LightGray, Blue, "0;37;44"}, {Brown, Cyan, "0;33;46"},    {LightRed, Red, "0;91;41"},
         {DarkGray, Green, "0;90;42"}, {White, Magenta, "0;97;45"}, {Red + BlinkColour, LightGray, "0;31;47;5"},
     };
     for (const ColourCase& c : ansi) {
@@ -340,7 +344,8 @@ TEST(TerminalRenderer, ControlBytesShowAsGlyphsNeverAsControls) {
     EXPECT_EQ(frame.find('\x07'), std::string::npos);
     EXPECT_EQ(frame.find('\x7f'), std::string::npos);
     EXPECT_EQ(frame.find('\n'), std::string::npos);
-    EXPECT_NE(frame.find("\xe2\x80\xa2\xe2\x86\x90\xe2\x8c\x82\xe2\x97\x98\xe2\x99\xaa\xe2\x97\x99 "), std::string::npos);
+    EXPECT_NE(frame.find("\xe2\x80\xa2\xe2\x86\x90\xe2\x8c\x82\xe2\x97\x98\xe2\x99\xaa\xe2\x97\x99 "),
+              std::string::npos);
     FakeTerminal t;
     t.Apply(frame);  // fails on any stray control byte or ESC
     ExpectShows(t, m);

@@ -1,13 +1,14 @@
 // The notice on a terminal too small for the screen: both sizes said, wrapped to the width.
-#include "console/too_small_notice.h"
-
 #include <gtest/gtest.h>
+
+#include "console/too_small_notice.h"
 
 namespace talven {
 namespace {
 
 TEST(TooSmallNotice, SaysTheSizeNeededAndTheSizeThereIs) {
-    EXPECT_EQ(TooSmallNoticeText({80, 22}, {70, 20}), "The terminal is too small: talven needs 80x22, this one is 70x20.");
+    EXPECT_EQ(TooSmallNoticeText({80, 22}, {70, 20}),
+              "The terminal is too small: talven needs 80x22, this one is 70x20.");
 }
 
 struct WrapCase {
@@ -18,9 +19,11 @@ struct WrapCase {
 
 TEST(TooSmallNotice, WrapsBetweenWordsAndCutsAWordLongerThanALine) {
     const WrapCase cases[] = {
-        {"The terminal is too small: talven needs 80x22, this one is 70x20.", 70,
+        {"The terminal is too small: talven needs 80x22, this one is 70x20.",
+         70,
          {"The terminal is too small: talven needs 80x22, this one is 70x20."}},
-        {"The terminal is too small: talven needs 80x22, this one is 30x10.", 30,
+        {"The terminal is too small: talven needs 80x22, this one is 30x10.",
+         30,
          {"The terminal is too small:", "talven needs 80x22, this one", "is 30x10."}},
         {"one two", 3, {"one", "two"}},
         {"one two", 4, {"one", "two"}},

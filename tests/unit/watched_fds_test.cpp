@@ -1,11 +1,10 @@
 // Watching descriptors: which ones a wait marks ready, so that none is missed and a dead
 // one is not polled in a busy loop.
-#include "sys/watched_fds.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 #include <vector>
+
+#include "sys/watched_fds.h"
 
 namespace talven {
 namespace {
