@@ -72,8 +72,13 @@ TEST_F(ContestScreenTest, NewTourBannerAtTheHalfHourOnAFakedClock) {
 }
 
 TEST_F(ContestScreenTest, A24RowTerminalShowsTheMainScreenAsA25RowOneDoes) {
+    // Both clocks start at the same moment, far from a minute's end, so that the rate meter
+    // (recomputed at every new minute) reads the same in both.
     PtyOptions tall = Options();
-    PtyOptions shorter = Options();
+    tall.env.push_back({"LD_PRELOAD", TALVEN_LIBFAKETIME});
+    tall.env.push_back({"FAKETIME", "@2026-12-22 10:05:05"});
+    tall.env.push_back({"FAKETIME_DONT_RESET", "1"});
+    PtyOptions shorter = tall;
     shorter.rows = 24;
     shorter.workDir = (dir_ / "short").string();
     fs::create_directory(shorter.workDir);
