@@ -52,11 +52,7 @@ TEST_F(ContestScreenTest, NewTourBannerAtTheHalfHourOnAFakedClock) {
     std::ofstream(dir_ / "Q1ABC.all", std::ios::binary) << log;
 
     PtyOptions options = Options();
-    options.env.push_back({"LD_PRELOAD", TALVEN_LIBFAKETIME});
-    options.env.push_back({"FAKETIME", "@2026-12-22 10:29:56"});
-    options.env.push_back({"FAKETIME_DONT_RESET", "1"});
-    // A sanitized build would refuse a library loaded ahead of its runtime.
-    options.env.push_back({"ASAN_OPTIONS", "verify_asan_link_order=0"});
+    FakeClock(options, "2026-12-22 10:29:56");
     PtySession s(options);
     StartContest(s, true);
     ASSERT_EQ(s.Text(46, 21, 9), "         ");
@@ -75,9 +71,7 @@ TEST_F(ContestScreenTest, A24RowTerminalShowsTheMainScreenAsA25RowOneDoes) {
     // Both clocks start at the same moment, far from a minute's end, so that the rate meter
     // (recomputed at every new minute) reads the same in both.
     PtyOptions tall = Options();
-    tall.env.push_back({"LD_PRELOAD", TALVEN_LIBFAKETIME});
-    tall.env.push_back({"FAKETIME", "@2026-12-22 10:05:05"});
-    tall.env.push_back({"FAKETIME_DONT_RESET", "1"});
+    FakeClock(tall, "2026-12-22 10:05:05");
     PtyOptions shorter = tall;
     shorter.rows = 24;
     shorter.workDir = (dir_ / "short").string();

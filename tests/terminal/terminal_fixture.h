@@ -27,6 +27,15 @@ protected:
         return o;
     }
 
+    // The program's clock faked by libfaketime: it starts at the moment given and runs on.
+    static void FakeClock(PtyOptions& o, const char* startingAt) {
+        o.env.push_back({"LD_PRELOAD", TALVEN_LIBFAKETIME});
+        o.env.push_back({"FAKETIME", std::string("@") + startingAt});
+        o.env.push_back({"FAKETIME_DONT_RESET", "1"});
+        // A sanitized build would refuse a library loaded ahead of its runtime.
+        o.env.push_back({"ASAN_OPTIONS", "verify_asan_link_order=0"});
+    }
+
     // Started and past the memory prompt, at the own-call field.
     void PassMemoryPrompt(PtySession& s) {
         ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
