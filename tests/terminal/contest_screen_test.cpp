@@ -18,15 +18,7 @@ namespace fs = std::filesystem;
 // ANSI palette index of red, as the terminal shows DOS colour 4.
 constexpr int AnsiRed = 1;
 
-class ContestScreenTest : public TerminalTest {
-protected:
-    std::string ReadLog(const std::string& name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-};
+using ContestScreenTest = TerminalTest;
 
 TEST_F(ContestScreenTest, AWholeStartThenAQsoLoggedIntoTheLogFile) {
     PtySession s(Options());
@@ -34,7 +26,7 @@ TEST_F(ContestScreenTest, AWholeStartThenAQsoLoggedIntoTheLogFile) {
     s.Send("q1xyz\t599\r");
     ASSERT_TRUE(s.WaitForText(21, 20, "Q1XYZ"));
 
-    std::string log = ReadLog("Q1ABC.all");
+    std::string log = ReadFile(dir_ / "Q1ABC.all");
     ASSERT_EQ(log.substr(0, LogHeaderText("Q1ABC").size()), LogHeaderText("Q1ABC"));
     std::string line = log.substr(LogHeaderText("Q1ABC").size());
     ASSERT_EQ(line.size(), 63u);
@@ -106,7 +98,7 @@ TEST_F(ContestScreenTest, KeysTypedWhileTheTerminalIsTooSmallAreNotActedOn) {
     s.Pump(300);
     s.Resize(80, 25);
     ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
-    EXPECT_EQ(ReadLog("Q1ABC.all"), LogHeaderText("Q1ABC"));
+    EXPECT_EQ(ReadFile(dir_ / "Q1ABC.all"), LogHeaderText("Q1ABC"));
     EXPECT_EQ(s.Text(21, 21, 9), "         ");
     EXPECT_EQ(s.Text(21, 20, 9), "         ");
     // Ctrl+C still ends the program while the notice stands.

@@ -36,15 +36,6 @@ std::map<std::string, Entry> Snapshot(const fs::path& dir) {
     return entries;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
-
 const std::string OutsideLog =
     "                             Q1ABC  log                            \r\n"
     "DEC.22.2026  14   CW  10:01  K1AA        0001     0712      1\r\n";
@@ -66,7 +57,7 @@ protected:
         const fs::path path = dir_ / name;
         switch (kind) {
             case Kind::LinkOutside:
-                WriteAll(outside_ / "file", content);
+                WriteFile(outside_ / "file", content);
                 fs::permissions(outside_ / "file", fs::perms::owner_read);
                 fs::create_symlink(outside_ / "file", path);
                 break;
@@ -74,7 +65,7 @@ protected:
             case Kind::LinkToDevZero: fs::create_symlink("/dev/zero", path); break;
             case Kind::Folder: fs::create_directory(path); break;
             case Kind::TooLarge:
-                WriteAll(path, "");
+                WriteFile(path, "");
                 fs::resize_file(path,
                                 name.ends_with(".all") || name.ends_with(".bak") ? (64u << 20) + 1 : (1u << 20) + 1);
                 break;
@@ -155,7 +146,7 @@ TEST_F(OddFilesTest, EachFileThatIsNotWhatItSeemsIsReadOrRefusedAndNothingOutsid
             continue;
         }
         EXPECT_EQ(s.Status()->code, 0);
-        EXPECT_EQ(ReadAll(outside_ / "file"), isLog ? OutsideLog : isIni ? ini : "K1AA\r\n");
+        EXPECT_EQ(ReadFile(outside_ / "file"), isLog ? OutsideLog : isIni ? ini : "K1AA\r\n");
         EXPECT_EQ(fs::status(outside_ / "file").permissions(), fs::perms::owner_read);
         // A file the program writes is replaced by a regular one of its own; one it only
         // reads is left a link.
@@ -166,7 +157,7 @@ TEST_F(OddFilesTest, EachFileThatIsNotWhatItSeemsIsReadOrRefusedAndNothingOutsid
         }
         // The QSO read through the link is in the log written afresh.
         if (isLog) {
-            EXPECT_NE(ReadAll(dir_ / "Q1ABC.all").find("K1AA"), std::string::npos);
+            EXPECT_NE(ReadFile(dir_ / "Q1ABC.all").find("K1AA"), std::string::npos);
         }
     }
 }

@@ -18,18 +18,6 @@ namespace {
 
 using namespace talven::testing;
 
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 class StationSettingsTest : public TerminalTest {
 protected:
     // The settings file in the place XDG_CONFIG_HOME gives.

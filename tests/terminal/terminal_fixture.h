@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <termios.h>
 
@@ -15,6 +17,20 @@ namespace talven::testing {
 namespace fs = std::filesystem;
 using pty::PtyOptions;
 using pty::PtySession;
+
+// The whole content of a file, empty when there is none.
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Writes a file afresh, making the folders it stands in.
+inline void WriteFile(const fs::path& path, const std::string& text) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // ANSI palette indices of the text-screen colours used below.
 constexpr int AnsiBlack = 0, AnsiBlue = 4, AnsiLightGray = 7, AnsiWhite = 15;

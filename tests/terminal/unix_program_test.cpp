@@ -58,11 +58,6 @@ Answer RunTalven(const fs::path& dir, const std::vector<std::string>& arguments)
     return answer;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class UnixProgramTest : public TerminalTest {
 protected:
     PtyOptions HomeOptions() const {
