@@ -33,6 +33,12 @@ constexpr int UnexpectedFailureExit = 1;
 // A command line that cannot be obeyed.
 constexpr int UsageExit = 2;
 
+// A command line that cannot be obeyed: the reason and the hint to the usage.
+int FailUsage(const std::string& message) {
+    std::fprintf(stderr, "talven: %s\n%s", message.c_str(), talven::UsageHint().c_str());
+    return UsageExit;
+}
+
 // A terminal that names no type, or the dumb one, cannot place a cursor or colour a cell.
 bool FullScreenTerminal() {
     const char* term = std::getenv("TERM");
@@ -99,10 +105,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
 int main(int argc, char** argv) {
     using namespace talven;
     const CommandLineRead command = ParseCommandLine(argc, argv);
-    if (!command.error.empty()) {
-        std::fprintf(stderr, "talven: %s\n%s", command.error.c_str(), UsageHint().c_str());
-        return UsageExit;
-    }
+    if (!command.error.empty()) return FailUsage(command.error);
     if (command.line.help) return std::fputs(UsageText().c_str(), stdout) < 0;
     if (command.line.version) return std::fputs(VersionText().c_str(), stdout) < 0;
 
@@ -118,10 +121,7 @@ int main(int argc, char** argv) {
     if (!command.line.exportLog.empty()) return ExportLog(command.line.exportLog, details);
 
     const StationSettingsRead station = StationSettingsOf(settings.settings, command.line);
-    if (!station.optionError.empty()) {
-        std::fprintf(stderr, "talven: %s\n%s", station.optionError.c_str(), UsageHint().c_str());
-        return UsageExit;
-    }
+    if (!station.optionError.empty()) return FailUsage(station.optionError);
     if (!station.problem.empty()) {
         const bool fromOptions = !command.line.rig.empty() || !command.line.keyer.empty();
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);

@@ -7,7 +7,6 @@
 
 #include "app/settings_sections.h"
 #include "model/version.h"
-#include "sys/net_address.h"
 
 namespace talven {
 namespace {
@@ -113,18 +112,12 @@ StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLin
     StationSettings& station = read.station;
     station = StationSettingsFrom(settings);
     if (!line.rig.empty()) {
-        const NetAddressResult rig = ParseNetAddress(line.rig);
-        if (!rig.ok) read.optionError = "--rig " + line.rig + ": " + rig.reason;
-        station.rig = rig.address;
+        if (const std::string reason = SetRigAddress(station, line.rig); !reason.empty())
+            read.optionError = "--rig " + line.rig + ": " + reason;
     }
     if (!line.keyer.empty()) {
-        station.keyer.reset();
-        station.keyerOnRig = line.keyer == "rig";
-        if (!station.keyerOnRig) {
-            const NetAddressResult keyer = ParseNetAddress(line.keyer);
-            if (!keyer.ok) read.optionError = "--keyer " + line.keyer + ": " + keyer.reason;
-            station.keyer = keyer.address;
-        }
+        if (const std::string reason = SetKeyerAddress(station, line.keyer); !reason.empty())
+            read.optionError = "--keyer " + line.keyer + ": " + reason;
     }
     // The radio's own keyer goes with the radio.
     if (line.noRig) {

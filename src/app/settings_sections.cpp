@@ -115,19 +115,28 @@ std::string SettingsListing() {
 
 StationSettings StationSettingsFrom(const Settings& settings) {
     StationSettings station;
-    if (const auto rig = settings.Value("rig", "address")) station.rig = ParseNetAddress(*rig).address;
-    if (const auto keyer = settings.Value("keyer", "address")) {
-        if (*keyer == RadioKeyer) {
-            station.keyerOnRig = true;
-        } else {
-            station.keyer = ParseNetAddress(*keyer).address;
-        }
-    }
+    if (const auto rig = settings.Value("rig", "address")) SetRigAddress(station, *rig);
+    if (const auto keyer = settings.Value("keyer", "address")) SetKeyerAddress(station, *keyer);
     if (const auto wpm = settings.Value("keyer", "wpm")) ReadNumber(*wpm, station.wpm);
     if (const auto cut = settings.Value("keyer", "cut")) station.cuts = ParseCutNumbers(*cut).cuts;
     for (std::size_t key = 0; key < MessageKeys.size(); ++key)
         if (const auto message = settings.Value("messages", MessageKeys[key].name)) station.messages[key] = *message;
     return station;
+}
+
+std::string SetRigAddress(StationSettings& station, std::string_view address) {
+    NetAddressResult rig = ParseNetAddress(address);
+    station.rig = std::move(rig.address);
+    return rig.reason;
+}
+
+std::string SetKeyerAddress(StationSettings& station, std::string_view address) {
+    station.keyer.reset();
+    station.keyerOnRig = address == RadioKeyer;
+    if (station.keyerOnRig) return "";
+    NetAddressResult keyer = ParseNetAddress(address);
+    station.keyer = std::move(keyer.address);
+    return keyer.reason;
 }
 
 StationDetails StationDetailsFrom(const Settings& settings) {

@@ -24,6 +24,11 @@ std::string SettingsListing();
 // The radio, the keyer, their speed, cut numbers and messages of [rig], [keyer] and
 // [messages]; every value has passed its check. Nothing given: neither radio nor keyer.
 StationSettings StationSettingsFrom(const Settings& settings);
+// The radio at address; the reason address is none, or an empty text.
+std::string SetRigAddress(StationSettings& station, std::string_view address);
+// The keyer: cwdaemon at address, or the radio's own keyer for "rig"; the reason address
+// is neither, or an empty text.
+std::string SetKeyerAddress(StationSettings& station, std::string_view address);
 // The Cabrillo header's details of [cabrillo].
 StationDetails StationDetailsFrom(const Settings& settings);
 // The lines of an address value: up to four, split at "|", each without its outer blanks.

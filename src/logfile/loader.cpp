@@ -44,8 +44,11 @@ void StopUnlessRead(const ContestState& st, const std::string& name, const Whole
 // Whether name is a temporary file the program writes beside one of its files: a run
 // killed while it wrote the file leaves it, under whatever own call that run had.
 bool IsOwnTemporary(const std::string& name) {
-    for (std::string_view ending : {".all.tmp", ".sum.tmp", ".cbr.tmp", ".adi.tmp"})
-        if (name.size() > ending.size() && name.ends_with(ending)) return true;
+    // The endings of the files written afresh, whatever the own call before them.
+    for (const std::string& ending : {LogFileName(""), SummaryFileName(""), CabrilloFileName(""), AdifFileName("")}) {
+        const std::string temporary = Folder::TemporaryName(ending);
+        if (name.size() > temporary.size() && name.ends_with(temporary)) return true;
+    }
     return name == Folder::TemporaryName(ConfigFileName);
 }
 
