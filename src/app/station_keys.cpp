@@ -1,11 +1,11 @@
 // The station's part in the main screen's wait and keys.
 #include "app/station_keys.h"
 
-#include <algorithm>
 #include <array>
 
 #include "app/dispatch.h"
 #include "core/call_check.h"
+#include "model/text.h"
 #include "screen/entry_fields.h"
 #include "screen/station_line.h"
 #include "station/band_plan.h"
@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::size_t MinFrequencyDigits = 4;
 constexpr std::size_t MaxFrequencyDigits = 6;
-
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 

@@ -10,10 +10,6 @@
 namespace talven {
 namespace {
 
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The part of a date in the given column when it is all digits of the column's width.
 std::string DigitsOr(std::string_view date, Column column) {
     const std::string_view part = Field(date, column);

@@ -122,6 +122,11 @@ inline std::string RightAligned(std::string_view value, int width) {
 }
 inline std::string RightAligned(long value, int width) { return RightAligned(std::to_string(value), width); }
 
+// Every character a digit 0-9 (an empty text too).
+inline bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The text without the blanks that pad it on the right.
 inline std::string WithoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -30,9 +30,7 @@ constexpr std::uint64_t LargestMemoryFigure = 99'999'999'999;
 
 // A number read back from an old log may hold other characters; only four digits are
 // sent.
-bool IsFourDigits(const std::string& number) {
-    return number.size() == 4 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool IsFourDigits(const std::string& number) { return number.size() == 4 && AllDigits(number); }
 
 // The line of the start-up screen that tells how the log is read.
 class LoadPane final : public LoadHost {
