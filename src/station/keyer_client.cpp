@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <string_view>
 
 namespace talven {
@@ -29,10 +28,10 @@ std::string EchoToken(unsigned number) { return "talven" + std::to_string(number
 KeyerClient::KeyerClient(NetAddress address, int speedWpm)
     : address_(std::move(address)), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
 
-short KeyerClient::WantedEvents() const { return socket_.IsOpen() ? POLLIN : 0; }
+Interest KeyerClient::Wants() const { return socket_.IsOpen() ? Interest::Read : Interest::None; }
 
-void KeyerClient::OnReady(short revents, long long) {
-    if (socket_.IsOpen() && (revents & (POLLIN | POLLERR))) ReadEchoes();
+void KeyerClient::OnReady(const WatchedFd& found, long long) {
+    if (socket_.IsOpen() && found.readable) ReadEchoes();
 }
 
 void KeyerClient::OnTimer(long long nowMs) {

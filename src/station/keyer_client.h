@@ -12,8 +12,8 @@
 
 namespace talven {
 
-// Driven by the main loop like the rig client: poll Fd() for WantedEvents(), and call
-// OnTimer by NextDeadlineMs(). UDP has no connection; cwdaemon is known to answer by its
+// Driven by the main loop like the rig client: Fd() watched for Wants(), OnTimer called by
+// NextDeadlineMs(). UDP has no connection; cwdaemon is known to answer by its
 // echo, and known not to by a missing echo or by the refusal the connected socket reports.
 class KeyerClient final : public MorseKeyer, public Polled {
 public:
@@ -23,8 +23,8 @@ public:
     explicit KeyerClient(NetAddress address, int speedWpm = kStartSpeedWpm);
 
     int Fd() const override { return socket_.Fd(); }  // -1 until the first request
-    short WantedEvents() const override;
-    void OnReady(short revents, long long nowMs) override;
+    Interest Wants() const override;
+    void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
     long long NextDeadlineMs() const override { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
 

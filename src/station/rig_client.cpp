@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <poll.h>
 #include <utility>
 
 namespace talven {
@@ -28,13 +27,13 @@ std::optional<long long> ReadHz(const std::string& text) {
 
 RigClient::RigClient(NetAddress address) : address_(std::move(address)) {}
 
-short RigClient::WantedEvents() const {
+Interest RigClient::Wants() const {
     switch (phase_) {
-        case Phase::Waiting: return 0;
-        case Phase::Connecting: return POLLOUT;
-        case Phase::Connected: return static_cast<short>(POLLIN | (unsent_.empty() ? 0 : POLLOUT));
+        case Phase::Waiting: return Interest::None;
+        case Phase::Connecting: return Interest::Write;
+        case Phase::Connected: return unsent_.empty() ? Interest::Read : Interest::Both;
     }
-    return 0;
+    return Interest::None;
 }
 
 long long RigClient::NextDeadlineMs() const {
@@ -67,9 +66,9 @@ void RigClient::OnTimer(long long nowMs) {
     }
 }
 
-void RigClient::OnReady(short revents, long long nowMs) {
+void RigClient::OnReady(const WatchedFd& found, long long nowMs) {
     if (phase_ == Phase::Connecting) {
-        if ((revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return;
+        if (!found.writable) return;
         if (const int err = ConnectionError(socket_)) {
             Drop(std::strerror(err), nowMs);
             return;
@@ -78,8 +77,8 @@ void RigClient::OnReady(short revents, long long nowMs) {
         return;
     }
     if (phase_ != Phase::Connected) return;
-    if ((revents & POLLOUT) && !unsent_.empty()) Flush(nowMs);
-    if (phase_ == Phase::Connected && (revents & (POLLIN | POLLERR | POLLHUP))) ReadAnswers(nowMs);
+    if (found.writable && !unsent_.empty()) Flush(nowMs);
+    if (phase_ == Phase::Connected && found.readable) ReadAnswers(nowMs);
 }
 
 bool RigClient::SetFrequency(long long hz) {

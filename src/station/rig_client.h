@@ -14,9 +14,9 @@
 
 namespace talven {
 
-// Nothing here waits: the main loop polls Fd() for WantedEvents() beside the terminal,
-// with a timeout that ends at NextDeadlineMs(), and hands every wake-up over with the
-// monotonic time in milliseconds. Requests go one at a time, so that an answer always
+// Nothing here waits: the main loop's one wait watches Fd() for Wants() beside the
+// terminal, until NextDeadlineMs() at the latest, and hands what it found over with the
+// console's monotonic time in milliseconds. Requests go one at a time, so that an answer always
 // belongs to the request before it; one missing for a second drops the connection, which
 // is tried again every few seconds.
 class RigClient final : public Radio {
@@ -29,8 +29,8 @@ public:
     explicit RigClient(NetAddress address);
 
     int Fd() const override { return socket_.Fd(); }  // -1 while there is no connection
-    short WantedEvents() const override;
-    void OnReady(short revents, long long nowMs) override;
+    Interest Wants() const override;
+    void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
     // When OnTimer is next due; at or before now: at once.
     long long NextDeadlineMs() const override;
