@@ -34,16 +34,45 @@ std::string CheckSpeed(std::string_view value) {
 
 std::string CheckCut(std::string_view value) { return ParseCutNumbers(value).reason; }
 
+std::string CheckYesNo(std::string_view value) {
+    return value == "yes" || value == "no" ? "" : "the value is yes or no";
+}
+
+// Seconds with up to three decimals, as milliseconds.
+bool ReadSeconds(std::string_view value, int& ms) {
+    const std::size_t point = value.find('.');
+    int seconds = 0;
+    if (!ReadNumber(value.substr(0, point), seconds) || seconds > 1000) return false;
+    int thousandths = 0;
+    if (point != std::string_view::npos) {
+        const std::string_view fraction = value.substr(point + 1);
+        if (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != fraction.npos)
+            return false;
+        ReadNumber(fraction, thousandths);
+        for (std::size_t digits = fraction.size(); digits < 3; ++digits) thousandths *= 10;
+    }
+    ms = seconds * 1000 + thousandths;
+    return true;
+}
+
+std::string CheckCqPause(std::string_view value) {
+    int ms = 0;
+    if (!ReadSeconds(value, ms)) return "the pause is a number of seconds, such as 2.5";
+    return CqPauseProblem(ms);
+}
+
 std::string CheckAddressLines(std::string_view value) { return CheckAddress(AddressLines(value)); }
 
 constexpr std::array<SettingKey, 1> RigKeys{{
     {"address", "HOST:PORT of rigctld, which the band follows", CheckNetAddress},
 }};
 
-constexpr std::array<SettingKey, 3> KeyerKeys{{
+constexpr std::array<SettingKey, 5> KeyerKeys{{
     {"address", "HOST:PORT of cwdaemon, or \"rig\" for the radio's own keyer", CheckKeyerAddress},
     {"wpm", "the speed to start with, 10 to 50 words a minute (28)", CheckSpeed},
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut},
+    {"esm", "yes: Enter sends the message of each step of a QSO first (no)", CheckYesNo},
+    {"cq_pause", "seconds between repeated CQs, from the end of one, 0.5 to 30 (2.0)", CheckCqPause},
 }};
 
 constexpr std::array<SettingKey, 8> MessageKeys{{
@@ -119,6 +148,8 @@ StationSettings StationSettingsFrom(const Settings& settings) {
     if (const auto keyer = settings.Value("keyer", "address")) SetKeyerAddress(station, *keyer);
     if (const auto wpm = settings.Value("keyer", "wpm")) ReadNumber(*wpm, station.wpm);
     if (const auto cut = settings.Value("keyer", "cut")) station.cuts = ParseCutNumbers(*cut).cuts;
+    if (const auto esm = settings.Value("keyer", "esm")) station.enterSends = *esm == "yes";
+    if (const auto pause = settings.Value("keyer", "cq_pause")) ReadSeconds(*pause, station.cqPauseMs);
     for (std::size_t key = 0; key < MessageKeys.size(); ++key)
         if (const auto message = settings.Value("messages", MessageKeys[key].name)) station.messages[key] = *message;
     return station;

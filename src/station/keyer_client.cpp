@@ -1,18 +1,24 @@
 // cwdaemon's requests, its echo and what its silence means.
 #include "station/keyer_client.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "station/morse_timing.h"
 
 namespace talven {
 namespace {
 
 constexpr char kEscape = '\x1b';
-// cwdaemon's slowest characters take 22 dot lengths with the gap after them; counting
-// 30 and two seconds more leaves room for a loaded machine.
-constexpr long long kDotsPerCharacterAllowed = 30;
-constexpr long long kEchoSlackMs = 2000;
+// cwdaemon echoes as the last sign ends, which the text's length at the speed tells; a
+// second later it is taken for not answering.
+constexpr long long kEchoSlackMs = 1000;
+// While cwdaemon refuses, a speed request asks this often whether it is back; one that
+// goes without a refusal until the next says it is, and sets the speed of a restarted one.
+constexpr long long kProbeMs = 250;
+constexpr std::string_view kNotListening = "cwdaemon is not listening";
 
 std::string Escaped(char command, std::string_view argument = {}) {
     std::string request(1, kEscape);
@@ -21,7 +27,9 @@ std::string Escaped(char command, std::string_view argument = {}) {
     return request;
 }
 
-std::string EchoToken(unsigned number) { return "talven" + std::to_string(number); }
+constexpr std::string_view kEchoTokenStem = "talven";
+
+std::string EchoToken(unsigned number) { return std::string(kEchoTokenStem) + std::to_string(number); }
 
 }  // namespace
 
@@ -30,41 +38,49 @@ KeyerClient::KeyerClient(NetAddress address, int speedWpm)
 
 Interest KeyerClient::Wants() const { return socket_.IsOpen() ? Interest::Read : Interest::None; }
 
-void KeyerClient::OnReady(const WatchedFd& found, long long) {
-    if (socket_.IsOpen() && found.readable) ReadEchoes();
+long long KeyerClient::NextDeadlineMs() const {
+    return std::min(sending_ ? echoDeadlineMs_ : kNoDeadline, refused_ ? probeDueMs_ : kNoDeadline);
+}
+
+void KeyerClient::OnReady(const WatchedFd& found, long long nowMs) {
+    if (socket_.IsOpen() && found.readable) ReadEchoes(nowMs);
 }
 
 void KeyerClient::OnTimer(long long nowMs) {
     if (sending_ && nowMs >= echoDeadlineMs_) {
-        EndSending();
+        EndSending(KeyerReport::Kind::Lost, nowMs);
         problem_ = "cwdaemon did not report the end of sending";
     }
+    if (refused_ && nowMs >= probeDueMs_) Probe(nowMs);
 }
 
+std::optional<KeyerReport> KeyerClient::TakeReport() { return reports_.Take(); }
+
 bool KeyerClient::Send(std::string_view text, long long nowMs) {
-    if (text.empty() || !SendDatagram(text)) return false;
+    if (text.empty() || !SendDatagram(text, nowMs)) return false;
     // A refused echo request means a refused text too: the refusal is the answer to the
     // datagram before it, which cwdaemon was not there to take.
     ++echoNumber_;
-    if (!SendDatagram(Escaped('h', EchoToken(echoNumber_)))) return false;
+    if (!SendDatagram(Escaped('h', EchoToken(echoNumber_)), nowMs)) return false;
+    // Queued behind what is being sent, it starts where that ends.
+    const long long startMs = sending_ ? std::max(echoDeadlineMs_ - kEchoSlackMs, nowMs) : nowMs;
     if (sending_) text_ += ' ';
-    else echoDeadlineMs_ = nowMs;
     text_ += text;
     sending_ = true;
-    echoDeadlineMs_ += EchoWaitMs(text.size());
+    echoDeadlineMs_ = startMs + MorseDurationMs(text, speedWpm_) + kEchoSlackMs;
     return true;
 }
 
-void KeyerClient::Abort(long long) {
+void KeyerClient::Abort(long long nowMs) {
     // cwdaemon sends no echo for text it dropped; the next number makes any late one stale.
-    SendDatagram(Escaped('4'));
+    SendDatagram(Escaped('4'), nowMs);
     ++echoNumber_;
-    EndSending();
+    EndSending(KeyerReport::Kind::Aborted, nowMs);
 }
 
-bool KeyerClient::ChangeSpeed(int steps, long long) {
+bool KeyerClient::ChangeSpeed(int steps, long long nowMs) {
     const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_ || !SendDatagram(Escaped('2', std::to_string(next)))) return false;
+    if (next == speedWpm_ || !SendDatagram(Escaped('2', std::to_string(next)), nowMs)) return false;
     speedWpm_ = next;
     return true;
 }
@@ -83,44 +99,58 @@ bool KeyerClient::EnsureSocket() {
     return true;
 }
 
-bool KeyerClient::SendDatagram(std::string_view bytes) {
+bool KeyerClient::SendDatagram(std::string_view bytes, long long nowMs) {
     if (!EnsureSocket()) return false;
     const IoResult sent = SendSome(socket_, bytes);
     if (sent.err != 0) {
-        problem_ = sent.err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(sent.err);
-        EndSending();
+        Failed(sent.err, nowMs);
         return false;
     }
     return sent.bytes == bytes.size();
 }
 
-void KeyerClient::EndSending() {
+void KeyerClient::Failed(int err, long long nowMs) {
+    refused_ = err == ECONNREFUSED;
+    problem_ = refused_ ? std::string(kNotListening) : std::strerror(err);
+    probeSent_ = false;
+    probeDueMs_ = nowMs + kProbeMs;
+    EndSending(KeyerReport::Kind::Lost, nowMs);
+}
+
+void KeyerClient::Probe(long long nowMs) {
+    if (probeSent_) {
+        // No refusal came for the last one: someone listens on the port again.
+        Answered();
+        return;
+    }
+    probeDueMs_ = nowMs + kProbeMs;
+    probeSent_ = SendSome(socket_, Escaped('2', std::to_string(speedWpm_))).err == 0;
+}
+
+void KeyerClient::Answered() {
+    problem_.clear();
+    refused_ = false;
+}
+
+void KeyerClient::EndSending(KeyerReport::Kind kind, long long nowMs) {
+    if (sending_) reports_.Add(kind, nowMs);
     sending_ = false;
     text_.clear();
 }
 
-void KeyerClient::ReadEchoes() {
+void KeyerClient::ReadEchoes(long long nowMs) {
     const IoResult read = ReadAvailable(socket_, arrived_);
-    if (read.err != 0) {
-        problem_ = read.err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(read.err);
-        EndSending();
-    }
+    if (read.err != 0) Failed(read.err, nowMs);
     const std::string expected = "h" + EchoToken(echoNumber_);
     std::size_t end;
     while ((end = arrived_.find('\n')) != std::string::npos) {
         std::string_view line = std::string_view(arrived_).substr(0, end);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line == expected) {
-            problem_.clear();
-            EndSending();
-        }
+        // Any echo of ours, a late one too, says that cwdaemon answers again.
+        if (line.starts_with("h" + std::string(kEchoTokenStem))) Answered();
+        if (line == expected) EndSending(KeyerReport::Kind::Sent, nowMs);
         arrived_.erase(0, end + 1);
     }
-}
-
-long long KeyerClient::EchoWaitMs(std::size_t characters) const {
-    const long long dotMs = 1200 / speedWpm_;
-    return kEchoSlackMs + static_cast<long long>(characters) * kDotsPerCharacterAllowed * dotMs;
 }
 
 }  // namespace talven

@@ -26,7 +26,7 @@ public:
     Interest Wants() const override;
     void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
+    long long NextDeadlineMs() const override;
 
     bool Send(std::string_view text, long long nowMs) override;
     void Abort(long long nowMs) override;
@@ -35,14 +35,19 @@ public:
     bool Sending() const override { return sending_; }
     std::string_view TextBeingSent() const override { return text_; }
     bool Answering() const override { return problem_.empty(); }
+    std::optional<KeyerReport> TakeReport() override;
     const std::string& Problem() const { return problem_; }  // why not answering
 
 private:
     bool EnsureSocket();
-    bool SendDatagram(std::string_view bytes);
-    void EndSending();
-    void ReadEchoes();
-    long long EchoWaitMs(std::size_t characters) const;
+    bool SendDatagram(std::string_view bytes, long long nowMs);
+    // A request refused, or another error of the socket: whatever was being sent is lost.
+    void Failed(int err, long long nowMs);
+    // While cwdaemon refuses: asks again, or finds it back.
+    void Probe(long long nowMs);
+    void Answered();
+    void EndSending(KeyerReport::Kind kind, long long nowMs);
+    void ReadEchoes(long long nowMs);
 
     NetAddress address_;
     Socket socket_;
@@ -53,6 +58,10 @@ private:
     long long echoDeadlineMs_ = 0;
     std::string arrived_;
     std::string problem_;
+    bool refused_ = false;  // the problem is a refusal, which a probe can see go
+    bool probeSent_ = false;
+    long long probeDueMs_ = 0;
+    KeyerReports reports_;
 };
 
 }  // namespace talven

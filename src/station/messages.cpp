@@ -18,10 +18,6 @@ constexpr std::string_view kPunctuation = ".,/?=-+'():;\"@";
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsSendable(char c) {
-    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
-}
-
 bool IsMacro(std::string_view name) {
     for (std::string_view known : kMacroNames) {
         if (name == known) return true;
@@ -30,6 +26,10 @@ bool IsMacro(std::string_view name) {
 }
 
 }  // namespace
+
+bool KeyerCanSend(char c) {
+    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
+}
 
 std::string_view DefaultMessage(int functionKey) {
     if (functionKey < 1 || functionKey > kMessageKeys) return {};
@@ -107,7 +107,7 @@ std::string MessageProblem(std::string_view text) {
             at = close + 1;
             continue;
         }
-        if (!IsSendable(c)) {
+        if (!KeyerCanSend(c)) {
             const auto code = static_cast<unsigned char>(c);
             return std::isprint(code) ? "the keyer cannot send \"" + std::string(1, c) + "\""
                                       : "the keyer cannot send character " + std::to_string(code);

@@ -10,6 +10,9 @@ namespace talven {
 
 constexpr int kMessageKeys = 8;  // F1..F8
 
+// A letter, a digit, the word space or a punctuation sign the keyer has.
+bool KeyerCanSend(char c);
+
 // The default text of F1..F8.
 std::string_view DefaultMessage(int functionKey);
 

@@ -11,6 +11,7 @@
 namespace talven {
 
 StationLink::StationLink(const StationSettings& settings) : settings_(settings) {
+    TakeOperatingSettings();
     RigClient* rig = nullptr;
     if (settings.rig) {
         auto client = std::make_unique<RigClient>(*settings.rig);
@@ -19,7 +20,9 @@ StationLink::StationLink(const StationSettings& settings) : settings_(settings) 
         polled_.push_back(rig);
     }
     if (settings.keyerOnRig && rig != nullptr) {
-        keyer_ = std::make_unique<RigKeyer>(*rig, settings.wpm);
+        auto keyer = std::make_unique<RigKeyer>(*rig, settings.wpm);
+        polled_.push_back(keyer.get());
+        keyer_ = std::move(keyer);
     } else if (settings.keyer) {
         auto client = std::make_unique<KeyerClient>(*settings.keyer, settings.wpm);
         polled_.push_back(client.get());
@@ -31,6 +34,12 @@ StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeye
     : radio_(std::move(radio)), keyer_(std::move(keyer)), settings_(std::move(settings)) {
     if (radio_) polled_.push_back(radio_.get());
     if (auto* client = dynamic_cast<Polled*>(keyer_.get())) polled_.push_back(client);
+    TakeOperatingSettings();
+}
+
+void StationLink::TakeOperatingSettings() {
+    operating_.enterSends = settings_.enterSends;
+    operating_.autoCq = AutoCq(settings_.cqPauseMs);
 }
 
 void StationLink::PlanWait(WaitPlan& plan) const {
