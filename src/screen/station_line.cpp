@@ -23,7 +23,7 @@ std::string Kilohertz(long long hz) {
 bool IsCw(const std::string& mode) { return mode == "CW" || mode == "CWR"; }
 
 std::string RadioPart(const Radio& radio) {
-    if (!radio.Connected()) return "Radio not connected";
+    if (!radio.Connected()) return radio.Garbled() ? "Radio not connected, answers garbled" : "Radio not connected";
     const auto hz = radio.FrequencyHz();
     if (!hz) return "Radio connected";
     std::string part = "Radio " + Kilohertz(*hz) + " kHz";
@@ -36,7 +36,7 @@ std::string RadioPart(const Radio& radio) {
 // seconds to the next one, typed CW.
 std::string KeyerState(const MorseKeyer& keyer, const Operating& op, long long nowMs) {
     std::string part = "CW " + std::to_string(keyer.SpeedWpm()) + " wpm";
-    if (!keyer.Answering()) part += " keyer not answering";
+    if (!keyer.Answering()) part += keyer.Garbled() ? " keyer answers garbled" : " keyer not answering";
     if (op.enterSends) part += op.mode == OperatingMode::Run ? " Run" : " S&P";
     if (op.autoCq.Running()) {
         part += " auto CQ";

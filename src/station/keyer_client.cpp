@@ -1,101 +1,80 @@
-// cwdaemon's requests, its echo and what its silence means.
+// The cwdaemon session's datagrams on a connected UDP socket.
 #include "station/keyer_client.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-
-#include "station/morse_timing.h"
+#include <utility>
 
 namespace talven {
 namespace {
 
-constexpr char kEscape = '\x1b';
-// cwdaemon echoes as the last sign ends, which the text's length at the speed tells; a
-// second later it is taken for not answering.
-constexpr long long kEchoSlackMs = 1000;
-// While cwdaemon refuses, a speed request asks this often whether it is back; one that
-// goes without a refusal until the next says it is, and sets the speed of a restarted one.
+// While cwdaemon refuses, a speed request asks this often whether it is back: one that
+// goes without a refusal until the next says it is, and sets a restarted one's speed.
 constexpr long long kProbeMs = 250;
-constexpr std::string_view kNotListening = "cwdaemon is not listening";
-
-std::string Escaped(char command, std::string_view argument = {}) {
-    std::string request(1, kEscape);
-    request += command;
-    request += argument;
-    return request;
-}
-
-constexpr std::string_view kEchoTokenStem = "talven";
-
-std::string EchoToken(unsigned number) { return std::string(kEchoTokenStem) + std::to_string(number); }
 
 }  // namespace
 
 KeyerClient::KeyerClient(NetAddress address, int speedWpm)
-    : address_(std::move(address)), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
+    : KeyerClient([address = std::move(address)] { return OpenConnectedUdp(address); }, speedWpm) {}
+
+KeyerClient::KeyerClient(SocketOpener open, int speedWpm) : open_(std::move(open)), session_(speedWpm) {}
 
 Interest KeyerClient::Wants() const { return socket_.IsOpen() ? Interest::Read : Interest::None; }
 
 long long KeyerClient::NextDeadlineMs() const {
-    return std::min(sending_ ? echoDeadlineMs_ : kNoDeadline, refused_ ? probeDueMs_ : kNoDeadline);
+    return std::min(session_.EchoDeadlineMs(), refused_ ? probeDueMs_ : kNoDeadline);
 }
 
 void KeyerClient::OnReady(const WatchedFd& found, long long nowMs) {
-    if (socket_.IsOpen() && found.readable) ReadEchoes(nowMs);
+    if (socket_.IsOpen() && found.readable) ReadReplies(nowMs);
 }
 
 void KeyerClient::OnTimer(long long nowMs) {
-    if (sending_ && nowMs >= echoDeadlineMs_) {
+    if (session_.Sending() && nowMs >= session_.EchoDeadlineMs()) {
         EndSending(KeyerReport::Kind::Lost, nowMs);
         problem_ = "cwdaemon did not report the end of sending";
     }
     if (refused_ && nowMs >= probeDueMs_) Probe(nowMs);
 }
 
-std::optional<KeyerReport> KeyerClient::TakeReport() { return reports_.Take(); }
-
 bool KeyerClient::Send(std::string_view text, long long nowMs) {
     if (text.empty() || !SendDatagram(text, nowMs)) return false;
     // A refused echo request means a refused text too: the refusal is the answer to the
     // datagram before it, which cwdaemon was not there to take.
-    ++echoNumber_;
-    if (!SendDatagram(Escaped('h', EchoToken(echoNumber_)), nowMs)) return false;
-    // Queued behind what is being sent, it starts where that ends.
-    const long long startMs = sending_ ? std::max(echoDeadlineMs_ - kEchoSlackMs, nowMs) : nowMs;
-    if (sending_) text_ += ' ';
-    text_ += text;
-    sending_ = true;
-    echoDeadlineMs_ = startMs + MorseDurationMs(text, speedWpm_) + kEchoSlackMs;
+    if (!SendDatagram(session_.EchoRequest(), nowMs)) return false;
+    session_.TextQueued(text, nowMs);
     return true;
 }
 
 void KeyerClient::Abort(long long nowMs) {
     // cwdaemon sends no echo for text it dropped; the next number makes any late one stale.
-    SendDatagram(Escaped('4'), nowMs);
-    ++echoNumber_;
-    EndSending(KeyerReport::Kind::Aborted, nowMs);
+    SendDatagram(CwdaemonSession::AbortRequest(), nowMs);
+    if (session_.Sending()) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+    session_.Aborted();
 }
 
 bool KeyerClient::ChangeSpeed(int steps, long long nowMs) {
-    const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_ || !SendDatagram(Escaped('2', std::to_string(next)), nowMs)) return false;
-    speedWpm_ = next;
+    const int next = SteppedSpeedWpm(session_.SpeedWpm(), steps);
+    if (next == session_.SpeedWpm() || !SendDatagram(CwdaemonSession::SpeedRequest(next), nowMs)) return false;
+    session_.SpeedSet(next);
     return true;
 }
 
 bool KeyerClient::EnsureSocket() {
     if (socket_.IsOpen()) return true;
-    OpenResult opened = OpenConnectedUdp(address_);
+    OpenResult opened = open_();
     if (opened.err != 0) {
         problem_ = std::strerror(opened.err);
         return false;
     }
     socket_ = std::move(opened.socket);
+    session_.ForgetUnreadable();
     // cwdaemon may have been started at another speed, or restarted since.
     // A refusal shows at the next request.
-    SendSome(socket_, Escaped('2', std::to_string(speedWpm_)));
+    SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm()));
     return true;
 }
 
@@ -103,15 +82,16 @@ bool KeyerClient::SendDatagram(std::string_view bytes, long long nowMs) {
     if (!EnsureSocket()) return false;
     const IoResult sent = SendSome(socket_, bytes);
     if (sent.err != 0) {
-        Failed(sent.err, nowMs);
+        Fail(sent.err, nowMs);
         return false;
     }
     return sent.bytes == bytes.size();
 }
 
-void KeyerClient::Failed(int err, long long nowMs) {
+void KeyerClient::Fail(int err, long long nowMs) {
     refused_ = err == ECONNREFUSED;
-    problem_ = refused_ ? std::string(kNotListening) : std::strerror(err);
+    problem_ = refused_ ? "cwdaemon is not listening" : std::strerror(err);
+    garbled_ = false;
     probeSent_ = false;
     probeDueMs_ = nowMs + kProbeMs;
     EndSending(KeyerReport::Kind::Lost, nowMs);
@@ -119,37 +99,55 @@ void KeyerClient::Failed(int err, long long nowMs) {
 
 void KeyerClient::Probe(long long nowMs) {
     if (probeSent_) {
-        // No refusal came for the last one: someone listens on the port again.
+        // No refusal came back for the last one: a cwdaemon listens on the port again.
         Answered();
         return;
     }
     probeDueMs_ = nowMs + kProbeMs;
-    probeSent_ = SendSome(socket_, Escaped('2', std::to_string(speedWpm_))).err == 0;
+    probeSent_ = socket_.IsOpen() && SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm())).err == 0;
 }
 
 void KeyerClient::Answered() {
     problem_.clear();
+    garbled_ = false;
     refused_ = false;
 }
 
 void KeyerClient::EndSending(KeyerReport::Kind kind, long long nowMs) {
-    if (sending_) reports_.Add(kind, nowMs);
-    sending_ = false;
-    text_.clear();
+    if (session_.Sending()) reports_.Add(kind, nowMs);
+    session_.EndSending();
 }
 
-void KeyerClient::ReadEchoes(long long nowMs) {
-    const IoResult read = ReadAvailable(socket_, arrived_);
-    if (read.err != 0) Failed(read.err, nowMs);
-    const std::string expected = "h" + EchoToken(echoNumber_);
-    std::size_t end;
-    while ((end = arrived_.find('\n')) != std::string::npos) {
-        std::string_view line = std::string_view(arrived_).substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        // Any echo of ours, a late one too, says that cwdaemon answers again.
-        if (line.starts_with("h" + std::string(kEchoTokenStem))) Answered();
-        if (line == expected) EndSending(KeyerReport::Kind::Sent, nowMs);
-        arrived_.erase(0, end + 1);
+void KeyerClient::ReadReplies(long long nowMs) {
+    // Room for the longest reply and a byte more, which tells a longer datagram.
+    std::array<char, CwdaemonSession::kMaxReplyBytes + 1> buffer{};
+    for (int i = 0; i < kDatagramsPerWake; ++i) {
+        const IoResult read = ReadDatagram(socket_, buffer);
+        if (read.nothing) return;
+        if (read.err != 0) {
+            Fail(read.err, nowMs);
+            return;
+        }
+        const std::string_view datagram(buffer.data(), std::min(read.bytes, buffer.size()));
+        const bool ending = session_.Sending();
+        switch (session_.Take(datagram)) {
+            case CwdaemonSession::Reply::EndOfSending:
+                if (ending) reports_.Add(KeyerReport::Kind::Sent, nowMs);
+                Answered();
+                break;
+            // A late echo is an answer all the same: cwdaemon is there again.
+            case CwdaemonSession::Reply::Stale: Answered(); break;
+            case CwdaemonSession::Reply::Unreadable: break;
+        }
+        if (session_.Garbled()) {
+            // Whatever it is, it floods us with what cwdaemon never sends: the socket is
+            // dropped, so that the flood costs nothing until the next request opens another.
+            socket_.Close();
+            EndSending(KeyerReport::Kind::Lost, nowMs);
+            problem_ = "the keyer's peer sends what cwdaemon never does";
+            garbled_ = true;
+            return;
+        }
     }
 }
 

@@ -52,6 +52,9 @@ public:
     virtual bool Sending() const = 0;
     virtual std::string_view TextBeingSent() const = 0;
     virtual bool Answering() const = 0;
+    // Not answering because what came back was nothing a keyer sends: a wrong port, an
+    // echo service, a broken bridge.
+    virtual bool Garbled() const { return false; }
     // The oldest report not yet taken.
     virtual std::optional<KeyerReport> TakeReport() = 0;
     // How much of TextBeingSent has gone out, where the keyer tells it as it goes.

@@ -27,6 +27,8 @@ public:
     virtual bool Connected() const = 0;
     virtual std::optional<long long> FrequencyHz() const = 0;
     virtual const std::string& Mode() const = 0;  // empty until known
+    // Not connected because what came back was nothing a radio's daemon sends.
+    virtual bool Garbled() const { return false; }
     // False when the radio cannot be told now.
     virtual bool SetFrequency(long long hz) = 0;
 };

@@ -30,8 +30,12 @@ TEST(EnterMessage, EachStateOfTheFieldsSendsItsMessageInRunAndInSearchAndPounce)
         {"only the call", {true, false, false, true, false, false}, Keys(5, 2), Keys(4)},
         {"only the call, a short one", {true, false, false, false, false, false}, Keys(5, 2), Keys(4)},
         {"only the call, again from the number field before the exchange",
-         {true, false, true, true, false, false}, Keys(5, 2), Keys(4)},
-        {"only the call, in the call field after the exchange", {true, false, false, true, true, true}, Keys(5, 2),
+         {true, false, true, true, false, false},
+         Keys(5, 2),
+         Keys(4)},
+        {"only the call, in the call field after the exchange",
+         {true, false, false, true, true, true},
+         Keys(5, 2),
          Keys(4)},
         {"the number field empty after the exchange", {true, false, true, true, true, false}, Keys(7), Keys(7)},
         {"call and number", {true, true, true, true, true, false}, Keys(3), Keys(2)},
@@ -68,9 +72,8 @@ TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
         long long dots;
     };
     const Case cases[] = {
-        {"E", 1},       {"T", 3},     {"EE", 5},      {"E E", 9},  {"PARIS", 43},
-        {"paris", 43},  {"0", 19},    {"?", 15},      {"", 0},     {"\x01", 22},
-        {"CQ TEST", 55}, {"5NN", 25},
+        {"E", 1},  {"T", 3},  {"EE", 5}, {"E E", 9},   {"PARIS", 43},   {"paris", 43},
+        {"0", 19}, {"?", 15}, {"", 0},   {"\x01", 22}, {"CQ TEST", 55}, {"5NN", 25},
     };
     for (const Case& c : cases) EXPECT_EQ(MorseDots(c.text), c.dots) << c.text;
     // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
@@ -128,7 +131,7 @@ TEST(TypedCw, KeysThatGoOutAsCw) {
         std::optional<char> sign;
     };
     const Case cases[] = {
-        {'a', 'A'}, {'Q', 'Q'}, {'7', '7'}, {' ', ' '},          {'?', '?'},          {'/', '/'},
+        {'a', 'A'}, {'Q', 'Q'}, {'7', '7'},          {' ', ' '},           {'?', '?'},           {'/', '/'},
         {'=', '='}, {'.', '.'}, {'#', std::nullopt}, {'\r', std::nullopt}, {0x1B, std::nullopt}, {0x81, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(TypedCw::SignFor(c.key), c.sign) << int(c.key);
@@ -179,14 +182,10 @@ TEST(StationLineSending, ATextTooLongIsCutVisiblyAndWhatWentOutStaysInSight) {
         std::size_t sentShown;
     };
     const Case cases[] = {
-        {"TU Q1ABC", 0, 20, "TU Q1ABC", 0},
-        {"TU Q1ABC", 3, 8, "TU Q1ABC", 3},
-        {text, 0, 20, "CQ TEST Q1ABC Q1A...", 0},
-        {text, 5, 20, "CQ TEST Q1ABC Q1A...", 5},
-        {text, 20, 20, "...Q1ABC TEST CQ ...", 9},
-        {text, 45, 20, "... Q1ABC Q1ABC TEST", 16},
-        {text, 49, 20, "... Q1ABC Q1ABC TEST", 20},
-        {text, 0, 3, "...", 0},
+        {"TU Q1ABC", 0, 20, "TU Q1ABC", 0},         {"TU Q1ABC", 3, 8, "TU Q1ABC", 3},
+        {text, 0, 20, "CQ TEST Q1ABC Q1A...", 0},   {text, 5, 20, "CQ TEST Q1ABC Q1A...", 5},
+        {text, 20, 20, "...Q1ABC TEST CQ ...", 9},  {text, 45, 20, "... Q1ABC Q1ABC TEST", 16},
+        {text, 49, 20, "... Q1ABC Q1ABC TEST", 20}, {text, 0, 3, "...", 0},
     };
     for (const Case& c : cases) {
         const SendingShown shown = FitSending(c.text, c.sent, c.width);
