@@ -113,15 +113,6 @@ void LogQso(Logger& lg, std::string_view logLine) {
     BuildQsoLines(lg, RegisterQso(st, st.CurrentBand), logLine);
 }
 
-std::string WidenNumber(std::string_view typed) {
-    switch (typed.size()) {
-        case 1: return "000" + std::string(typed);
-        case 2: return std::string{'0', typed[0], '0', typed[1]};
-        case 3: return std::string{typed[0], typed[1], '0', typed[2]};
-        default: return std::string(typed);
-    }
-}
-
 void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine) {
     const ContestState& st = lg.st;
     KeepQsoLine(lg.st,

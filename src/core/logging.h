@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/logger.h"
+#include "model/formats.h"
 
 namespace talven {
 
@@ -26,8 +27,6 @@ void AppendQso(Logger& lg);
 // Counts the QSO of the entry fields, already on disk as logLine, enters the station and
 // keeps its line in memory.
 void LogQso(Logger& lg, std::string_view logLine);
-// A number as typed or edited, widened to four characters by its two halves.
-std::string WidenNumber(std::string_view typed);
 // Keeps the QSO line of the QSO in the entry fields in memory while room allows; a QSO
 // that gets no room keeps its log line in UnstoredLogLines.
 void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine);

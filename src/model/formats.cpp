@@ -172,4 +172,13 @@ LogLineFields ReadLogLine(std::string_view line) {
     return fields;
 }
 
+std::string WidenNumber(std::string_view typed) {
+    switch (typed.size()) {
+        case 1: return "000" + std::string(typed);
+        case 2: return std::string{'0', typed[0], '0', typed[1]};
+        case 3: return std::string{typed[0], typed[1], '0', typed[2]};
+        default: return std::string(typed);
+    }
+}
+
 }  // namespace talven
