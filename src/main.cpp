@@ -1,6 +1,7 @@
 // Program entry: the command line and the settings read, the folder locked, the console
 // up, the logger run, the terminal restored, the exit code.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +15,13 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/practice_folder.h"
 #include "app/settings_sections.h"
 #include "console/terminal_console.h"
 #include "core/logger.h"
 #include "logfile/exports.h"
+#include "practice/practice_keyer.h"
+#include "screen/practice_view.h"
 #include "screen/station_line.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
@@ -78,7 +82,28 @@ int ExportLog(const std::string& logPath, const talven::StationDetails& details)
     return 0;
 }
 
-int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details) {
+// A seed of its own for a practice that names none; the sheet tells it, for a replay.
+std::uint64_t NewSeed() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'007ULL ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+           (static_cast<std::uint64_t>(::getpid()) << 32);
+}
+
+// The practice's folder when none is given: a new dated one.
+std::string NewPracticeFolder(std::string& error) {
+    talven::CalendarDay day;
+    talven::ClockTime time;
+    ReadUtcNow(day, time);
+    const std::string folder =
+        talven::DatedPracticeFolder(day.year, day.month, day.day, time.hour, time.minute, time.second);
+    if (folder.empty()) error = "no place for a practice's folder: set HOME or XDG_STATE_HOME, or name a folder";
+    else error = talven::MakeFolders(folder);
+    return folder;
+}
+
+int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
+              const std::optional<talven::PracticeSettings>& practice) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -86,10 +111,18 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
-        logger->station = StationLink(station);
+        if (practice) {
+            // What the keys send goes to the simulated band alone, never to a keyer or a radio.
+            logger->practice = std::make_unique<PracticeSession>(*practice);
+            logger->station =
+                StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), station);
+            console.RequireRows(HeardRow);
+        } else {
+            logger->station = StationLink(station);
+        }
         logger->details = details;
         // The station line stands on the row below the contest screen.
-        if (logger->station.Configured()) console.RequireRows(StationRow);
+        if (logger->station.Configured() && !practice) console.RequireRows(StationRow);
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;
@@ -127,8 +160,21 @@ int main(int argc, char** argv) {
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
 
-    if (::chdir(command.line.folder.c_str()) != 0)
-        return Fail("cannot enter " + command.line.folder + " (" + std::strerror(errno) + ")");
+    std::optional<PracticeSettings> practice;
+    std::string folderName = command.line.folder;
+    if (command.line.practice) {
+        PracticeSettingsRead read = PracticeSettingsOf(settings.settings, command.line);
+        if (!read.problem.empty()) return FailUsage(read.problem);
+        if (!read.seedGiven) read.settings.seed = NewSeed();
+        practice = read.settings;
+        if (!command.line.folderGiven) {
+            std::string error;
+            folderName = NewPracticeFolder(error);
+            if (!error.empty()) return Fail(error);
+        }
+    }
+
+    if (::chdir(folderName.c_str()) != 0) return Fail("cannot enter " + folderName + " (" + std::strerror(errno) + ")");
     // Two copies in one folder would each rewrite the log without the other's QSOs.
     const FolderLock lock(".");
     if (lock.Result() == FolderLock::Outcome::HeldElsewhere) {
@@ -136,7 +182,7 @@ int main(int argc, char** argv) {
         return UnexpectedFailureExit;
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)
-        return Fail("cannot open " + command.line.folder + " (" + std::strerror(lock.Error()) + ")");
+        return Fail("cannot open " + folderName + " (" + std::strerror(lock.Error()) + ")");
 
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("talven: standard input and output must be a terminal\n", stderr);
@@ -146,5 +192,12 @@ int main(int argc, char** argv) {
         std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
         return UnexpectedFailureExit;
     }
-    return RunLogger(station.station, details);
+    if (practice) {
+        // A contest's log is never mixed with practice.
+        if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
+            return Fail(folderName + ": " + problem);
+    }
+    const int code = RunLogger(station.station, details, practice);
+    if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
+    return code;
 }

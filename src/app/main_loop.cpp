@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "core/clock.h"
 #include "core/logging.h"
+#include "core/practice.h"
 #include "screen/entry_fields.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
@@ -19,6 +20,7 @@ void RunProgram(Logger& lg) {
         lg.con.BreakCheckOff();
         InitKeyTable(lg);
         StartUpDialogue(lg);
+        BeginPractice(lg);
         lg.st.MinuteCounts.fill(0);
         lg.st.MinuteSlot = 1;
         for (;;) EntryCycle(lg);
@@ -36,6 +38,7 @@ void EntryCycle(Logger& lg) {
     if (st.LoopState != QsoToLog) return;
 
     AppendQso(lg);
+    NotePracticeQso(lg);
     st.RelayDigits = st.NumberField.Sub(3, 2);
     if (st.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.

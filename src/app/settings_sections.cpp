@@ -63,6 +63,24 @@ std::string CheckCqPause(std::string_view value) {
 
 std::string CheckAddressLines(std::string_view value) { return CheckAddress(AddressLines(value)); }
 
+// A whole number within low..high.
+std::string CheckWithin(std::string_view value, int low, int high, std::string_view what) {
+    int number = 0;
+    if (!ReadNumber(value, number) || number < low || number > high)
+        return std::string(what) + " is a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    return "";
+}
+
+std::string CheckActivity(std::string_view value) {
+    return CheckWithin(value, PracticeSettings::kMinActivity, PracticeSettings::kMaxActivity, "the activity");
+}
+
+std::string CheckDifficulty(std::string_view value) {
+    return CheckWithin(value, PracticeSettings::kMinDifficulty, PracticeSettings::kMaxDifficulty, "the difficulty");
+}
+
+constexpr int MaxPracticeMinutes = 24 * 60;
+
 constexpr std::array<SettingKey, 1> RigKeys{{
     {"address", "HOST:PORT of rigctld, which the band follows", CheckNetAddress},
 }};
@@ -100,12 +118,19 @@ constexpr std::array<SettingKey, 11> CabrilloKeys{{
     {"assisted", "CATEGORY-ASSISTED: ASSISTED or NON-ASSISTED", CheckAssistedCategory},
 }};
 
+constexpr std::array<SettingKey, 3> PracticeKeys{{
+    {"activity", "how many callers a CQ draws in practice, 1 to 5 (3)", CheckActivity},
+    {"difficulty", "0: nothing lost and no miscopies, to 3: a crowded, fading band (1)", CheckDifficulty},
+    {"seed", "the seed of the practice's pile-up, a whole number (new each time)", CheckPracticeSeed},
+}};
+
 // Each section that talven reads is declared here once, with its keys and their checks.
-constexpr std::array<SettingSection, 4> Sections{{
+constexpr std::array<SettingSection, 5> Sections{{
     {"rig", RigKeys},
     {"keyer", KeyerKeys},
     {"messages", MessageKeys},
     {"cabrillo", CabrilloKeys},
+    {"practice", PracticeKeys},
 }};
 
 std::string ValueOr(const Settings& settings, std::string_view section, std::string_view key) {
@@ -168,6 +193,26 @@ std::string SetKeyerAddress(StationSettings& station, std::string_view address) 
     NetAddressResult keyer = ParseNetAddress(address);
     station.keyer = std::move(keyer.address);
     return keyer.reason;
+}
+
+std::string CheckPracticeSeed(std::string_view value) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    return error == std::errc() && end == value.data() + value.size() && !value.empty() ? ""
+                                                                                        : "the seed is a whole number";
+}
+
+std::string CheckPracticeMinutes(std::string_view value) {
+    return CheckWithin(value, 1, MaxPracticeMinutes, "the length of a practice");
+}
+
+PracticeSettings PracticeSettingsFrom(const Settings& settings) {
+    PracticeSettings practice;
+    if (const auto activity = settings.Value("practice", "activity")) ReadNumber(*activity, practice.activity);
+    if (const auto difficulty = settings.Value("practice", "difficulty")) ReadNumber(*difficulty, practice.difficulty);
+    if (const auto seed = settings.Value("practice", "seed"))
+        std::from_chars(seed->data(), seed->data() + seed->size(), practice.seed);
+    return practice;
 }
 
 StationDetails StationDetailsFrom(const Settings& settings) {

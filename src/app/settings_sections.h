@@ -7,6 +7,7 @@
 
 #include "logfile/settings.h"
 #include "logfile/station_details.h"
+#include "practice/pileup.h"
 #include "station/station_settings.h"
 
 namespace talven {
@@ -29,6 +30,11 @@ std::string SetRigAddress(StationSettings& station, std::string_view address);
 // The keyer: cwdaemon at address, or the radio's own keyer for "rig"; the reason address
 // is neither, or an empty text.
 std::string SetKeyerAddress(StationSettings& station, std::string_view address);
+// The practice's activity, difficulty and seed of [practice].
+PracticeSettings PracticeSettingsFrom(const Settings& settings);
+// Why a seed or a length of practice cannot be taken; empty when it can.
+std::string CheckPracticeSeed(std::string_view value);
+std::string CheckPracticeMinutes(std::string_view value);
 // The Cabrillo header's details of [cabrillo].
 StationDetails StationDetailsFrom(const Settings& settings);
 // The lines of an address value: up to four, split at "|", each without its outer blanks.

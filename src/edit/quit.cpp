@@ -5,10 +5,13 @@
 #include <random>
 
 #include "console/keys.h"
+#include "core/practice.h"
 #include "logfile/config.h"
 #include "logfile/exports.h"
 #include "model/formats.h"
+#include "practice/sheet.h"
 #include "screen/entry_fields.h"
+#include "screen/practice_view.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
@@ -47,7 +50,24 @@ void ShowFarewell(Logger& lg) {
     }
 }
 
-[[noreturn]] void CloseDown(Logger& lg) {
+// The practice sheet written beside the log and shown until a key is pressed.
+void FinishPractice(Logger& lg) {
+    const std::vector<std::string> lines = PracticeSheetNow(lg);
+    const std::string name = PracticeSheetFileName(lg.st.LogBaseName);
+    if (int err = lg.dir.ReplaceDurably(name, PracticeSheetText(lines)); err != 0)
+        RunTimeFileError(err, FileOperation::Write, name);
+    ShowPracticeSheet(lg.con, lines, name);
+    std::uint8_t scan = 0;
+    ReadKey(lg.con, scan);
+}
+
+std::string BandRow(std::string_view name, const Score& score) {
+    return std::string(name) + RightAligned(score.QSOs, 8) + RightAligned(score.points, 9);
+}
+
+}  // namespace
+
+void CloseDown(Logger& lg) {
     WriteConfig(lg.st, lg.dir);
     ShowFarewell(lg);
     OpenPane(lg.con, 1, 21, 80, 21, Black, LightGray);
@@ -56,16 +76,11 @@ void ShowFarewell(Logger& lg) {
     AppendScoreFooter(lg);
     WriteSummaryFile(lg);
     WriteExportFiles(lg, lg.details);
+    if (lg.practice) FinishPractice(lg);
     lg.con.Pause(1000);
     ResetScreen(lg.con);
     throw ProgramExit{0, ""};
 }
-
-std::string BandRow(std::string_view name, const Score& score) {
-    return std::string(name) + RightAligned(score.QSOs, 8) + RightAligned(score.points, 9);
-}
-
-}  // namespace
 
 void WriteExportFiles(Logger& lg, const StationDetails& details) {
     const CalendarDate date = lg.con.ReadDate();

@@ -11,6 +11,9 @@ namespace talven {
 
 // Asks whether to quit; returns only when the operator declines.
 void ConfirmQuit(Logger& lg);
+// The closing sequence: the configuration, the farewell, the footer, the summary, the
+// exports and, in a practice, its sheet; the program ends in it.
+[[noreturn]] void CloseDown(Logger& lg);
 // The score footer appended to the log; a failure ends the program with the run-time error.
 void AppendScoreFooter(Logger& lg);
 // The contest's summary sheet, written afresh over any older one.

@@ -15,7 +15,7 @@ namespace talven {
 namespace {
 
 constexpr double UnlistedShare = 0.1;
-constexpr double ReturnShare = 0.1;
+constexpr double ReturnShare = 0.05;
 constexpr double CallsTwiceShare = 0.1;
 constexpr double MeanPatienceRounds = 4.0;
 constexpr int MinCallerWpm = 5;
@@ -74,7 +74,10 @@ struct Pileup::Message {
 
 Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall)
     : settings_(settings), random_(settings.seed), listed_(std::move(calls)), ownCall_(std::move(ownCall)) {
-    std::erase(listed_, ownCall_);
+    // A list typed in small letters still names the stations; what is no call stays out.
+    for (std::string& call : listed_)
+        for (char& c : call) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    std::erase_if(listed_, [&](const std::string& call) { return call == ownCall_ || !IsCallWord(call); });
     // The stations of the list come in an order of the seed's.
     for (std::size_t i = listed_.size(); i > 1; --i)
         std::swap(listed_[i - 1], listed_[static_cast<std::size_t>(random_.Between(0, static_cast<int>(i) - 1))]);
