@@ -8,7 +8,9 @@ namespace {
 
 // The last column stays blank: a character there would scroll the one-row window.
 constexpr std::size_t HeardWidth = 79;
-constexpr int SheetRows = 24;
+// The sheet above the prompt, within the 24 rows a practice needs.
+constexpr int SheetRows = 23;
+constexpr int PromptRow = 24;
 
 }  // namespace
 
@@ -31,7 +33,7 @@ void ShowPracticeSheet(Console& con, const std::vector<std::string>& lines, std:
         con.SetWindow(1, static_cast<int>(i) + 1, 80, static_cast<int>(i) + 1);
         con.WriteText(std::string_view(lines[i]).substr(0, HeardWidth));
     }
-    con.SetWindow(1, 25, 80, 25);
+    con.SetWindow(1, PromptRow, 80, PromptRow);
     con.SetTextColour(White);
     const std::string more = lines.size() > shown ? "More in " : "The sheet is in ";
     con.WriteText(more + std::string(fileName) + ". Press a key.");

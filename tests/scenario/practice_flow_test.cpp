@@ -343,9 +343,11 @@ TEST_F(Practice, TheMinutesSetEndThePracticeWithItsSheetOnTheScreen) {
     run.sc->con.Idle(2000).Do([&] {
         EXPECT_EQ(run.sc->Row(1), Trimmed("TALVEN CONTEST practice") + std::string(57, ' '));
         EXPECT_EQ(run.sc->Row(7, 1, 24), "Time practised  : 2:00  ");
-        EXPECT_EQ(run.sc->Row(25), "The sheet is in Q1ABC.prc. Press a key." + std::string(41, ' '));
-        EXPECT_EQ(run.sc->TextColourAt(1, 25), White);
-        EXPECT_EQ(run.sc->BackColourAt(1, 25), Black);
+        EXPECT_EQ(run.sc->Row(24), "The sheet is in Q1ABC.prc. Press a key." + std::string(41, ' '));
+        EXPECT_EQ(run.sc->TextColourAt(1, 24), White);
+        EXPECT_EQ(run.sc->BackColourAt(1, 24), Black);
+        EXPECT_EQ(run.sc->TextColourAt(1, 1), LightGray);
+        EXPECT_EQ(run.sc->Row(25), std::string(80, ' '));
     });
     run.sc->con.Key(' ');
     run.sc->Run();

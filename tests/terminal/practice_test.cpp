@@ -1,0 +1,98 @@
+// The real program practising in a pseudo-terminal with keys alone: the dated folder it
+// makes, the callers read off row 24 and worked with the function keys, the sheet on the
+// screen and in the folder, and a contest's folder refused.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "terminal/terminal_fixture.h"
+
+namespace talven {
+namespace {
+
+using namespace talven::testing;
+
+class PracticeTest : public TerminalTest {
+protected:
+    // Short messages at the top speed and nothing lost on the band, so that a QSO takes
+    // a few seconds.
+    PtyOptions Practice(std::vector<std::string> arguments) const {
+        WriteFile(dir_ / "config/talven/talven.conf",
+                  "[keyer]\nwpm = 50\n[messages]\nf1 = CQ\n[practice]\ndifficulty = 0\n");
+        PtyOptions o = Options();
+        o.rows = 24;
+        o.env = {{"HOME", dir_.string()},
+                 {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                 {"XDG_STATE_HOME", (dir_ / "state").string()}};
+        o.arguments = std::move(arguments);
+        return o;
+    }
+    // The first word row 24 shows once something stands there.
+    static std::string FirstHeard(PtySession& s) {
+        for (int i = 0; i < 300; ++i) {
+            const std::string row = s.Text(1, 24, 79);
+            if (row[0] != ' ') return row.substr(0, row.find(' '));
+            s.Pump(50);
+        }
+        return "";
+    }
+    static void WaitForNewAnswer(PtySession& s, const std::string& before) {
+        for (int i = 0; i < 300 && s.Text(1, 24, 79) == before; ++i) s.Pump(50);
+    }
+};
+
+TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
+    PtySession s(Practice({"--practice", "--seed", "7"}));
+    StartContest(s, false);
+    ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE 0:0")) << s.Text(1, 23, 80);
+    s.Send("\x1bOP");  // F1: CQ
+    for (int qso = 0; qso < 2; ++qso) {
+        const std::string call = FirstHeard(s);
+        ASSERT_GE(call.size(), 4u) << s.Text(1, 24, 80);
+        const std::string heardCall = s.Text(1, 24, 79);
+        s.Send(call);
+        s.Send("\x1b[15~");  // F5 and F2: the call and the number
+        s.Send("\x1bOQ");
+        WaitForNewAnswer(s, heardCall);
+        const std::string number = FirstHeard(s);
+        ASSERT_EQ(number.size(), 4u) << s.Text(1, 24, 80);
+        s.Send(" " + number);
+        const std::string heardNumber = s.Text(1, 24, 79);
+        s.Send("\x1bOR");  // F3: the thanks, which draws the next callers
+        s.Send("\r");      // logged
+        ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE")) << s.Text(1, 23, 80);
+        WaitForNewAnswer(s, heardNumber);
+    }
+    s.Send("\x1bx");
+    s.Pump(100);
+    s.Send("y");
+    ASSERT_TRUE(s.WaitForText(1, 1, "TALVEN CONTEST practice", 15000)) << s.Text(1, 1, 80);
+    EXPECT_EQ(s.Text(1, 8, 20), "QSOs logged     : 2 ");
+    EXPECT_EQ(s.Text(1, 10, 20), "Verified score  : 2 ") << s.Text(1, 10, 80);
+    ASSERT_TRUE(s.WaitForText(1, 24, "The sheet is in Q1ABC.prc. Press a key."));
+    s.Send(" ");
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.Status()->code, 0);
+    const std::string said = s.Output();
+    const std::size_t at = said.find("talven: the practice is in ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string folder = said.substr(at + 27, said.find_first_of("\r\n", at) - at - 27);
+    EXPECT_TRUE(folder.starts_with((dir_ / "state/talven/practice/").string())) << folder;
+    const std::string sheet = ReadFile(fs::path(folder) / "Q1ABC.prc");
+    EXPECT_NE(sheet.find("Seed            : 7\r\n"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("Verified score  : 2\r\n"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("  right\r\n"), std::string::npos) << sheet;
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "Q1ABC.all"));
+}
+
+TEST_F(PracticeTest, AFolderWithAContestLogIsRefusedAndLeftAlone) {
+    WriteFile(dir_ / "contest/Q1ABC.all", "a contest's log\r\n");
+    PtySession s(Practice({"--practice", (dir_ / "contest").string()}));
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.Status()->code, 1);
+    EXPECT_NE(s.Output().find("holds a log that no practice made (Q1ABC.all)"), std::string::npos) << s.Output();
+    EXPECT_EQ(ReadFile(dir_ / "contest/Q1ABC.all"), "a contest's log\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "contest/.talven-practice"));
+}
+
+}  // namespace
+}  // namespace talven
