@@ -190,9 +190,10 @@ void RigClient::ReadAnswers(long long nowMs) {
 void RigClient::Apply(const RigAnswer& answer) {
     if (answer.code != 0) return;
     if (answer.command == "get_freq") {
-        if (const auto value = answer.Value("Frequency")) {
-            if (const auto hz = ReadRigHz(*value)) frequencyHz_ = *hz;
-        }
+        // A frequency that cannot be read is not taken, and the one before it no longer
+        // holds: no frequency is shown rather than a wrong one.
+        const auto value = answer.Value("Frequency");
+        frequencyHz_ = value ? ReadRigHz(*value) : std::nullopt;
     } else if (answer.command == "get_mode") {
         if (const auto value = answer.Value("Mode")) mode_ = *value;
     }
