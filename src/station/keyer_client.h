@@ -61,9 +61,10 @@ private:
     CwdaemonSession session_;
     std::string problem_;
     bool garbled_ = false;
-    bool refused_ = false;  // the problem is a refusal, which a probe can see go
+    bool probing_ = false;  // the socket failed: probes ask whether cwdaemon is back
     bool probeSent_ = false;
     long long probeDueMs_ = 0;
+    long long owedMs_ = 0;  // keying of text given up for lost, which a stalled cwdaemon still owes
     KeyerReports reports_;
 };
 

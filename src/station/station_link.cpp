@@ -10,11 +10,29 @@
 
 namespace talven {
 
-StationLink::StationLink(const StationSettings& settings) : settings_(settings) {
+namespace {
+
+SocketOpener TcpTo(const std::optional<NetAddress>& address) {
+    if (!address) return {};
+    return [to = *address] { return StartTcpConnection(to); };
+}
+
+SocketOpener UdpTo(const std::optional<NetAddress>& address) {
+    if (!address) return {};
+    return [to = *address] { return OpenConnectedUdp(to); };
+}
+
+}  // namespace
+
+StationLink::StationLink(const StationSettings& settings)
+    : StationLink(settings, TcpTo(settings.rig), UdpTo(settings.keyer)) {}
+
+StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer)
+    : settings_(settings) {
     TakeOperatingSettings();
     RigClient* rig = nullptr;
     if (settings.rig) {
-        auto client = std::make_unique<RigClient>(*settings.rig);
+        auto client = std::make_unique<RigClient>(std::move(openRig));
         rig = client.get();
         radio_ = std::move(client);
         polled_.push_back(rig);
@@ -24,7 +42,7 @@ StationLink::StationLink(const StationSettings& settings) : settings_(settings) 
         polled_.push_back(keyer.get());
         keyer_ = std::move(keyer);
     } else if (settings.keyer) {
-        auto client = std::make_unique<KeyerClient>(*settings.keyer, settings.wpm);
+        auto client = std::make_unique<KeyerClient>(std::move(openKeyer), settings.wpm);
         polled_.push_back(client.get());
         keyer_ = std::move(client);
     }

@@ -13,6 +13,7 @@
 #include "station/operating.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
+#include "sys/net_socket.h"
 #include "sys/wait_plan.h"
 
 namespace talven {
@@ -25,6 +26,9 @@ public:
     StationLink() = default;
     // rigctld and cwdaemon as the settings name them.
     explicit StationLink(const StationSettings& settings);
+    // The same, each connection opened by its opener instead of at its address: a test's
+    // peers. An opener may be empty for a connection the settings do not ask for.
+    StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer);
     // Any radio and keyer, either of them absent.
     StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings);
 
