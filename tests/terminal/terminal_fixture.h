@@ -67,8 +67,10 @@ protected:
             s.Send(" ");
         }
         ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
+        // A lone Esc is told from a key sequence by a short silence: the digits go only once
+        // the field shows it cleared, or under load they would arrive with it as Alt+0.
         s.Send("\x1b");
-        s.Pump(100);  // a lone Esc is told from a key sequence by a short silence
+        ASSERT_TRUE(s.WaitForText(42, 8, "    "));
         s.Send("0007\r");
         ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
     }
