@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sys/text_file.h"
+#include "sys/guarded_read.h"
+#include "sys/run_time_error.h"
 
 namespace talven {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// A settings file is a few dozen lines; anything larger is not one.
+constexpr std::size_t SettingsSizeLimit = std::size_t{1} << 20;
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(Blanks);
@@ -128,11 +131,12 @@ SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection
 }
 
 SettingsRead ReadSettingsFile(const std::string& path, bool required, std::span<const SettingSection> sections) {
-    const WholeFile file = ReadFileAtPath(path);
+    const WholeFile file = ReadFileAtPath(path, SettingsSizeLimit);
     if (!file.opened && file.err == ENOENT && !required) return {};
     if (file.err != 0) {
         SettingsRead read;
-        read.error = std::strerror(file.err);
+        read.error = file.refusal != FileRefusal::None ? RefusalReason(file.refusal, SettingsSizeLimit)
+                                                       : std::strerror(file.err);
         return read;
     }
     return ParseSettings(file.content, sections);
