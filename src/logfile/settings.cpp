@@ -1,7 +1,6 @@
 // Reading the station's settings file.
 #include "logfile/settings.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -57,29 +56,16 @@ std::string CheckLineText(std::string_view line) {
     return "";
 }
 
-const SettingSection* FindSection(std::span<const SettingSection> sections, std::string_view name) {
-    const auto found =
-        std::find_if(sections.begin(), sections.end(), [&](const SettingSection& s) { return s.name == name; });
-    return found == sections.end() ? nullptr : &*found;
-}
-
-const SettingKey* FindKey(const SettingSection& section, std::string_view name) {
-    const auto found =
-        std::find_if(section.keys.begin(), section.keys.end(), [&](const SettingKey& k) { return k.name == name; });
-    return found == section.keys.end() ? nullptr : &*found;
-}
-
 // One line against the section it stands in; the reason it is refused, or empty.
-std::string ReadLine(std::string_view line, std::span<const SettingSection> sections, const SettingSection*& section,
-                     Settings& settings) {
+std::string ReadLine(std::string_view line, const SettingsLayout& layout, std::string& section, Settings& settings) {
     if (std::string reason = CheckLineText(line); !reason.empty()) return reason;
     line = Trimmed(line);
     if (line.empty() || line.front() == '#') return "";
     if (line.front() == '[') {
         if (line.back() != ']') return "a section header without its closing ]";
         const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
-        section = FindSection(sections, name);
-        if (section == nullptr) return "unknown section [" + std::string(name) + "]";
+        if (!layout.HasSection(name)) return "unknown section [" + std::string(name) + "]";
+        section = name;
         return "";
     }
     const std::size_t equals = line.find('=');
@@ -87,13 +73,11 @@ std::string ReadLine(std::string_view line, std::span<const SettingSection> sect
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (name.empty()) return "no key before =";
-    if (section == nullptr) return "key " + std::string(name) + " before any [section]";
-    const SettingKey* key = FindKey(*section, name);
-    if (key == nullptr) return "unknown key " + std::string(name) + " in [" + std::string(section->name) + "]";
-    if (std::string reason = key->check(value); !reason.empty())
-        return "bad value for " + std::string(name) + ": " + reason;
-    if (!settings.Set(section->name, name, value))
-        return "key " + std::string(name) + " given twice in [" + std::string(section->name) + "]";
+    if (section.empty()) return "key " + std::string(name) + " before any [section]";
+    const SettingCheck check = layout.CheckOf(section, name);
+    if (check == nullptr) return "unknown key " + std::string(name) + " in [" + section + "]";
+    if (std::string reason = check(value); !reason.empty()) return "bad value for " + std::string(name) + ": " + reason;
+    if (!settings.Set(section, name, value)) return "key " + std::string(name) + " given twice in [" + section + "]";
     return "";
 }
 
@@ -109,10 +93,10 @@ bool Settings::Set(std::string_view section, std::string_view key, std::string_v
     return values_.emplace(std::string(section) + "." + std::string(key), std::string(value)).second;
 }
 
-SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection> sections) {
+SettingsRead ParseSettings(std::string_view text, const SettingsLayout& layout) {
     SettingsRead read;
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    const SettingSection* section = nullptr;
+    std::string section;  // none yet
     int number = 0;
     while (!text.empty()) {
         ++number;
@@ -121,7 +105,7 @@ SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         // The first error ends the reading: an unknown section's keys are never looked at.
-        read.error = ReadLine(line, sections, section, read.settings);
+        read.error = ReadLine(line, layout, section, read.settings);
         if (!read.error.empty()) {
             read.errorLine = number;
             return read;
@@ -130,7 +114,7 @@ SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection
     return read;
 }
 
-SettingsRead ReadSettingsFile(const std::string& path, bool required, std::span<const SettingSection> sections) {
+SettingsRead ReadSettingsFile(const std::string& path, bool required, const SettingsLayout& layout) {
     const WholeFile file = ReadFileAtPath(path, SettingsSizeLimit);
     if (!file.opened && file.err == ENOENT && !required) return {};
     if (file.err != 0) {
@@ -139,7 +123,7 @@ SettingsRead ReadSettingsFile(const std::string& path, bool required, std::span<
                                                        : std::strerror(file.err);
         return read;
     }
-    return ParseSettings(file.content, sections);
+    return ParseSettings(file.content, layout);
 }
 
 std::string SettingsErrorMessage(const std::string& path, const SettingsRead& read) {
