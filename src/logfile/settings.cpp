@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/utf8.h"
 #include "sys/guarded_read.h"
 #include "sys/run_time_error.h"
 
@@ -21,33 +22,11 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-// Length of the UTF-8 sequence at the start of text, or 0 when it is not one; C1 controls
-// (U+0080-U+009F) count as not one, since a terminal obeys them.
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || length > text.size()) return 0;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = code << 6 | (byte(i) & 0x3F);
-    }
-    static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-    if (code >= 0x80 && code <= 0x9F) return 0;
-    return length;
-}
-
 // A line that would reach the terminal as a control sequence when an error quotes it is
 // refused before anything of it is shown.
 std::string CheckLineText(std::string_view line) {
     for (std::size_t i = 0; i < line.size();) {
-        const std::size_t length = Utf8Length(line.substr(i));
+        const std::size_t length = Utf8CharacterLength(line.substr(i));
         if (length == 0) return "not UTF-8 text";
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (length == 1 && ((c < 0x20 && c != '\t') || c == 0x7F)) return "a control character";
@@ -56,11 +35,19 @@ std::string CheckLineText(std::string_view line) {
     return "";
 }
 
+// The line without its comment: a "#" that starts the line or follows a blank starts one,
+// as in the INI files users know, so that a value can be followed by a note.
+std::string_view WithoutComment(std::string_view line) {
+    for (std::size_t at = line.find('#'); at != std::string_view::npos; at = line.find('#', at + 1))
+        if (at == 0 || Blanks.find(line[at - 1]) != std::string_view::npos) return line.substr(0, at);
+    return line;
+}
+
 // One line against the section it stands in; the reason it is refused, or empty.
 std::string ReadLine(std::string_view line, const SettingsLayout& layout, std::string& section, Settings& settings) {
     if (std::string reason = CheckLineText(line); !reason.empty()) return reason;
-    line = Trimmed(line);
-    if (line.empty() || line.front() == '#') return "";
+    line = Trimmed(WithoutComment(line));
+    if (line.empty()) return "";
     if (line.front() == '[') {
         if (line.back() != ']') return "a section header without its closing ]";
         const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
@@ -76,6 +63,10 @@ std::string ReadLine(std::string_view line, const SettingsLayout& layout, std::s
     if (section.empty()) return "key " + std::string(name) + " before any [section]";
     const SettingCheck check = layout.CheckOf(section, name);
     if (check == nullptr) return "unknown key " + std::string(name) + " in [" + section + "]";
+    // A "#" run on from the value would be taken as part of it: said as what it is, and
+    // never as a bad address or number.
+    if (value.find('#') != std::string_view::npos)
+        return "a \"#\" in the value of " + std::string(name) + "; a comment after a value starts with a blank";
     if (std::string reason = check(value); !reason.empty()) return "bad value for " + std::string(name) + ": " + reason;
     if (!settings.Set(section, name, value)) return "key " + std::string(name) + " given twice in [" + section + "]";
     return "";

@@ -128,9 +128,65 @@ TEST(SettingsSections, TheDefaultsAreThoseTheHelpShows) {
                   std::string::npos)
             << name;
     }
+    // The manual says the same.
+    std::ifstream in(TALVEN_SOURCE_DIR "/doc/talven.1");
+    std::ostringstream manual;
+    manual << in.rdbuf();
+    EXPECT_NE(manual.str().find("words a minute, 10 to 50 (" + std::to_string(station.wpm) + ")"), std::string::npos);
+    // Quoted whole, as ".Ql TEXT ," or at a line's end; "\&" keeps a leading "?" from mdoc.
+    const auto quoted = [&](const std::string& text) {
+        for (const std::string& form : {".Ql " + text, ".Ql \\&" + text})
+            for (const char after : {' ', '\n'})
+                if (manual.str().find(form + after) != std::string::npos) return true;
+        return false;
+    };
+    for (const std::string& message : station.messages) EXPECT_TRUE(quoted(message)) << message;
     EXPECT_EQ(station.wpm, 28);
     EXPECT_EQ(station.messages[0], "CQ TEST {MYCALL} {MYCALL} TEST");
     EXPECT_EQ(station.messages[7], "AGN");
+}
+
+// A character the keyer has no sign for is named as written; a "#" after a value either
+// starts a comment or is refused as one, never taken into the value; a message is at most
+// what the keyer takes at once, each macro counted at its longest.
+TEST(SettingsSections, LinesToTheirExactMessages) {
+    const std::string longest(256, 'E');
+    struct Case {
+        std::string text;
+        std::string error;  // the whole message; empty: read, and the value is the one below
+        std::string section = "", key = "", value = "";
+    };
+    const Case cases[] = {
+        {"[messages]\nf1 = CQ \xC3\xBC\n", "t.conf:2: bad value for f1: the keyer cannot send \"\xC3\xBC\""},
+        {"[messages]\nf3 = TU \xE2\x82\xAC 73\n", "t.conf:2: bad value for f3: the keyer cannot send \"\xE2\x82\xAC\""},
+        {"[messages]\nf1 = CQ \xF0\x9F\x93\xBB\n",
+         "t.conf:2: bad value for f1: the keyer cannot send \"\xF0\x9F\x93\xBB\""},
+        {"[messages]\nf1 = CQ * TEST\n", "t.conf:2: bad value for f1: the keyer cannot send \"*\""},
+        {"[rig]\naddress = 127.0.0.1:4532#rigctld\n",
+         "t.conf:2: a \"#\" in the value of address; a comment after a value starts with a blank"},
+        {"[keyer]\nwpm = 30#fast\n",
+         "t.conf:2: a \"#\" in the value of wpm; a comment after a value starts with a blank"},
+        {"[messages]\nf2 = 5NN #{SENT}\n", "", "messages", "f2", "5NN"},
+        {"[rig]\naddress = 127.0.0.1:4532   # rigctld\n", "", "rig", "address", "127.0.0.1:4532"},
+        {"[rig] # the radio\naddress = 127.0.0.1:4532\n", "", "rig", "address", "127.0.0.1:4532"},
+        {"[keyer]\nwpm = 30\t# fast\n", "", "keyer", "wpm", "30"},
+        {"[cabrillo]\nname = # to fill in\n", "", "cabrillo", "name", ""},
+        {"[messages]\nf1 = " + longest + "\n", "", "messages", "f1", longest},
+        {"[messages]\nf1 = " + longest + "E\n",
+         "t.conf:2: bad value for f1: the keyer takes at most 256 characters at once; sent, this may come to 257"},
+        // Two calls of nine characters and a number of four: 256 and 257.
+        {"[messages]\nf5 = " + longest.substr(22) + "{CALL}{MYCALL}{SENT}\n", "", "messages", "f5",
+         longest.substr(22) + "{CALL}{MYCALL}{SENT}"},
+        {"[messages]\nf5 = " + longest.substr(21) + "{CALL}{MYCALL}{SENT}\n",
+         "t.conf:2: bad value for f5: the keyer takes at most 256 characters at once; sent, this may come to 257"},
+    };
+    for (const Case& c : cases) {
+        const SettingsRead read = ParseSettings(c.text, SettingSections());
+        EXPECT_EQ(read.error.empty() ? "" : SettingsErrorMessage("t.conf", read), c.error) << c.text;
+        if (c.error.empty()) {
+            EXPECT_EQ(read.settings.Value(c.section, c.key), c.value) << c.text;
+        }
+    }
 }
 
 TEST(SettingsSections, TheCommandLineStandsOverTheFile) {
