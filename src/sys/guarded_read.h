@@ -17,4 +17,7 @@ WholeFile ReadGuarded(int folderFd, const std::string& name, std::size_t limit);
 // The same for a file named by its path, for files that live outside the contest folder.
 WholeFile ReadFileAtPath(const std::string& path, std::size_t limit);
 
+// The most read of the kernel's own tables (/proc/meminfo, /proc/locks): a few kB each.
+constexpr std::size_t KernelTableLimit = std::size_t{1} << 20;
+
 }  // namespace talven
