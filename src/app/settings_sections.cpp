@@ -66,7 +66,7 @@ constexpr Key RigKeys[] = {
 
 constexpr Key KeyerKeys[] = {
     {"address", "HOST:PORT of cwdaemon, or \"rig\" for the radio's own keyer", CheckKeyerAddress, ApplyKeyerAddress},
-    {"wpm", "the speed to start with, in words a minute", CheckSpeed, ApplySpeed, StartSpeed},
+    {"wpm", "the speed to start with, in words a minute, 10 to 50", CheckSpeed, ApplySpeed, StartSpeed},
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut, ApplyCut},
 };
 

@@ -117,10 +117,9 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
 TEST(SettingsSections, TheDefaultsAreThoseTheHelpShows) {
     const StationSettings station = StationSetupFrom(Parsed("")).station;
     const std::string listing = SettingsListing();
-    EXPECT_NE(
-        listing.find("    wpm = the speed to start with, in words a minute (" + std::to_string(station.wpm) + ")\n"),
-        std::string::npos)
-        << listing;
+    const std::string speed = "words a minute, " + std::to_string(MorseKeyer::kMinSpeedWpm) + " to " +
+                              std::to_string(MorseKeyer::kMaxSpeedWpm) + " (" + std::to_string(station.wpm) + ")";
+    EXPECT_NE(listing.find("    wpm = the speed to start with, in " + speed + "\n"), std::string::npos) << listing;
     for (std::size_t key = 0; key < station.messages.size(); ++key) {
         const std::string name = "f" + std::to_string(key + 1);
         EXPECT_NE(listing.find("    " + name + " = the message of F" + std::to_string(key + 1) + " (\"" +
@@ -132,7 +131,7 @@ TEST(SettingsSections, TheDefaultsAreThoseTheHelpShows) {
     std::ifstream in(TALVEN_SOURCE_DIR "/doc/talven.1");
     std::ostringstream manual;
     manual << in.rdbuf();
-    EXPECT_NE(manual.str().find("words a minute, 10 to 50 (" + std::to_string(station.wpm) + ")"), std::string::npos);
+    EXPECT_NE(manual.str().find(speed), std::string::npos) << speed;
     // Quoted whole, as ".Ql TEXT ," or at a line's end; "\&" keeps a leading "?" from mdoc.
     const auto quoted = [&](const std::string& text) {
         for (const std::string& form : {".Ql " + text, ".Ql \\&" + text})
