@@ -9,8 +9,7 @@
 
 namespace talven {
 
-KeyerClient::KeyerClient(NetAddress address, int speedWpm)
-    : KeyerClient([address = std::move(address)] { return OpenConnectedUdp(address); }, speedWpm) {}
+KeyerClient::KeyerClient(NetAddress address, int speedWpm) : KeyerClient(UdpOpener(std::move(address)), speedWpm) {}
 
 KeyerClient::KeyerClient(SocketOpener open, int speedWpm) : open_(std::move(open)), session_(speedWpm) {}
 
