@@ -19,8 +19,7 @@ constexpr long long kProbeMs = 250;
 
 }  // namespace
 
-KeyerClient::KeyerClient(NetAddress address, int speedWpm)
-    : KeyerClient([address = std::move(address)] { return OpenConnectedUdp(address); }, speedWpm) {}
+KeyerClient::KeyerClient(NetAddress address, int speedWpm) : KeyerClient(UdpOpener(std::move(address)), speedWpm) {}
 
 KeyerClient::KeyerClient(SocketOpener open, int speedWpm) : open_(std::move(open)), session_(speedWpm) {}
 

@@ -12,8 +12,7 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 }  // namespace
 
-RigClient::RigClient(NetAddress address)
-    : RigClient([address = std::move(address)] { return StartTcpConnection(address); }) {}
+RigClient::RigClient(NetAddress address) : RigClient(TcpOpener(std::move(address))) {}
 
 RigClient::RigClient(SocketOpener open) : open_(std::move(open)) {}
 

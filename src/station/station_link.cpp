@@ -10,22 +10,9 @@
 
 namespace talven {
 
-namespace {
-
-SocketOpener TcpTo(const std::optional<NetAddress>& address) {
-    if (!address) return {};
-    return [to = *address] { return StartTcpConnection(to); };
-}
-
-SocketOpener UdpTo(const std::optional<NetAddress>& address) {
-    if (!address) return {};
-    return [to = *address] { return OpenConnectedUdp(to); };
-}
-
-}  // namespace
-
 StationLink::StationLink(const StationSettings& settings)
-    : StationLink(settings, TcpTo(settings.rig), UdpTo(settings.keyer)) {}
+    : StationLink(settings, settings.rig ? TcpOpener(*settings.rig) : SocketOpener{},
+                  settings.keyer ? UdpOpener(*settings.keyer) : SocketOpener{}) {}
 
 StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer)
     : settings_(settings) {

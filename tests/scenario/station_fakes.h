@@ -43,7 +43,8 @@ public:
 
 protected:
     explicit FakePeer(int socketType) : socketType_(socketType) {}
-    // Sends a whole message or nothing of it (the far end is gone or full).
+    // Sends a message of a few bytes, which the socket always has room for; a far end
+    // that is gone ends the connection.
     void Send(std::string_view bytes);
     // Sends flood pieces while the socket takes them.
     void FloodOnce(std::string_view piece);

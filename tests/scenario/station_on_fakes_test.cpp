@@ -23,6 +23,8 @@ constexpr int kFloodMs = 20000;
 // What a quiet session may differ by in resident memory: the flood's own chunk is held by
 // the fake, in this same process.
 constexpr long kFewMbKb = 3 * 1024;
+// F7 sends "?", the shortest message.
+constexpr std::uint8_t F7 = F1 + 6;
 
 struct StationOnFakes : ::testing::Test {
     explicit StationOnFakes(bool withKeyer = false) {
@@ -150,14 +152,14 @@ TEST_F(KeyerOnFakes, AKeyerPeerFloodingDatagramsCostsNoMemoryAndIsShown) {
     });
     for (int step = 0; step < kFloodMs / 1000; ++step) {
         // Each message opens the socket again, to meet the flood again.
-        sc.con.Extended(F1 + 6).Idle(1000).Do([&] { shown = shown || StationLineSays("keyer answers garbled"); });
+        sc.con.Extended(F7).Idle(1000).Do([&] { shown = shown || StationLineSays("keyer answers garbled"); });
     }
     sc.con.Type("DL1XYZ").Do([&] {
         EXPECT_EQ(CallShown(), "DL1XYZ   ");
         floodedKb = ResidentKb();
         cwdaemon->Flood(false);
     });
-    sc.con.Extended(F1 + 6).IdleUntil([&] { return sc.lg->station.keyer()->Answering(); }, kDaemonWaitMs);
+    sc.con.Extended(F7).IdleUntil([&] { return sc.lg->station.keyer()->Answering(); }, kDaemonWaitMs);
     sc.Run();
     EXPECT_TRUE(shown);
     EXPECT_GT(cwdaemon->FloodedBytes(), std::size_t{1} << 20);
