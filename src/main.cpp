@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include "sys/memory.h"
 #include "sys/program_exit.h"
 #include "sys/system_folder.h"
+#include "sys/utc_clock.h"
 
 namespace {
 
@@ -62,11 +62,9 @@ std::string AlreadyRunning(const talven::FolderLock& lock) {
 
 // The moment of the system clock, UT, for the stamp of the exported files.
 void ReadUtcNow(talven::CalendarDay& day, talven::ClockTime& time) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    day = {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
-    time = {utc.tm_hour, utc.tm_min, utc.tm_sec};
+    const talven::UtcMoment now = talven::ReadUtcClock();
+    day = {now.year, now.month, now.day};
+    time = {now.hour, now.minute, now.second};
 }
 
 // Writes the exports of a log file given on the command line: no terminal, no lock (the
@@ -150,10 +148,10 @@ int main(int argc, char** argv) {
         settings = ReadSettingsFile(settingsPath, named, SettingSections());
         if (!settings.error.empty()) return Fail(SettingsErrorMessage(settingsPath, settings));
     }
-    const StationDetails details = StationDetailsFrom(settings.settings);
-    if (!command.line.exportLog.empty()) return ExportLog(command.line.exportLog, details);
+    const StationSetup setup = StationSetupFrom(settings.settings);
+    if (!command.line.exportLog.empty()) return ExportLog(command.line.exportLog, setup.details);
 
-    const StationSettingsRead station = StationSettingsOf(settings.settings, command.line);
+    const StationSettingsRead station = StationSettingsOf(setup.station, command.line);
     if (!station.optionError.empty()) return FailUsage(station.optionError);
     if (!station.problem.empty()) {
         const bool fromOptions = !command.line.rig.empty() || !command.line.keyer.empty();
@@ -163,7 +161,7 @@ int main(int argc, char** argv) {
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
     if (command.line.practice) {
-        PracticeSettingsRead read = PracticeSettingsOf(settings.settings, command.line);
+        PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
         if (!read.seedGiven) read.settings.seed = NewSeed();
         practice = read.settings;
@@ -197,7 +195,7 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, details, practice);
+    const int code = RunLogger(station.station, setup.details, practice);
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
     return code;
 }

@@ -122,10 +122,10 @@ CommandLineRead ParseCommandLine(int argc, char** argv) {
     return read;
 }
 
-StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line) {
+StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const CommandLine& line) {
     StationSettingsRead read;
     StationSettings& station = read.station;
-    station = StationSettingsFrom(settings);
+    station = fromFile;
     if (!line.rig.empty()) {
         if (const std::string reason = SetRigAddress(station, line.rig); !reason.empty())
             read.optionError = "--rig " + line.rig + ": " + reason;
@@ -148,10 +148,10 @@ StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLin
     return read;
 }
 
-PracticeSettingsRead PracticeSettingsOf(const Settings& settings, const CommandLine& line) {
+PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool seedGiven, const CommandLine& line) {
     PracticeSettingsRead read;
-    read.settings = PracticeSettingsFrom(settings);
-    read.seedGiven = !line.seed.empty() || settings.Value("practice", "seed").has_value();
+    read.settings = fromFile;
+    read.seedGiven = seedGiven || !line.seed.empty();
     if (!line.seed.empty()) {
         if (const std::string reason = CheckPracticeSeed(line.seed); !reason.empty())
             read.problem = "--seed " + line.seed + ": " + reason;

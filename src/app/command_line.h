@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "logfile/settings.h"
 #include "practice/pileup.h"
 #include "station/station_settings.h"
 
@@ -43,7 +42,7 @@ struct StationSettingsRead {
 };
 
 // The station's settings of the file with the command line's over them.
-StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line);
+StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const CommandLine& line);
 
 // The practice's settings of the file's [practice] with --seed and --minutes over them;
 // problem: the option that cannot be taken, and why.
@@ -52,7 +51,7 @@ struct PracticeSettingsRead {
     bool seedGiven = false;  // by --seed or the file; else the practice takes a new one
     std::string problem;
 };
-PracticeSettingsRead PracticeSettingsOf(const Settings& settings, const CommandLine& line);
+PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool seedGiven, const CommandLine& line);
 
 std::string UsageText();    // --help
 std::string VersionText();  // --version

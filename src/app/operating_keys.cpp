@@ -58,7 +58,6 @@ bool KeyOfItsOwn(Logger& lg, std::uint8_t scan) {
     Operating& op = lg.station.operating();
     switch (scan) {
         case F9:
-            if (op.autoCq.Running()) return false;  // as any function key, it stops it
             op.autoCq.Start(lg.con.MonotonicMs());
             ServeOperating(lg);
             return true;
@@ -94,6 +93,7 @@ bool OperatingKey(Logger& lg, std::uint8_t key, std::uint8_t scan) {
             keyer->Abort(lg.con.MonotonicMs());
             return true;
         }
+        // F9 while CQ is repeated stops it as any function key does, and no more.
         if (key == ExtendedKey && scan == F9) return true;
     }
     return key == ExtendedKey && KeyOfItsOwn(lg, scan);
@@ -133,15 +133,12 @@ void ServeOperating(Logger& lg) {
         else autoCq.Stop();
     }
     const long long now = lg.con.MonotonicMs();
-    if (autoCq.CqDue(now)) {
-        if (keyer->Sending() || !keyer->Answering()) {
-            // The CQ waits for what is being sent; a keyer that does not answer ends the run.
-            if (!keyer->Answering()) autoCq.Stop();
-        } else {
-            const std::array<int, 1> cq{CqKey};
-            if (SendMessages(lg, cq)) autoCq.CqSent();
-            else autoCq.Stop();
-        }
+    // A CQ due waits for what is being sent; one the keyer will not take ends the run, as
+    // does a keyer that loses it.
+    if (autoCq.CqDue(now) && !keyer->Sending()) {
+        const std::array<int, 1> cq{CqKey};
+        if (SendMessages(lg, cq)) autoCq.CqSent();
+        else autoCq.Stop();
     }
     HandTypedCw(lg);
 }

@@ -2,6 +2,8 @@
 #include "app/station_keys.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/dispatch.h"
 #include "app/operating_keys.h"
@@ -82,14 +84,23 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
     if (keyer == nullptr || functionKeys.empty()) return false;
     const StationSettings& settings = lg.station.Settings();
     const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
-    std::string text;
+    std::vector<std::string> parts;
+    std::size_t joined = 0;
     for (const int key : functionKeys) {
         const std::string& message = settings.messages[static_cast<std::size_t>(key - 1)];
-        if (!text.empty()) text += ' ';
-        text += ExpandMessage(message, fields, settings.cuts);
+        parts.push_back(ExpandMessage(message, fields, settings.cuts));
+        joined += parts.back().size() + 1;
         NoteSent(lg, message);
     }
-    return keyer->Send(text, lg.con.MonotonicMs());
+    // As one text unless that is more than the keyer takes at once.
+    if (joined - 1 <= kLongestSentText) {
+        std::string text = parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) text.append(" ").append(parts[i]);
+        parts = {text};
+    }
+    bool sent = true;
+    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicMs()) && sent;
+    return sent;
 }
 
 void SendMessage(Logger& lg, int functionKey) {

@@ -6,13 +6,6 @@
 #include "station/morse_timing.h"
 
 namespace talven {
-namespace {
-
-// Text queued behind text being sent follows it after a word space.
-constexpr long long WordSpaceDots = 7;
-
-}  // namespace
-
 PracticeKeyer::PracticeKeyer(PracticeSession& session, int speedWpm)
     : session_(session), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
 
@@ -32,13 +25,14 @@ long long PracticeKeyer::NextDeadlineMs() const {
 }
 
 bool PracticeKeyer::Send(std::string_view text, long long nowMs) {
+    // Text queued behind text being sent follows it after a word space.
     if (keying_) {
         text_ += ' ';
-        endMs_ += WordSpaceDots * DotMs(speedWpm_) + MorseDurationMs(text, speedWpm_);
     } else {
-        endMs_ = nowMs + MorseDurationMs(text, speedWpm_);
+        startMs_ = nowMs;
     }
     text_ += text;
+    endMs_ = startMs_ + MorseDurationMs(text_, speedWpm_);
     keying_ = true;
     return true;
 }

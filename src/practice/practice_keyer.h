@@ -36,6 +36,7 @@ private:
     int speedWpm_;
     std::string text_;
     bool keying_ = false;
+    long long startMs_ = 0;
     long long endMs_ = 0;
     KeyerReports reports_;
 };

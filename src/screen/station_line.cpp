@@ -55,7 +55,8 @@ SendingShown FitSending(std::string_view text, std::size_t sent, std::size_t wid
     if (width <= Ellipsis.size()) return {std::string(Ellipsis.substr(0, width)), 0};
     const std::size_t inSight = width / SentInSightDivisor;
     std::size_t start = sent > inSight ? sent - inSight : 0;
-    if (start == 0) {
+    // Too narrow for dots at both ends, the beginning stands.
+    if (start == 0 || width <= 2 * Ellipsis.size()) {
         const std::size_t room = width - Ellipsis.size();
         return {std::string(text.substr(0, room)).append(Ellipsis), std::min(sent, room)};
     }

@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t kMaxReplyBytes = 64;
     // So many datagrams that are no reply, without an echo between them, and the peer is
     // taken for something other than cwdaemon.
-    static constexpr int kUnreadableLimit = 16;
+    static constexpr int kUnreadableLimit = 32;
 
     explicit CwdaemonSession(int speedWpm);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "station/morse_timing.h"
+
 namespace talven {
 namespace {
 
@@ -17,15 +19,14 @@ constexpr long long kProbeMs = 250;
 
 }  // namespace
 
-KeyerClient::KeyerClient(NetAddress address, int speedWpm)
-    : KeyerClient([address = std::move(address)] { return OpenConnectedUdp(address); }, speedWpm) {}
+KeyerClient::KeyerClient(NetAddress address, int speedWpm) : KeyerClient(UdpOpener(std::move(address)), speedWpm) {}
 
 KeyerClient::KeyerClient(SocketOpener open, int speedWpm) : open_(std::move(open)), session_(speedWpm) {}
 
 Interest KeyerClient::Wants() const { return socket_.IsOpen() ? Interest::Read : Interest::None; }
 
 long long KeyerClient::NextDeadlineMs() const {
-    return std::min(session_.EchoDeadlineMs(), refused_ ? probeDueMs_ : kNoDeadline);
+    return std::min(session_.EchoDeadlineMs(), probing_ ? probeDueMs_ : kNoDeadline);
 }
 
 void KeyerClient::OnReady(const WatchedFd& found, long long nowMs) {
@@ -37,7 +38,7 @@ void KeyerClient::OnTimer(long long nowMs) {
         EndSending(KeyerReport::Kind::Lost, nowMs);
         problem_ = "cwdaemon did not report the end of sending";
     }
-    if (refused_ && nowMs >= probeDueMs_) Probe(nowMs);
+    if (probing_ && nowMs >= probeDueMs_) Probe(nowMs);
 }
 
 bool KeyerClient::Send(std::string_view text, long long nowMs) {
@@ -45,13 +46,15 @@ bool KeyerClient::Send(std::string_view text, long long nowMs) {
     // A refused echo request means a refused text too: the refusal is the answer to the
     // datagram before it, which cwdaemon was not there to take.
     if (!SendDatagram(session_.EchoRequest(), nowMs)) return false;
-    session_.TextQueued(text, nowMs);
+    // Text given up for lost may still be keyed before it.
+    session_.TextQueued(text, nowMs + owedMs_);
     return true;
 }
 
 void KeyerClient::Abort(long long nowMs) {
     // cwdaemon sends no echo for text it dropped; the next number makes any late one stale.
     SendDatagram(CwdaemonSession::AbortRequest(), nowMs);
+    owedMs_ = 0;
     if (session_.Sending()) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
     session_.Aborted();
 }
@@ -67,7 +70,7 @@ bool KeyerClient::EnsureSocket() {
     if (socket_.IsOpen()) return true;
     OpenResult opened = open_();
     if (opened.err != 0) {
-        problem_ = std::strerror(opened.err);
+        if (!probing_) problem_ = std::strerror(opened.err);
         return false;
     }
     socket_ = std::move(opened.socket);
@@ -89,11 +92,14 @@ bool KeyerClient::SendDatagram(std::string_view bytes, long long nowMs) {
 }
 
 void KeyerClient::Fail(int err, long long nowMs) {
-    refused_ = err == ECONNREFUSED;
-    problem_ = refused_ ? "cwdaemon is not listening" : std::strerror(err);
+    probing_ = true;
+    problem_ = err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(err);
     garbled_ = false;
     probeSent_ = false;
     probeDueMs_ = nowMs + kProbeMs;
+    // The probes ask on a socket of their own: a peer that went away may come back at the
+    // same address under a new connection.
+    socket_.Close();
     EndSending(KeyerReport::Kind::Lost, nowMs);
 }
 
@@ -104,16 +110,25 @@ void KeyerClient::Probe(long long nowMs) {
         return;
     }
     probeDueMs_ = nowMs + kProbeMs;
-    probeSent_ = socket_.IsOpen() && SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm())).err == 0;
+    if (!EnsureSocket()) return;
+    const IoResult sent = SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm()));
+    if (sent.err != 0) {
+        Fail(sent.err, nowMs);
+        return;
+    }
+    probeSent_ = true;
 }
 
 void KeyerClient::Answered() {
+    owedMs_ = 0;
     problem_.clear();
     garbled_ = false;
-    refused_ = false;
+    probing_ = false;
 }
 
 void KeyerClient::EndSending(KeyerReport::Kind kind, long long nowMs) {
+    // A cwdaemon that only stalled still keys text given up for lost once it goes on.
+    if (kind == KeyerReport::Kind::Lost) owedMs_ += MorseDurationMs(session_.TextBeingSent(), session_.SpeedWpm());
     if (session_.Sending()) reports_.Add(kind, nowMs);
     session_.EndSending();
 }

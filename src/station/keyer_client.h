@@ -19,7 +19,6 @@ namespace talven {
 class KeyerClient final : public MorseKeyer, public Polled {
 public:
     static constexpr long long kNoDeadline = CwdaemonSession::kNoDeadline;
-    static constexpr int kStartSpeedWpm = 24;
     // At most so many datagrams are read in one wake-up, so that a flooding peer leaves
     // the keys their turn.
     static constexpr int kDatagramsPerWake = 16;
@@ -61,9 +60,10 @@ private:
     CwdaemonSession session_;
     std::string problem_;
     bool garbled_ = false;
-    bool refused_ = false;  // the problem is a refusal, which a probe can see go
+    bool probing_ = false;  // the socket failed: probes ask whether cwdaemon is back
     bool probeSent_ = false;
     long long probeDueMs_ = 0;
+    long long owedMs_ = 0;  // keying of text given up for lost, which a stalled cwdaemon still owes
     KeyerReports reports_;
 };
 

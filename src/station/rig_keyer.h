@@ -14,8 +14,6 @@ namespace talven {
 // rigctld has taken it, and as sent when its length at the speed has passed since.
 class RigKeyer final : public MorseKeyer, public Polled {
 public:
-    static constexpr int kStartSpeedWpm = 24;
-
     explicit RigKeyer(RigClient& rig, int speedWpm = kStartSpeedWpm);
 
     // Only a timer: the radio's socket is the rig client's.

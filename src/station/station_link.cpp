@@ -10,11 +10,16 @@
 
 namespace talven {
 
-StationLink::StationLink(const StationSettings& settings) : settings_(settings) {
+StationLink::StationLink(const StationSettings& settings)
+    : StationLink(settings, settings.rig ? TcpOpener(*settings.rig) : SocketOpener{},
+                  settings.keyer ? UdpOpener(*settings.keyer) : SocketOpener{}) {}
+
+StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer)
+    : settings_(settings) {
     TakeOperatingSettings();
     RigClient* rig = nullptr;
     if (settings.rig) {
-        auto client = std::make_unique<RigClient>(*settings.rig);
+        auto client = std::make_unique<RigClient>(std::move(openRig));
         rig = client.get();
         radio_ = std::move(client);
         polled_.push_back(rig);
@@ -24,7 +29,7 @@ StationLink::StationLink(const StationSettings& settings) : settings_(settings) 
         polled_.push_back(keyer.get());
         keyer_ = std::move(keyer);
     } else if (settings.keyer) {
-        auto client = std::make_unique<KeyerClient>(*settings.keyer, settings.wpm);
+        auto client = std::make_unique<KeyerClient>(std::move(openKeyer), settings.wpm);
         polled_.push_back(client.get());
         keyer_ = std::move(client);
     }
@@ -69,7 +74,7 @@ std::optional<long long> StationLink::TakeNewFrequency() {
 }
 
 long long StationLink::FrequencyForBand(int band) const {
-    if (band < 1 || band > kBands) return 0;
+    if (band < 1 || band > BandCount) return 0;
     const long long last = lastOnBandHz_[static_cast<std::size_t>(band)];
     return last != 0 ? last : CwEndOfBandHz(band);
 }

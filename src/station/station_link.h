@@ -9,22 +9,25 @@
 #include <span>
 #include <vector>
 
+#include "model/bands.h"
 #include "station/morse_keyer.h"
 #include "station/operating.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
+#include "sys/net_socket.h"
 #include "sys/wait_plan.h"
 
 namespace talven {
 
 class StationLink {
 public:
-    static constexpr int kBands = 6;
-
     // Neither a radio nor a keyer.
     StationLink() = default;
     // rigctld and cwdaemon as the settings name them.
     explicit StationLink(const StationSettings& settings);
+    // The same, each connection opened by its opener instead of at its address: a test's
+    // peers. An opener may be empty for a connection the settings do not ask for.
+    StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer);
     // Any radio and keyer, either of them absent.
     StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings);
 
@@ -58,7 +61,7 @@ private:
     StationSettings settings_;
     Operating operating_;
     std::optional<long long> followedHz_;
-    std::array<long long, kBands + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
+    std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
 };
 
 }  // namespace talven

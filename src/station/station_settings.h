@@ -8,17 +8,16 @@
 
 #include "station/auto_cq.h"
 #include "station/messages.h"
+#include "station/morse_keyer.h"
 #include "sys/net_address.h"
 
 namespace talven {
 
 struct StationSettings {
-    static constexpr int kStartSpeedWpm = 28;
-
     std::optional<NetAddress> rig;    // rigctld
     std::optional<NetAddress> keyer;  // cwdaemon
     bool keyerOnRig = false;          // the radio's own keyer, through rigctld
-    int wpm = kStartSpeedWpm;
+    int wpm = MorseKeyer::kStartSpeedWpm;
     bool enterSends = false;  // Enter sends the message first, with a keyer
     int cqPauseMs = AutoCq::kDefaultPauseMs;
     CutNumbers cuts;

@@ -52,6 +52,14 @@ OpenResult StartTcpConnection(const NetAddress& to) { return OpenConnected(to, S
 
 OpenResult OpenConnectedUdp(const NetAddress& to) { return OpenConnected(to, SOCK_DGRAM); }
 
+SocketOpener TcpOpener(NetAddress to) {
+    return [to = std::move(to)] { return StartTcpConnection(to); };
+}
+
+SocketOpener UdpOpener(NetAddress to) {
+    return [to = std::move(to)] { return OpenConnectedUdp(to); };
+}
+
 int ConnectionError(const Socket& s) {
     int err = 0;
     socklen_t length = sizeof err;

@@ -48,6 +48,10 @@ OpenResult StartTcpConnection(const NetAddress& to);
 // A UDP socket connected to one peer, so that a refusal comes back as ECONNREFUSED.
 OpenResult OpenConnectedUdp(const NetAddress& to);
 
+// Openers of the two kinds of connection to an address.
+SocketOpener TcpOpener(NetAddress to);
+SocketOpener UdpOpener(NetAddress to);
+
 // The outcome of a connection started in the background: 0 once connected, else errno.
 int ConnectionError(const Socket& s);
 

@@ -1,6 +1,7 @@
 // The main screen's idle wait: one wait to each full second of the clock, over at once for
 // a key or a ready descriptor.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -87,6 +88,27 @@ TEST_F(IdleWait, AReadyDescriptorEndsTheWaitAndIsMarked) {
     EXPECT_FALSE(watched[0].ready);
     EXPECT_TRUE(watched[1].ready);
     EXPECT_EQ(con.waitEnds.back(), 1000);
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+// A socket with a request it could not send yet, or a connection being made, waits to be
+// written: that ends the wait as input does, and the wait says which it was.
+TEST_F(IdleWait, ADescriptorWaitingToBeWrittenEndsTheWaitWhenItCanBe) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+    con.Idle(5000);
+    WaitPlan plan;
+    plan.Watch(ends[0], Interest::Both);
+    con.IdleWait(plan);
+    EXPECT_EQ(con.waitEnds.back(), 0) << "room to write: at once";
+    EXPECT_TRUE(plan.Fds()[0].writable);
+    EXPECT_FALSE(plan.Fds()[0].readable);
+    WaitPlan reading;
+    reading.Watch(ends[0], Interest::Read);
+    con.IdleWait(reading);
+    EXPECT_EQ(con.waitEnds.back(), 1000) << "nothing to read: the whole second";
+    EXPECT_FALSE(reading.Found(ends[0]).ready);
     ::close(ends[0]);
     ::close(ends[1]);
 }

@@ -78,7 +78,7 @@ TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
     for (const Case& c : cases) EXPECT_EQ(MorseDots(c.text), c.dots) << c.text;
     // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
     EXPECT_EQ(MorseDurationMs("PARIS", 30), 1720);
-    EXPECT_EQ(DotMs(24), 50);
+    EXPECT_EQ(MorseDurationMs("E", 24), 50);
 }
 
 TEST(AutoCq, TheFirstCqIsDueAtOnceAndEachNextThePauseAfterTheReportedEnd) {
@@ -182,10 +182,17 @@ TEST(StationLineSending, ATextTooLongIsCutVisiblyAndWhatWentOutStaysInSight) {
         std::size_t sentShown;
     };
     const Case cases[] = {
-        {"TU Q1ABC", 0, 20, "TU Q1ABC", 0},         {"TU Q1ABC", 3, 8, "TU Q1ABC", 3},
-        {text, 0, 20, "CQ TEST Q1ABC Q1A...", 0},   {text, 5, 20, "CQ TEST Q1ABC Q1A...", 5},
-        {text, 20, 20, "...Q1ABC TEST CQ ...", 9},  {text, 45, 20, "... Q1ABC Q1ABC TEST", 16},
-        {text, 49, 20, "... Q1ABC Q1ABC TEST", 20}, {text, 0, 3, "...", 0},
+        {"TU Q1ABC", 0, 20, "TU Q1ABC", 0},
+        {"TU Q1ABC", 3, 8, "TU Q1ABC", 3},
+        {text, 0, 20, "CQ TEST Q1ABC Q1A...", 0},
+        {text, 5, 20, "CQ TEST Q1ABC Q1A...", 5},
+        {text, 20, 20, "...Q1ABC TEST CQ ...", 9},
+        {text, 45, 20, "... Q1ABC Q1ABC TEST", 16},
+        {text, 49, 20, "... Q1ABC Q1ABC TEST", 20},
+        {text, 0, 3, "...", 0},
+        // Too narrow for dots at both ends.
+        {text, 20, 6, "CQ ...", 3},
+        {text, 20, 7, "...C...", 4},
     };
     for (const Case& c : cases) {
         const SendingShown shown = FitSending(c.text, c.sent, c.width);
