@@ -34,10 +34,12 @@ public:
 private:
     PracticeSession& session_;
     int speedWpm_;
-    std::string text_;
+    std::string text_;   // being keyed
+    std::string heard_;  // the message the stations will hear, typed CW gathered into one
     bool keying_ = false;
     long long startMs_ = 0;
     long long endMs_ = 0;
+    long long heardAtMs_ = 0;  // when the silence after heard_ makes it a whole message
     KeyerReports reports_;
 };
 

@@ -94,9 +94,10 @@ private:
     void Await() {
         con_.Idle(200).Do([this] { Look(); });
     }
+    // Nothing being sent, nothing to be heard, nobody on the air.
     bool Quiet() {
-        const MorseKeyer* keyer = run_.sc->lg->station.keyer();
-        return !keyer->Sending() && run_.session().NextDeadlineMs() == WaitPlan::kNoDeadline;
+        const auto* keyer = dynamic_cast<const Polled*>(run_.sc->lg->station.keyer());
+        return keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
     }
     // Once the thanks has gone out and been heard: Alt+X, Y, and a key for the sheet.
     void Quit() {
@@ -407,6 +408,22 @@ TEST_F(Practice, AnAnswerAppearsOnRowTwentyFourOnlyWhenItHasBeenKeyedInFull) {
         });
         again.sc->Run();
     }
+}
+
+TEST_F(Practice, TypedCwReachesTheStationsAsOneMessage) {
+    PracticeRun run(Settings(7));
+    run.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Idle(20'000);
+    std::string call;
+    run.sc->con.Do([&] {
+        ASSERT_FALSE(run.session().Aired().empty());
+        call = run.session().Aired().front().caller;
+        run.sc->con.Extended(AltK).Type(call + " 0001").Key(EnterCode).Idle(20'000);
+    });
+    run.sc->Run();
+    ASSERT_EQ(run.pileup().Qsos().size(), 1u) << "the station heard its call and the number, a letter at a time";
+    EXPECT_EQ(run.pileup().Qsos()[0].call, call);
+    EXPECT_EQ(run.pileup().Qsos()[0].copied, "0001");
+    EXPECT_EQ(run.session().Aired().back().text, run.pileup().Qsos()[0].sent) << "and answered with its number";
 }
 
 TEST_F(Practice, WithoutPracticeNoRowBelowTheContestScreenNoSheetNoMark) {
