@@ -1,8 +1,12 @@
 // The real program practising in a pseudo-terminal with keys alone: the dated folder it
 // makes, the callers read off row 24 and worked with the function keys, the sheet on the
 // screen and in the folder, and a contest's folder refused.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "terminal/terminal_fixture.h"
 
@@ -11,13 +15,43 @@ namespace {
 
 using namespace talven::testing;
 
+// A socket on a free loopback port where a keyer or a radio named in the settings would
+// be: whatever reaches it can be told afterwards.
+struct Listener {
+    explicit Listener(int type) : fd(::socket(AF_INET, type | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+        if (type == SOCK_STREAM) ::listen(fd, 4);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(fd); }
+    // A datagram waiting, or a connection made.
+    bool Reached(int type) const {
+        if (type == SOCK_STREAM) {
+            const int accepted = ::accept(fd, nullptr, nullptr);
+            if (accepted >= 0) ::close(accepted);
+            return accepted >= 0;
+        }
+        char byte = 0;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) >= 0;
+    }
+    int fd;
+    int port = 0;
+};
+
 class PracticeTest : public TerminalTest {
 protected:
     // Short messages at the top speed and nothing lost on the band, so that a QSO takes
-    // a few seconds.
+    // a few seconds; a keyer and a radio named, which a practice must leave alone.
     PtyOptions Practice(std::vector<std::string> arguments) const {
         WriteFile(dir_ / "config/talven/talven.conf",
-                  "[keyer]\nwpm = 50\n[messages]\nf1 = CQ\n[practice]\ndifficulty = 0\n");
+                  "[keyer]\nwpm = 50\naddress = 127.0.0.1:" + std::to_string(keyer.port) +
+                      "\n[rig]\naddress = 127.0.0.1:" + std::to_string(rig.port) +
+                      "\n[messages]\nf1 = CQ\n[practice]\ndifficulty = 0\n");
         PtyOptions o = Options();
         o.rows = 24;
         o.env = {{"HOME", dir_.string()},
@@ -38,6 +72,8 @@ protected:
     static void WaitForNewAnswer(PtySession& s, const std::string& before) {
         for (int i = 0; i < 300 && s.Text(1, 24, 79) == before; ++i) s.Pump(50);
     }
+    Listener keyer{SOCK_DGRAM};
+    Listener rig{SOCK_STREAM};
 };
 
 TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
@@ -82,6 +118,8 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     EXPECT_NE(sheet.find("Verified score  : 2\r\n"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("  right\r\n"), std::string::npos) << sheet;
     EXPECT_TRUE(fs::exists(fs::path(folder) / "Q1ABC.all"));
+    EXPECT_FALSE(keyer.Reached(SOCK_DGRAM)) << "nothing went to the keyer of the settings";
+    EXPECT_FALSE(rig.Reached(SOCK_STREAM)) << "nor to the radio";
 }
 
 TEST_F(PracticeTest, AFolderWithAContestLogIsRefusedAndLeftAlone) {
