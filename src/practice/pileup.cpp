@@ -131,6 +131,7 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
     // QSO is over for it, unlogged.
     if (m.cq || m.before || match == CallMatch::None) {
         caller.state = State::Gone;
+        caller.qso = -1;
         return;
     }
     if (!m.number.empty()) qso.copied = Copy(caller, m.number);
