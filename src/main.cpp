@@ -114,13 +114,14 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->practice = std::make_unique<PracticeSession>(*practice);
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), station);
-            console.RequireRows(HeardRow);
         } else {
             logger->station = StationLink(station);
         }
         logger->details = details;
-        // The station line stands on the row below the contest screen.
-        if (logger->station.Configured() && !practice) console.RequireRows(StationRow);
+        // The station line stands on the row below the contest screen, and in a practice
+        // what the stations send on the row below that.
+        if (practice) console.RequireRows(HeardRow);
+        else if (logger->station.Configured()) console.RequireRows(StationRow);
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;
