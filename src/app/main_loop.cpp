@@ -35,8 +35,7 @@ void EntryCycle(Logger& lg) {
     while (st.LoopState <= KeepReading) DispatchKey(lg);
     if (st.LoopState != QsoToLog) return;
 
-    AppendQso(lg);
-    st.RelayDigits = st.NumberField.Sub(3, 2);
+    st.RelayDigits = RelayDigitsOf(AppendQso(lg));
     if (st.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.
         st.NewTourShown = 0;

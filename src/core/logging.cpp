@@ -39,21 +39,6 @@ void AskToLog(Logger& lg) {
     if (CheckCallSign(lg)) lg.st.LoopState = QsoToLog;
 }
 
-// The call blank-padded to nine characters, the number widened to four.
-void NormaliseEntry(ContestState& st) {
-    st.CallField = st.CallField + std::string(12, ' ');
-    st.NumberField = WidenNumber(st.NumberField);
-}
-
-std::string TimeOfQso(const ContestState& st) { return Fitted(st.HourText + ":" + st.MinuteText, 5); }
-
-// The log line of the QSO in the normalised entry fields, on the current band.
-std::string LiveLogLine(const ContestState& st, char pointMark) {
-    return MakeLogLine(Fitted(st.DateText, 6) + "." + Fitted(st.ContestYear, 4), BandName[st.CurrentBand],
-                       ModeName[st.CurrentMode], TimeOfQso(st), Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
-                       Fitted(st.NumberField, 4), pointMark);
-}
-
 [[noreturn]] void DiskWritingError(Logger& lg, int openErr) {
     const std::string message = "DISK WRITING ERROR " + std::to_string(DosErrorCode(openErr, FileOperation::Open));
     ResetScreen(lg.con);
@@ -99,35 +84,18 @@ void F12Key(Logger& lg) {
     }
 }
 
-void AppendQso(Logger& lg) {
-    ContestState& st = lg.st;
-    NormaliseEntry(st);
-    const std::string logLine = LiveLogLine(st, PointMarkFor(st, st.CurrentBand));
-    AppendLogLine(lg, logLine);
-    LogQso(lg, logLine);
+Qso AppendQso(Logger& lg) {
+    Qso qso = QsoOfEntry(lg.st);
+    qso.pointMark = PointMarkFor(lg.st, qso.call, qso.band);
+    AppendLogLine(lg, LogLineOf(qso));
+    LogQso(lg.st, qso);
+    return qso;
 }
 
-void LogQso(Logger& lg, std::string_view logLine) {
-    ContestState& st = lg.st;
+void LogQso(ContestState& st, Qso qso) {
     ++st.MinuteCounts[st.MinuteSlot];
-    BuildQsoLines(lg, RegisterQso(st, st.CurrentBand), logLine);
-}
-
-std::string WidenNumber(std::string_view typed) {
-    switch (typed.size()) {
-        case 1: return "000" + std::string(typed);
-        case 2: return std::string{'0', typed[0], '0', typed[1]};
-        case 3: return std::string{typed[0], typed[1], '0', typed[2]};
-        default: return std::string(typed);
-    }
-}
-
-void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine) {
-    const ContestState& st = lg.st;
-    KeepQsoLine(lg.st,
-                MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st), Fitted(st.CallField, 9),
-                            Fitted(st.SentNumber, 4), Fitted(st.NumberField, 4), pointMark),
-                st.ContestYear, st.CurrentMode, logLine);
+    qso.pointMark = RegisterQso(st, qso);
+    KeepQso(st, qso);
 }
 
 void NextSentNumber(Logger& lg) {

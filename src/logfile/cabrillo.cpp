@@ -26,9 +26,9 @@ std::string Dashed(std::string_view date) {
     return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
 }
 
-CabrilloQso QsoOf(const ContestState& st, const LoggedQso& logged) {
-    return {logged.band,      logged.cw,   Dashed(logged.date), logged.time,
-            st.OwnCall.str(), logged.sent, logged.call,         logged.received};
+CabrilloQso QsoOf(const ContestState& st, const Qso& qso) {
+    return {qso.band,         qso.mode == 1, CabrilloDate(qso.date), DigitTime(qso),
+            st.OwnCall.str(), qso.sent,      BareCall(qso),          qso.received};
 }
 
 // A tag line; a tag without a value is still written, for the operator to fill in.
@@ -49,7 +49,7 @@ std::string CabrilloQsoLine(const CabrilloQso& qso) {
            AtLeast(qso.sent, ExchangeColumn) + " " + AtLeast(qso.call, CallColumn) + " " + qso.received;
 }
 
-std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& qsos, const StationDetails& details) {
+std::string CabrilloText(const ContestState& st, const std::vector<Qso>& qsos, const StationDetails& details) {
     std::vector<std::string> header = {
         "START-OF-LOG: 3.0",
         "CONTEST: TALVEN-CONTEST",
@@ -75,7 +75,7 @@ std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& q
 
     std::string text;
     for (const std::string& line : header) text.append(line).append(LineEnd);
-    for (const LoggedQso& qso : qsos) text.append(CabrilloQsoLine(QsoOf(st, qso))).append(LineEnd);
+    for (const Qso& qso : qsos) text.append(CabrilloQsoLine(QsoOf(st, qso))).append(LineEnd);
     text.append("END-OF-LOG:").append(LineEnd);
     return text;
 }

@@ -28,7 +28,7 @@ struct ExportTexts {
 
 ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view dateBeforeAny,
                     const StationDetails& details, const CalendarDay& date, const ClockTime& time) {
-    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny);
+    const std::vector<Qso> qsos = QsosInTimeOrder(log, dateBeforeAny);
     return {CabrilloText(st, qsos, details), AdifText(st.OwnCall.view(), qsos, date, time)};
 }
 

@@ -98,6 +98,18 @@ std::string TodaysLogDate(ContestState& st, const CalendarDay& today) {
     return st.DateText + "." + st.ContestYear;
 }
 
+// The clock carries on from the last QSO's time, and the number to send from its exchange.
+void TakeOverLoadedTimes(ContestState& st, const LoadState& load) {
+    if (load.tours.found) {
+        st.LastHour = static_cast<std::int16_t>(load.tours.lastHour);
+        st.LastMinute = static_cast<std::uint16_t>(load.tours.lastMinute);
+    }
+    if (load.last) {
+        st.RelayDigits = RelayDigitsOf(*load.last);
+        st.SentNumber = st.RelayDigits + std::string(Field(load.last->sent, Column{3, 2}));
+    }
+}
+
 }  // namespace
 
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
@@ -118,10 +130,7 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
         load.date = TodaysLogDate(st, host.Today());
         for (std::string_view line : SplitLines(*previous))
             if (IsQsoLine(line)) ParseLogLine(st, load, line);
-        if (load.qsosRead > 0) {
-            st.RelayDigits = st.NumberField.Sub(3, 2);
-            st.SentNumber = st.RelayDigits + st.SentNumber.Sub(3, 2);
-        }
+        TakeOverLoadedTimes(st, load);
         WriteNewLog(st, dir, load.newLog);
     } else {
         WriteNewLog(st, dir, load.newLog);
@@ -144,38 +153,17 @@ void ParseLogLine(ContestState& st, LoadState& load, std::string_view line) {
     const LogLineFields fields = ReadLogLine(line);
     if (fields.hasDate) load.date = fields.date;
     st.CurrentBand = static_cast<std::int8_t>(fields.band);
-    load.mode = fields.cw ? 1 : 2;
-
-    if (fields.hasTime) {
-        st.TimeText = fields.time;
-        const TourBoundary boundary =
-            TourBoundaryBetween(st.LastHour, st.LastMinute, fields.hour, fields.minute, fields.hourValid);
-        if (boundary == TourBoundary::NewHour) st.LastHour = static_cast<std::int16_t>(fields.hour);
-        if (boundary != TourBoundary::None) StartNewTour(st);
-        st.LastMinute = static_cast<std::uint16_t>(fields.minute);
-    }
-    if (!fields.hasCall) return;
-
-    st.CallField = fields.call;
-    st.SentNumber = fields.sent;
-    st.NumberField = fields.received;
-    AddLoadedQso(st, load);
+    // The year and the mode are those the line was logged with, not this run's.
+    const Qso qso = QsoOfLogLine(fields, load.date);
+    ReplayTour(st, load.tours, qso);
+    if (fields.hasCall) AddLoadedQso(st, load, qso);
 }
 
-void AddLoadedQso(ContestState& st, LoadState& load) {
-    const int band = st.CurrentBand;
-    const char pointMark = RegisterQso(st, band);
-
-    // The year and the mode are those the line was logged with, not this run's.
-    const std::string logLine = MakeLogLine(load.date, BandName[band], ModeName[load.mode], st.TimeText, st.CallField,
-                                            st.SentNumber, st.NumberField, pointMark);
-    st.DateText = Field(load.date, LogDateColumn::MonthAndDay);
-    ++load.qsosRead;
-    KeepQsoLine(
-        st,
-        MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField, pointMark),
-        Field(load.date, LogDateColumn::Year), load.mode, logLine);
-    load.newLog.append(logLine).append(LineEnd);
+void AddLoadedQso(ContestState& st, LoadState& load, Qso qso) {
+    qso.pointMark = RegisterQso(st, qso);
+    KeepQso(st, qso);
+    load.newLog.append(LogLineOf(qso)).append(LineEnd);
+    load.last = std::move(qso);
 }
 
 }  // namespace talven

@@ -8,13 +8,14 @@
 
 namespace talven {
 
-char RegisterQso(ContestState& st, int band) {
+char RegisterQso(ContestState& st, const Qso& qso) {
+    const int band = qso.band;
     st.DupeFlag = 0;
     ++st.BandStats[band].QSOs;
     ++st.TourStats[st.TourIndex].QSOs;
     ++st.Totals.QSOs;
     char pointMark = '1';
-    RecordStation(st, band, pointMark);
+    RecordStation(st, qso.call, band, pointMark);
     return pointMark;
 }
 
@@ -38,6 +39,11 @@ void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view ye
     // a log written afresh from memory still holds them.
     if (st.UnstoredLogLines.empty() && StoreQsoLine(st, qsoLine, year, mode)) return;
     st.UnstoredLogLines.emplace_back(logLine);
+}
+
+void KeepQso(ContestState& st, const Qso& qso) {
+    const StoredQso memory = MemoryLineOf(qso);
+    KeepQsoLine(st, memory.line.view(), memory.year.view(), memory.mode, LogLineOf(qso));
 }
 
 }  // namespace talven

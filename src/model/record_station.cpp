@@ -29,7 +29,7 @@ bool FindStation(const ContestState& st, std::string_view key, int& mid) {
     return false;
 }
 
-void InsertStation(ContestState& st, std::string_view key, int& mid) {
+void InsertStation(ContestState& st, std::string_view call, std::string_view key, int& mid) {
     const int oldLast = st.StationCount;
     ++st.StationCount;
     if (mid < st.StationCount) {
@@ -40,7 +40,7 @@ void InsertStation(ContestState& st, std::string_view key, int& mid) {
         }
     }
     st.StationTable[mid] = std::string(key) + "      ";
-    st.SuffixTable[mid] = CallSuffix(st.CallField.view());
+    st.SuffixTable[mid] = CallSuffix(call);
 }
 
 void CountPoint(ContestState& st, int band) {
@@ -55,8 +55,8 @@ bool ScoredOn(const ContestState& st, int mid, int band) {
 
 }  // namespace
 
-void RecordStation(ContestState& st, int band, char& pointMark) {
-    const std::string key = StationKey(st.CallField);
+void RecordStation(ContestState& st, std::string_view call, int band, char& pointMark) {
+    const std::string key = StationKey(call);
     int mid = 0;
     const bool found = FindStation(st, key, mid);
 
@@ -70,14 +70,14 @@ void RecordStation(ContestState& st, int band, char& pointMark) {
     if (!found) {
         // A full table keeps what it has: the new station scores but is not remembered.
         if (st.StationCount >= StationCapacity) return;
-        InsertStation(st, key, mid);
+        InsertStation(st, call, key, mid);
     }
     st.StationTable[mid].Set(BandMarkOffset + static_cast<std::size_t>(band), '1');
 }
 
-char PointMarkFor(const ContestState& st, int band) {
+char PointMarkFor(const ContestState& st, std::string_view call, int band) {
     int mid = 0;
-    return FindStation(st, StationKey(st.CallField), mid) && ScoredOn(st, mid, band) ? '-' : '1';
+    return FindStation(st, StationKey(call), mid) && ScoredOn(st, mid, band) ? '-' : '1';
 }
 
 }  // namespace talven

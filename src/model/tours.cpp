@@ -15,4 +15,17 @@ void StartNewTour(ContestState& st) {
     if (st.TourStats[st.TourIndex].points > 0 && st.TourIndex < TourCount) ++st.TourIndex;
 }
 
+void ReplayTour(ContestState& st, TourReplay& replay, const Qso& qso) {
+    if (qso.time.size() < TimeColumn::Minute.start + TimeColumn::Minute.width - 1) return;
+    const QsoMinute at = MinuteOf(qso);
+    const TourBoundary boundary =
+        TourBoundaryBetween(replay.lastHour, replay.lastMinute, at.hour, at.minute, at.hourValid);
+    if (boundary == TourBoundary::NewHour) replay.lastHour = at.hour;
+    if (boundary != TourBoundary::None) StartNewTour(st);
+    replay.lastMinute = at.minute;
+    replay.found = true;
+    replay.hour = at.hour;
+    replay.minute = at.minute;
+}
+
 }  // namespace talven

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (st.TourIndex < 1 || st.TourIndex > TourCount || st.CurrentBand < 1 || st.CurrentBand > BandCount) std::abort();
     if (st.StationCount > StationCapacity) std::abort();
 
-    const std::vector<LoggedQso> qsos = QsosInTimeOrder(backup, "DEC.22.2026");
+    const std::vector<Qso> qsos = QsosInTimeOrder(backup, "DEC.22.2026");
     const std::string cabrillo = CabrilloText(st, qsos, StationDetails{});
     constexpr int HeaderLines = 19, EndLines = 1;
     if (fuzz::Count(cabrillo, "\r\n") != HeaderLines + st.Totals.QSOs + EndLines) std::abort();

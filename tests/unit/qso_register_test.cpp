@@ -55,9 +55,11 @@ TEST_F(Keeping, ALineGoesToMemoryUntilTheCapacityThenEveryLaterOneStaysUnstored)
 }
 
 TEST_F(Keeping, RegisteringARepeatCountsItAsADuplicate) {
-    st.CallField = "Q1XYZ    ";
-    EXPECT_EQ(RegisterQso(st, 3), '1');
-    EXPECT_EQ(RegisterQso(st, 3), '-');
+    Qso qso;
+    qso.band = 3;
+    qso.call = "Q1XYZ    ";
+    EXPECT_EQ(RegisterQso(st, qso), '1');
+    EXPECT_EQ(RegisterQso(st, qso), '-');
     EXPECT_EQ(st.DupeFlag, 1);
     EXPECT_EQ(st.BandStats[3].QSOs, 2);
     EXPECT_EQ(st.BandStats[3].points, 1);

@@ -13,12 +13,12 @@ namespace talven {
 namespace {
 
 struct Stations : ::testing::Test {
-    // The call as AppendQso leaves it: padded to nine.
+    // The call as a QSO carries it: padded to nine.
     char Log(std::string_view call, int band) {
-        st.CallField = std::string(call) + std::string(12, ' ');
-        const char expected = PointMarkFor(st, band);
+        const std::string padded = Fitted(call, 9);
+        const char expected = PointMarkFor(st, padded, band);
         char mark = '1';
-        RecordStation(st, band, mark);
+        RecordStation(st, padded, band, mark);
         EXPECT_EQ(mark, expected) << "the judgement made before logging must be the one made";
         return mark;
     }
