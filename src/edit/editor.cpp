@@ -248,15 +248,11 @@ private:
             ClearStatusBanner(lg_);
         }
         ShowLastQsos(lg_.con, lg_.st);
-        st_.CallField = savedCall_;
-        st_.NumberField = savedNumber_;
         lg_.con.SetBackColour(LightGray);
     }
 
     Logger& lg_;
     ContestState& st_;
-    const Text<9> savedCall_ = st_.CallField;
-    const Text<4> savedNumber_ = st_.NumberField;
     int firstShown_ = 0;
     int selectedRow_ = 0;
     int editColumn_ = 1;

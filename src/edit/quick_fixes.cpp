@@ -40,13 +40,9 @@ void ClearStatusBanner(Logger& lg) {
 void DeleteLastQso(Logger& lg) {
     ContestState& st = lg.st;
     if (st.QsoCount == 0) return;
-    const Text<9> savedCall = st.CallField;
-    const Text<4> savedNumber = st.NumberField;
     OpenPane(lg.con, LogBox, Blue, LightGray);
     RemoveLastQso(st);
     const HourMinute last = RewriteLog(lg);
-    st.CallField = savedCall;
-    st.NumberField = savedNumber;
     if (last.found) {
         st.LastHour = static_cast<std::int16_t>(last.hour);
         st.LastMinute = static_cast<std::uint16_t>(last.minute);

@@ -90,14 +90,6 @@ void WriteNewLog(ContestState& st, const Folder& dir, const std::string& content
         RunTimeFileError(err, FileOperation::Create, st.LogFile);
 }
 
-// Today's date as a log line writes it, for QSO lines read before any line gave a date:
-// a log line must open with a date field, or the band would be read from its mode
-// column the next time the log is read.
-std::string TodaysLogDate(ContestState& st, const CalendarDay& today) {
-    SetContestDate(st, today);
-    return st.DateText + "." + st.ContestYear;
-}
-
 // The clock carries on from the last QSO's time, and the number to send from its exchange.
 void TakeOverLoadedTimes(ContestState& st, const LoadState& load) {
     if (load.tours.found) {
@@ -127,7 +119,10 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     load.newLog = LogHeaderText(st.OwnCall);
     if (previous) {
         host.ShowReading(st);
-        load.date = TodaysLogDate(st, host.Today());
+        // A QSO line read before any line gave a date has today's: a log line must open
+        // with a date field, or the band would be read from its mode column the next time
+        // the log is read.
+        load.date = LogDateText(host.Today());
         for (std::string_view line : SplitLines(*previous))
             if (IsQsoLine(line)) ParseLogLine(st, load, line);
         TakeOverLoadedTimes(st, load);
