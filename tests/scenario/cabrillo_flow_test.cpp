@@ -76,7 +76,7 @@ TEST(CabrilloFlow, AQuitWithNoQsoWritesTheHeaderAndTheEnd) {
 // A file that cannot be written is the run-time error a summary sheet's is; the footer and
 // the sheet written before it stay.
 TEST(CabrilloFlow, AFileThatCannotBeWrittenIsARunTimeErrorAndLeavesTheOthers) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.cbr").c_str(), 0755), 0);
     sc.StartUp();
     LogByKeys(sc, "Q2XYZ", "11");

@@ -163,7 +163,7 @@ TEST(CorrectionsFlow, ANumberEditedShortIsWidenedAndReadsBackTheSame) {
         EXPECT_EQ(first.ReadFile("Q1ABC.cbr"), CabrilloHeader("Q1ABC", 2) + want.CabrilloLines() + CabrilloEnd);
 
         // The own call as offered at the next start, then its number to send.
-        Scenario second(first.folderPath);
+        Scenario second(first.files);
         second.con.Type(" ").Key(EnterCode).Do([&] {
             EXPECT_EQ(second.Row(8, 42, 45), edit.next);
             EXPECT_TRUE(RowHasColours(second.con.screen, 42, 45, 8, White, Blue));

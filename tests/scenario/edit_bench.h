@@ -1,8 +1,8 @@
 // A logger set up with an own call and QSOs in memory, for driving the editing and closing
-// operations directly and reading back the screen, the state and the files.
+// operations directly and reading back the screen, the state and the files (on a folder
+// in memory unless a test needs the disk).
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +35,7 @@ public:
 };
 
 struct EditBench {
-    EditBench() {
+    explicit EditBench(std::shared_ptr<RunFiles> runFiles = RunFiles::InMemory()) : files(std::move(runFiles)) {
         st.OwnCall = "Q1ABC";
         st.LogBaseName = "Q1ABC";
         st.LogFile = "Q1ABC.all";
@@ -61,8 +61,8 @@ struct EditBench {
         }
     }
 
-    std::string File(const std::string& name) const { return dir.ReadWholeFile(name, LogSizeLimit).content; }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(tmp.path() + "/" + name); }
+    std::string File(const std::string& name) const { return files->Read(name); }
+    bool Exists(const std::string& name) const { return files->Exists(name); }
     // The lines of the log after its nine header lines.
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
@@ -75,9 +75,9 @@ struct EditBench {
     std::string Row(int y, int x1 = 1, int x2 = 80) const { return con.screen.RowText(y, x1, x2); }
     Attribute AttrAt(int x, int y) const { return con.screen.At(x, y).attr; }
 
-    TempFolder tmp;
+    std::shared_ptr<RunFiles> files;
     SnapshotConsole con{2026, 12, 22, 10, 5, 0};
-    SystemFolder dir{tmp.path()};
+    Folder& dir = files->folder();
     FixedMemory mem{500000};
     Logger lg{con, dir, mem};
     ContestState& st = lg.st;

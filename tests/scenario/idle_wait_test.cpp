@@ -24,10 +24,9 @@ public:
 };
 
 struct IdleWait : ::testing::Test {
-    IdleWait() : folder(temp.path()), lg(con, folder, memory) { InitKeyTable(lg); }
-    TempFolder temp;
+    IdleWait() : lg(con, folder, memory) { InitKeyTable(lg); }
     WaitRecorder con;
-    SystemFolder folder;
+    MemoryFolder folder;
     FixedMemory memory{500000};
     Logger lg;
 };

@@ -95,7 +95,7 @@ TEST(LogLoading, RestartCarriesOnWhereTheLastRunStopped) {
     EXPECT_EQ(first.ReadFile("Q1ABC.bak"), ContestLog);
     EXPECT_EQ(first.Row(8, 41, 46), " 1412 ");
 
-    Scenario second(first.folderPath);
+    Scenario second(first.files);
     StartToSentNumber(second);
     ExpectContestState(second.st());
     EXPECT_EQ(second.ReadFile("Q1ABC.all"), ContestLogAfterLoad);
@@ -184,11 +184,9 @@ public:
 };
 
 TEST(LogLoading, ReadingMessageStandsWhileTheLogIsRead) {
-    TempFolder folder;
-    Scenario files(folder.path());
-    files.WriteFile("Q1ABC-P.all", LogHeaderText("Q1ABC/P"));
+    MemoryFolder dir;
+    dir.Write("Q1ABC-P.all", LogHeaderText("Q1ABC/P"));
     WatchedConsole con;
-    SystemFolder dir(folder.path());
     FixedMemory memory(500000);
     Logger lg(con, dir, memory);
     lg.st.OwnCall = "Q1ABC/P";
@@ -286,7 +284,7 @@ TEST(LogLoading, AnyFileIsReadWithoutHarm) {
     EXPECT_GE(sc.st().Totals.QSOs, 2);
     EXPECT_EQ(sc.st().Totals.QSOs, QsoLinesOf(log).size() / 63);
     // What was written reads back the same at the next start.
-    Scenario again(sc.folderPath);
+    Scenario again(sc.files);
     StartToSentNumber(again);
     EXPECT_EQ(again.ReadFile("Q1ABC.all"), log);
 }

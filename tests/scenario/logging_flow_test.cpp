@@ -244,7 +244,7 @@ void ExpectNothingCounted(const ContestState& st) {
 }
 
 TEST(Logging, MissingLogEndsTheProgramWithDiskWritingError) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     std::int64_t before = 0;
     LogAfter(sc, [&] {
         std::filesystem::remove(sc.FilePath(LogName));
@@ -263,7 +263,7 @@ TEST(Logging, MissingLogEndsTheProgramWithDiskWritingError) {
 }
 
 TEST(Logging, LogReplacedByAFolderEndsTheProgramAndStaysUntouched) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     LogAfter(sc, [&] {
         std::filesystem::remove(sc.FilePath(LogName));
         std::filesystem::create_directory(sc.FilePath(LogName));

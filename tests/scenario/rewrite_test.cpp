@@ -132,13 +132,13 @@ TEST(RewriteLog, ABlankSentNumberReadsBackWithEveryFieldInPlace) {
 }
 
 TEST(RewriteLog, AFailedWriteIsARunTimeErrorAndLeavesTheLogAsItWas) {
-    EditBench b;
+    EditBench b(RunFiles::OnDisk());
     b.Add("14 ", "10:05", "K1AA");
     const std::string before =
         LogHeaderText("Q1ABC") + "DEC.22.2026  14   CW  10:05  K1AA        0001     0712      1\r\n";
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.all", before), 0);
     // A folder where the new log would be written first cannot be written to.
-    ASSERT_EQ(::mkdir((b.tmp.path() + "/" + Folder::TemporaryName("Q1ABC.all")).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((b.files->Path() + "/" + Folder::TemporaryName("Q1ABC.all")).c_str(), 0755), 0);
     b.Run([&] { RewriteLog(b.lg); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 101);

@@ -99,8 +99,7 @@ TEST(StartUpDialogue, ArrowKeyAtTheMemoryPromptContinues) {
 
 std::set<std::string> FolderNames(const Scenario& sc) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(sc.folderPath))
-        names.insert(entry.path().filename().string());
+    for (const std::string& name : sc.files->folder().Names()) names.insert(name);
     return names;
 }
 

@@ -57,7 +57,7 @@ TEST_F(StationWithRigctld, TheBandFollowsTheRadioAndTheQsoIsLoggedOnIt) {
     ASSERT_EQ(sc.st().QsoCount, 1);
     EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
     // The log itself, read back by a later start, holds the QSO on 7 MHz.
-    Scenario later(sc.folderPath);
+    Scenario later(sc.files);
     later.StartUp("Q1ABC", "0001", true);
     later.Run();
     ASSERT_EQ(later.st().QsoCount, 1);

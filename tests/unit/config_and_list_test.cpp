@@ -14,6 +14,7 @@ namespace {
 
 class FolderTest : public ::testing::Test {
 protected:
+    explicit FolderTest(std::shared_ptr<RunFiles> files = RunFiles::InMemory()) : sc(std::move(files)) {}
     void Write(const std::string& name, std::string_view content) { sc.WriteFile(name, content); }
     std::string Read(const std::string& name) { return sc.ReadFile(name); }
     ContestState& st() { return sc.st(); }
@@ -23,6 +24,10 @@ protected:
 };
 
 using ConfigTest = FolderTest;
+// The file's mode and a directory in its way are the disk's.
+struct ConfigFileOnDisk : FolderTest {
+    ConfigFileOnDisk() : FolderTest(RunFiles::OnDisk()) {}
+};
 
 TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
     struct Case {
@@ -59,7 +64,7 @@ TEST_F(ConfigTest, MissingFileChangesNothing) {
     EXPECT_EQ(st().CurrentBand, 1);
 }
 
-TEST_F(ConfigTest, WrittenFileIsReadOnlyAndReadsBack) {
+TEST_F(ConfigFileOnDisk, WrittenFileIsReadOnlyAndReadsBack) {
     st().OwnCall = "Q1ABC/P";
     st().CurrentBand = 4;
     st().SentNumber = "1234";
@@ -76,13 +81,13 @@ TEST_F(ConfigTest, WrittenFileIsReadOnlyAndReadsBack) {
     EXPECT_EQ(Read(ConfigFileName), "Q1ABC/P\r\n6\r\n0007\r\n");
     EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
 
-    Scenario next(sc.folderPath);
+    Scenario next(sc.files);
     ReadConfig(next.lg->st, next.lg->dir);
     EXPECT_EQ(next.st().OwnCall, "Q1ABC/P");
     EXPECT_EQ(next.st().CurrentBand, 6);
 }
 
-TEST_F(ConfigTest, FileThatCannotBeWrittenIsARunTimeError) {
+TEST_F(ConfigFileOnDisk, FileThatCannotBeWrittenIsARunTimeError) {
     ASSERT_EQ(::mkdir(sc.FilePath(ConfigFileName).c_str(), 0755), 0);
     st().OwnCall = "Q1ABC";
     try {
@@ -95,7 +100,7 @@ TEST_F(ConfigTest, FileThatCannotBeWrittenIsARunTimeError) {
     EXPECT_FALSE(sc.FileExists(std::string(ConfigFileName) + ".tmp"));
 }
 
-TEST_F(ConfigTest, FileThatCannotBeReadIsARunTimeError) {
+TEST_F(ConfigFileOnDisk, FileThatCannotBeReadIsARunTimeError) {
     ASSERT_EQ(::mkdir(sc.FilePath(ConfigFileName).c_str(), 0755), 0);
     try {
         ReadConfig(lg().st, lg().dir);

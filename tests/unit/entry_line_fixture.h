@@ -57,9 +57,8 @@ struct EntryLineFixture : ::testing::Test {
     Attribute Current() const { return con.screen.CurrentAttribute(); }
     static Attribute BlueOnLightGray() { return Attribute{static_cast<std::uint8_t>(Blue | (LightGray << 4))}; }
 
-    TempFolder tmp;
     HeadlessConsole con{2026, 12, 22, 10, 5, 0};
-    SystemFolder dir{tmp.path()};
+    MemoryFolder dir;
     FixedMemory mem{500000};
     Logger lg{con, dir, mem};
 };

@@ -78,9 +78,8 @@ TEST(CallSignRule, PlausibleCalls) {
         {"????", false}, {"////", false}, {"1/2/", false}, {"A/B/", false},     {"Q1/", false},
     };
     for (const Case& c : cases) {
-        TempFolder tmp;
         HeadlessConsole con(2026, 12, 22, 10, 5, 0);
-        SystemFolder dir(tmp.path());
+        MemoryFolder dir;
         FixedMemory mem(500000);
         Logger lg(con, dir, mem);
         lg.st.CallField = c.call;
