@@ -56,7 +56,7 @@ void ShowNumberField(Logger& lg, std::string_view text) {
 // the status line's background is back.
 void RecheckCall(Logger& lg, bool paneBlanking) {
     if (lg.st.CallField.size() >= 2) {
-        CheckPartialCall(lg);
+        CheckPartialCall(lg.con, lg.st);
         return;
     }
     if (paneBlanking) {
@@ -120,7 +120,7 @@ void ToggleHelp(Logger& lg) {
 
 void BandKey(Logger& lg, int direction) {
     ChangeBand(lg, direction);
-    if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+    if (lg.st.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
     MoveRadioToBand(lg);
 }
 
@@ -135,18 +135,18 @@ void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
         case AltW: st.LoopState = EntryAbandoned; break;
         case AltE:
             if (st.QsoCount > 0) {
-                EditLog(lg);
+                EditLog(lg.con, lg.st, lg.dir);
                 ChangeBand(lg, KeepBand);
             }
             break;
         case AltY:
-            if (st.QsoCount > 0) DeleteLastQso(lg);
+            if (st.QsoCount > 0) DeleteLastQso(lg.con, lg.st, lg.dir);
             break;
         case AltD:
             if (!st.CallField.empty()) ListCallQsos(lg);
             break;
         case AltH: ToggleHelp(lg); break;
-        case AltX: ConfirmQuit(lg); break;
+        case AltX: ConfirmQuit(lg.con, lg.st, lg.dir, lg.details); break;
         case AltB:
         case AltF2: BandKey(lg, BandUp); break;
         case AltV:
@@ -158,9 +158,9 @@ void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
         case Right: MoveFieldCursor(lg, st.FieldCursor <= FieldLength(st) ? st.FieldCursor + 1 : st.FieldCursor); break;
         case End: MoveFieldCursor(lg, FieldLength(st) + 1); break;
         case Ins:
-        case AltIns: EditSentNumber(lg); break;
+        case AltIns: EditSentNumber(lg.con, lg.st, lg.dir, lg.details); break;
         case Del: DeleteKey(lg); break;
-        case F12: F12Key(lg); break;
+        case F12: F12Key(lg.con, lg.st); break;
         case PgUp: ChangeKeyerSpeed(lg, 1); break;
         case PgDn: ChangeKeyerSpeed(lg, -1); break;
         default:
@@ -175,18 +175,26 @@ bool GoesThroughKeyTable(std::uint8_t key) {
 
 }  // namespace
 
-void IgnoreKey(Logger&) {}
-
 void InitKeyTable(Logger& lg) {
     auto& table = lg.st.KeyTable;
-    table.fill(&IgnoreKey);
-    table[BackspaceCode] = &BackspaceKey;
-    table[TabCode] = &SwitchField;
-    table[' '] = &SwitchField;
-    table['/'] = &CallCharKey;
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] = &CallCharKey;
-    for (int c = '0'; c <= '9'; ++c) table[c] = &DigitKey;
-    table['?'] = &DigitKey;
+    table.fill(KeyAction::Ignore);
+    table[BackspaceCode] = KeyAction::Backspace;
+    table[TabCode] = KeyAction::SwitchField;
+    table[' '] = KeyAction::SwitchField;
+    table['/'] = KeyAction::CallCharacter;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = KeyAction::CallCharacter;
+    for (int c = '0'; c <= '9'; ++c) table[c] = KeyAction::Digit;
+    table['?'] = KeyAction::Digit;
+}
+
+void RunKeyAction(Logger& lg, KeyAction action) {
+    switch (action) {
+        case KeyAction::Backspace: BackspaceKey(lg); break;
+        case KeyAction::SwitchField: SwitchField(lg); break;
+        case KeyAction::CallCharacter: CallCharKey(lg); break;
+        case KeyAction::Digit: DigitKey(lg); break;
+        case KeyAction::Ignore: break;
+    }
 }
 
 void DispatchKey(Logger& lg) {
@@ -197,18 +205,18 @@ void DispatchKey(Logger& lg) {
     // answered.
     // A band that follows the radio ends the entry cycle as a band key does, before any
     // key is read.
-    ClockTick(lg);
+    ClockTick(lg.con, lg.st);
     if (FollowStation(lg)) return;
     while (!lg.con.KeyWaiting()) {
         WaitForKeyOrStation(lg);
-        ClockTick(lg);
+        ClockTick(lg.con, lg.st);
         if (FollowStation(lg)) return;
     }
 
     ContestState& st = lg.st;
     st.LastKey = UpperCase(lg.con.NextKey());
     if (GoesThroughKeyTable(st.LastKey)) {
-        st.KeyTable[st.LastKey](lg);
+        RunKeyAction(lg, st.KeyTable[st.LastKey]);
         return;
     }
     switch (st.LastKey) {
@@ -219,7 +227,7 @@ void DispatchKey(Logger& lg) {
             if (TuneToTypedFrequency(lg)) {
                 ClearField(lg);
             } else {
-                EnterKey(lg);
+                EnterKey(lg.con, lg.st);
             }
             break;
         case '\'': JumpToCallEnd(lg); break;
@@ -252,7 +260,7 @@ void SwitchField(Logger& lg) {
     ContestState& st = lg.st;
     if (st.ActiveField == 1) {
         OpenCallField(lg.con);
-        CompleteCall(lg);
+        CompleteCall(lg.con, lg.st);
         st.ActiveField = 2;
         st.FieldCursor = static_cast<std::int8_t>(st.NumberField.size() + 1);
         ShowNumberField(lg, st.NumberField);
@@ -267,7 +275,7 @@ void CallCharKey(Logger& lg) {
     ContestState& st = lg.st;
     if (st.ActiveField != 1 || st.FieldCursor > LastCallTypingColumn) return;
     st.CallField.Insert(st.FieldCursor, static_cast<char>(st.LastKey));
-    if (st.CallField.size() > 1) CheckPartialCall(lg);
+    if (st.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
     ++st.FieldCursor;
     ShowCallField(lg, st.CallField);
 }

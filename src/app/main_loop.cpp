@@ -18,7 +18,7 @@ void RunProgram(Logger& lg) {
         lg.con.SetWindow(1, 1, 80, 25);
         lg.con.BreakCheckOff();
         InitKeyTable(lg);
-        StartUpDialogue(lg);
+        StartUpDialogue(lg.con, lg.st, lg.dir, lg.mem);
         lg.st.MinuteCounts.fill(0);
         lg.st.MinuteSlot = 1;
         for (;;) EntryCycle(lg);
@@ -35,7 +35,7 @@ void EntryCycle(Logger& lg) {
     while (st.LoopState <= KeepReading) DispatchKey(lg);
     if (st.LoopState != QsoToLog) return;
 
-    st.RelayDigits = RelayDigitsOf(AppendQso(lg));
+    st.RelayDigits = RelayDigitsOf(AppendQso(lg.con, lg.st, lg.dir));
     if (st.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.
         st.NewTourShown = 0;
@@ -49,7 +49,7 @@ void PrepareEntry(Logger& lg) {
     if (st.LoopState == QsoToLog) {
         ShowLastQsos(lg.con, lg.st);
         ShowCounters(lg.con, lg.st);
-        NextSentNumber(lg);
+        NextSentNumber(lg.con, lg.st);
     }
     if (st.LoopState == EntryAbandoned || st.LoopState == QsoToLog) {
         if (st.HelpShown != 1) BlankSidePanel(lg.con);

@@ -39,7 +39,7 @@ bool FollowStation(Logger& lg) {
         if (band != 0 && band != lg.st.CurrentBand) {
             lg.st.CurrentBand = static_cast<std::int8_t>(band);
             ChangeBand(lg, KeepBand);
-            if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+            if (lg.st.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
             followed = true;
         }
     }

@@ -2,7 +2,7 @@
 // band that follows the radio, and the keys that move the radio or key CW.
 #pragma once
 
-#include "core/logger.h"
+#include "app/logger.h"
 
 namespace talven {
 

@@ -37,11 +37,11 @@ bool InsertsAnywhere(std::uint8_t key) {
 
 class LogEditor {
 public:
-    explicit LogEditor(Logger& lg) : lg_(lg), st_(lg.st) {}
+    LogEditor(Console& con, ContestState& st, const Folder& dir) : con_(con), st_(st), dir_(dir) {}
 
     void Run() {
-        OpenPane(lg_.con, LogBox, Cyan, White);
-        lg_.con.WriteText(" LOG EDITION:");
+        OpenPane(con_, LogBox, Cyan, White);
+        con_.WriteText(" LOG EDITION:");
         firstShown_ = st_.QsoCount - (RowsShown - 1);
         selectedRow_ = RowsShown - 1;
         editColumn_ = 37;
@@ -73,13 +73,13 @@ private:
     std::string_view LineOf(int qso) const { return st_.QsoLineStore[qso]->line.view(); }
 
     void DrawList() {
-        OpenPane(lg_.con, 5, 16, 55, 20, Cyan, White);
+        OpenPane(con_, 5, 16, 55, 20, Cyan, White);
         for (int row = 0; row < RowsShown; ++row) {
             const int qso = firstShown_ + row;
             if (qso >= 1 && qso <= st_.QsoCount)
-                lg_.con.WriteText(std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
-                                  std::string(Field(LineOf(qso), QsoLineColumn::EditedRest)));
-            if (row < RowsShown - 1) lg_.con.NewLine();
+                con_.WriteText(std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
+                               std::string(Field(LineOf(qso), QsoLineColumn::EditedRest)));
+            if (row < RowsShown - 1) con_.NewLine();
         }
     }
 
@@ -92,12 +92,12 @@ private:
     }
 
     void DrawEditRow() {
-        lg_.con.SetWindow(8, 16 + selectedRow_, 47, 16 + selectedRow_);
-        lg_.con.SetBackColour(Cyan);
-        lg_.con.SetTextColour(White);
-        lg_.con.ClearWindow();
-        lg_.con.WriteText(Copy(editRow_, 1, ShownColumns));
-        lg_.con.MoveCursor(editColumn_, 1);
+        con_.SetWindow(8, 16 + selectedRow_, 47, 16 + selectedRow_);
+        con_.SetBackColour(Cyan);
+        con_.SetTextColour(White);
+        con_.ClearWindow();
+        con_.WriteText(Copy(editRow_, 1, ShownColumns));
+        con_.MoveCursor(editColumn_, 1);
     }
 
     // Inserting where the line is shorter than the cursor's column fills the gap with
@@ -113,7 +113,7 @@ private:
 
     void HandleKey() {
         std::uint8_t scan = 0;
-        const std::uint8_t key = UpperCase(ReadKey(lg_.con, scan));
+        const std::uint8_t key = UpperCase(ReadKey(con_, scan));
         if (key == ExtendedKey) {
             HandleExtendedKey(scan);
         } else if (InsertsAnywhere(key) || (key == '.' && editColumn_ == 2) || (key == ':' && editColumn_ == 7)) {
@@ -231,28 +231,29 @@ private:
     }
 
     void Finish() {
-        OpenPane(lg_.con, LogBox, Blue, LightGray);
+        OpenPane(con_, LogBox, Blue, LightGray);
         if (anyChanged_) {
-            const HourMinute last = RewriteLog(lg_);
+            const HourMinute last = RewriteLog(con_, st_, dir_);
             if (last.found) {
                 st_.LastHour = static_cast<std::int16_t>(last.hour);
                 st_.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
-            ShowTourCounters(lg_.con, lg_.st);
-            ShowCounters(lg_.con, lg_.st);
+            ShowTourCounters(con_, st_);
+            ShowCounters(con_, st_);
             st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
-            lg_.con.SetWindow(32, 21, 36, 21);
-            lg_.con.SetBackColour(LightGray);
-            lg_.con.SetTextColour(Blue);
-            lg_.con.WriteText(st_.SentNumber);
-            ClearStatusBanner(lg_);
+            con_.SetWindow(32, 21, 36, 21);
+            con_.SetBackColour(LightGray);
+            con_.SetTextColour(Blue);
+            con_.WriteText(st_.SentNumber);
+            ClearStatusBanner(con_, st_);
         }
-        ShowLastQsos(lg_.con, lg_.st);
-        lg_.con.SetBackColour(LightGray);
+        ShowLastQsos(con_, st_);
+        con_.SetBackColour(LightGray);
     }
 
-    Logger& lg_;
+    Console& con_;
     ContestState& st_;
+    const Folder& dir_;
     int firstShown_ = 0;
     int selectedRow_ = 0;
     int editColumn_ = 1;
@@ -264,9 +265,9 @@ private:
 
 }  // namespace
 
-void EditLog(Logger& lg) {
-    if (lg.st.QsoCount == 0) return;
-    LogEditor(lg).Run();
+void EditLog(Console& con, ContestState& st, const Folder& dir) {
+    if (st.QsoCount == 0) return;
+    LogEditor(con, st, dir).Run();
 }
 
 std::string CutWord(std::string& line) {

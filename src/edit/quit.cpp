@@ -17,13 +17,13 @@ namespace talven {
 namespace {
 
 // Columns 10-57 of the log box's bottom edge, which the prompt covered.
-void RedrawLogBoxEdge(Logger& lg) {
-    OpenPane(lg.con, 10, 22, 58, 22, Blue, LightGray);
-    for (int i = 0; i < 47; ++i) lg.con.WriteChar(FrameBottom);
-    lg.con.WriteChar(FrameBottomRight);
-    lg.con.SetBackColour(LightGray);
-    lg.con.SetTextColour(Blue);
-    ReturnToActiveField(lg.con, lg.st);
+void RedrawLogBoxEdge(Console& con, ContestState& st) {
+    OpenPane(con, 10, 22, 58, 22, Blue, LightGray);
+    for (int i = 0; i < 47; ++i) con.WriteChar(FrameBottom);
+    con.WriteChar(FrameBottomRight);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Blue);
+    ReturnToActiveField(con, st);
 }
 
 // A generator of the farewell's own, seeded from the clock, so that its place varies
@@ -35,29 +35,29 @@ std::minstd_rand SeededFromClock(Console& con) {
     return std::minstd_rand(seed);
 }
 
-void ShowFarewell(Logger& lg) {
-    OpenPane(lg.con, 1, 1, 80, 25, Black, LightCyan);
-    std::minstd_rand random = SeededFromClock(lg.con);
+void ShowFarewell(Console& con) {
+    OpenPane(con, 1, 1, 80, 25, Black, LightCyan);
+    std::minstd_rand random = SeededFromClock(con);
     const int x = std::uniform_int_distribution<int>(1, 40)(random);
     const int y = std::uniform_int_distribution<int>(1, 20)(random);
-    lg.con.MoveCursor(x, y);
+    con.MoveCursor(x, y);
     for (char c : FarewellText) {
-        lg.con.WriteChar(static_cast<std::uint8_t>(c));
-        lg.con.Pause(10);
+        con.WriteChar(static_cast<std::uint8_t>(c));
+        con.Pause(10);
     }
 }
 
-[[noreturn]] void CloseDown(Logger& lg) {
-    WriteConfig(lg.st, lg.dir);
-    ShowFarewell(lg);
-    OpenPane(lg.con, 1, 21, 80, 21, Black, LightGray);
-    lg.con.MoveCursor(31, 1);
-    lg.con.WriteText("Writing Summary file...");
-    AppendScoreFooter(lg);
-    WriteSummaryFile(lg);
-    WriteExportFiles(lg, lg.details);
-    lg.con.Pause(1000);
-    ResetScreen(lg.con);
+[[noreturn]] void CloseDown(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+    WriteConfig(st, dir);
+    ShowFarewell(con);
+    OpenPane(con, 1, 21, 80, 21, Black, LightGray);
+    con.MoveCursor(31, 1);
+    con.WriteText("Writing Summary file...");
+    AppendScoreFooter(st, dir);
+    WriteSummaryFile(st, dir);
+    WriteExportFiles(con, st, dir, details);
+    con.Pause(1000);
+    ResetScreen(con);
     throw ProgramExit{0, ""};
 }
 
@@ -67,34 +67,34 @@ std::string BandRow(std::string_view name, const Score& score) {
 
 }  // namespace
 
-void WriteExportFiles(Logger& lg, const StationDetails& details) {
-    const CalendarDate date = lg.con.ReadDate();
-    const TimeOfDay time = lg.con.ReadTime();
-    WriteExportFiles(lg.st, lg.dir, details, CalendarDay{date.year, date.month, date.day},
+void WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+    const CalendarDate date = con.ReadDate();
+    const TimeOfDay time = con.ReadTime();
+    WriteExportFiles(st, dir, details, CalendarDay{date.year, date.month, date.day},
                      ClockTime{time.hour, time.minute, time.second});
 }
 
-void ConfirmQuit(Logger& lg) {
-    OpenPane(lg.con, 10, 22, 48, 22, Red, White);
-    lg.con.WriteText("   Do you really want to quit?  (Y/N)");
+void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+    OpenPane(con, 10, 22, 48, 22, Red, White);
+    con.WriteText("   Do you really want to quit?  (Y/N)");
     for (;;) {
         std::uint8_t scan = 0;
-        const std::uint8_t key = UpperCase(ReadKey(lg.con, scan));
-        lg.st.LastKey = key;
-        if (key == 'Y') CloseDown(lg);
+        const std::uint8_t key = UpperCase(ReadKey(con, scan));
+        st.LastKey = key;
+        if (key == 'Y') CloseDown(con, st, dir, details);
         if (key == 'N' || key == EscCode) {
-            RedrawLogBoxEdge(lg);
+            RedrawLogBoxEdge(con, st);
             return;
         }
     }
 }
 
-void AppendScoreFooter(Logger& lg) {
+void AppendScoreFooter(ContestState& st, const Folder& dir) {
     int openErr = 0;
     int writeErr = 0;
-    lg.dir.AppendDurably(lg.st.LogFile, ScoreFooterText(lg.st.Totals.points), openErr, writeErr);
-    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, lg.st.LogFile);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, lg.st.LogFile);
+    dir.AppendDurably(st.LogFile, ScoreFooterText(st.Totals.points), openErr, writeErr);
+    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, st.LogFile);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.LogFile);
 }
 
 std::string SummaryText(const ContestState& st) {
@@ -152,9 +152,9 @@ std::string SummaryText(const ContestState& st) {
     return text;
 }
 
-void WriteSummaryFile(Logger& lg) {
-    const std::string name = SummaryFileName(lg.st.LogBaseName);
-    if (int err = lg.dir.ReplaceDurably(name, SummaryText(lg.st)); err != 0)
+void WriteSummaryFile(ContestState& st, const Folder& dir) {
+    const std::string name = SummaryFileName(st.LogBaseName);
+    if (int err = dir.ReplaceDurably(name, SummaryText(st)); err != 0)
         RunTimeFileError(err, FileOperation::Write, name);
 }
 

@@ -13,8 +13,6 @@
 
 namespace talven {
 
-struct Logger;
-
 constexpr int BandCount = 6;
 constexpr int ModeCount = 2;
 constexpr int TourCount = 8;
@@ -65,16 +63,14 @@ struct Score {
     std::uint16_t points = 0;
 };
 
-// A key handler of the main key table: acts on the key in LastKey.
-using KeyHandler = void (*)(Logger&);
-void IgnoreKey(Logger&);
+// What a key of the main key table does with the key in LastKey; the main loop maps each
+// to its handler.
+enum class KeyAction : std::uint8_t { Ignore, Backspace, SwitchField, CallCharacter, Digit };
 
 // LoopState values: what the main loop does after a key.
 enum LoopStates : std::int8_t { KeepReading = 0, BandShown = 1, EntryAbandoned = 2, QsoToLog = 3 };
 
 struct ContestState {
-    ContestState() { KeyTable.fill(&IgnoreKey); }
-
     // Station data.
     std::array<StationEntry, StationCapacity + 1> StationTable{};
     std::array<Text<3>, StationCapacity + 1> SuffixTable{};
@@ -130,7 +126,7 @@ struct ContestState {
     // Control and files.
     std::int8_t LoopState = QsoToLog;
     std::uint8_t HelpShown = 0;
-    std::array<KeyHandler, 256> KeyTable{};
+    std::array<KeyAction, 256> KeyTable{};
     std::string LogFile;     // name the log is bound to, set once by the loader
     std::string ConfigFile;  // name of the configuration file, set by ReadConfig
 };

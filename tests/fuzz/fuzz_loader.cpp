@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view backup(reinterpret_cast<const char*>(data) + 1, size - 1);
     fuzz::PutFile("Q1ABC.bak", backup);
     try {
-        LoadLog(*f.lg);
+        LoadLog(f.lg->con, f.lg->st, f.lg->dir);
     } catch (const ProgramExit&) {
         std::abort();  // a backup that can be read never stops the start-up
     }

@@ -110,7 +110,7 @@ TEST(Clock, TourStartedWhileReplayingShowsNoBanner) {
     Scenario sc;
     SeedMarks(sc.st());
     sc.st().TourStats[1].points = 1;
-    StartNewTour(*sc.lg, false);
+    StartNewTour(sc.lg->con, sc.lg->st, false);
     ExpectMarksWiped(sc.st());
     EXPECT_EQ(sc.st().TourIndex, 2);
     EXPECT_EQ(sc.st().NewTourShown, 0);
@@ -326,7 +326,7 @@ TEST(Clock, DateTextsFromTheClock) {
     };
     for (const Case& c : cases) {
         Scenario sc(c.year, c.month, c.day, 12, 0, 0);
-        UpdateDate(*sc.lg);
+        UpdateDate(sc.lg->con, sc.lg->st);
         EXPECT_EQ(sc.st().DateText, c.date);
         EXPECT_EQ(sc.st().ContestYear, c.contestYear) << c.year;
     }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/logger.h"
 #include "console/headless_console.h"
-#include "core/logger.h"
 #include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"

@@ -32,7 +32,7 @@ TEST(EditLog, WithThreeQsosTheFirstRowsAreBlankAndTheLastIsSelected) {
     b.Add("14 ", "10:05", "K1AA");
     b.Add("14 ", "10:06", "K2BB");
     b.Add("14 ", "10:07", "K3CC");
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
 
     EXPECT_EQ(b.Row(15, 4, 16), " LOG EDITION:");
     EXPECT_EQ(b.AttrAt(4, 15).back(), Cyan);
@@ -52,7 +52,7 @@ TEST(EditLog, UpStopsAtTheFirstQso) {
     b.Add("14 ", "10:06", "K2BB");
     b.Add("14 ", "10:07", "K3CC");
     Repeat(b.con, Up, 4);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(CursorRow(b), 18);
     EXPECT_EQ(b.Row(18, 8, 24), "14  10:05    K1AA");
 }
@@ -64,7 +64,7 @@ TEST(EditLog, PagesMoveTheWindowByFiveWithinTheLog) {
     auto top = [&] { shown.push_back(b.Row(16, 21, 23)); };
     b.con.Do(top);
     for (std::uint8_t scan : {PgUp, PgUp, PgUp, PgDn, PgDn}) b.con.Extended(scan).Do(top);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(shown, (std::vector<std::string>{"K08", "K03", "K01", "K01", "K06", "K08"}));
 }
 
@@ -72,7 +72,7 @@ TEST(EditLog, CtrlHomeAndCtrlEnd) {
     EditBench few;
     AddNumbered(few, 4);
     few.con.Extended(Up).Extended(CtrlHome);
-    few.Run([&] { EditLog(few.lg); });
+    few.Run([&] { EditLog(few.lg.con, few.lg.st, few.lg.dir); });
     EXPECT_EQ(CursorRow(few), 19);
     EXPECT_EQ(few.Row(16, 5, 55), std::string(51, ' '));
     EXPECT_EQ(few.Row(17, 21, 23), "K01");
@@ -80,7 +80,7 @@ TEST(EditLog, CtrlHomeAndCtrlEnd) {
     EditBench three;
     AddNumbered(three, 3);
     three.con.Extended(Up).Extended(Up).Extended(CtrlEnd);
-    three.Run([&] { EditLog(three.lg); });
+    three.Run([&] { EditLog(three.lg.con, three.lg.st, three.lg.dir); });
     EXPECT_EQ(CursorRow(three), 20);
 
     EditBench many;
@@ -89,7 +89,7 @@ TEST(EditLog, CtrlHomeAndCtrlEnd) {
     auto look = [&] { seen.emplace_back(many.Row(16, 21, 23), CursorRow(many)); };
     many.con.Extended(CtrlHome).Do(look).Extended(Down).Extended(CtrlPgDn).Do(look);
     many.con.Extended(CtrlPgUp).Do(look).Extended(CtrlEnd).Do(look);
-    many.Run([&] { EditLog(many.lg); });
+    many.Run([&] { EditLog(many.lg.con, many.lg.st, many.lg.dir); });
     using Seen = std::pair<std::string, int>;
     EXPECT_EQ(seen, (std::vector<Seen>{{"K01", 16}, {"K08", 20}, {"K01", 16}, {"K08", 20}}));
 }
@@ -113,7 +113,7 @@ TEST(EditLog, EachWayOfLeavingAppliesTheLineTypedOverTheTime) {
         } else {
             b.con.Key(leave.key);
         }
-        b.Run([&] { EditLog(b.lg); });
+        b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
         EXPECT_FALSE(b.exit.has_value());
         EXPECT_TRUE(b.con.ScriptDone());
         EXPECT_EQ(b.Line(2), "DEC.22   14  12:34 K2BB       0001    0712    1");
@@ -128,7 +128,7 @@ TEST(EditLog, LeavingWithoutAChangeRewritesNothing) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.con.Extended(Left).Extended(Home).Extended(End).Key(EscCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_FALSE(b.Exists("Q1ABC.all"));
     EXPECT_EQ(b.Line(1), "DEC.22   14  10:05 K1AA       0001    0712    1");
 }
@@ -141,7 +141,7 @@ TEST(EditLog, ARowLeftWithoutScrollingShowsItsTextAsTyped) {
     Repeat(b.con, Right, 4);
     Repeat(b.con, Del, 5);
     b.con.Type("1234").Extended(Up);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(20, 8, 21), "14  1234    K2");
     EXPECT_EQ(b.Line(2).substr(13, 5), "12:34");
     EXPECT_EQ(CursorRow(b), 19);
@@ -153,7 +153,7 @@ TEST(EditLog, ErasingOnlyTheCallMovesTheLaterWordsUp) {
     ToCall(b.con);
     Repeat(b.con, Del, 8);
     b.con.Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     ASSERT_EQ(b.st.QsoCount, 1);
     EXPECT_EQ(b.Line(1).substr(19, 9), "0001     ");
     EXPECT_EQ(b.Line(1).substr(30, 4), "0712");
@@ -186,7 +186,7 @@ TEST(EditLog, FullStopAndColonOnlyAtTheirColumnsAndLettersAsCapitals) {
     b.con.Extended(Home);
     Repeat(b.con, Right, 15);
     b.con.Type("w");
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(20, 8, 28), "1.4  1:0:05    WK1AA ");
 }
 
@@ -194,7 +194,7 @@ TEST(EditLog, TypingStopsAtTheLastColumnOfTheWindow) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.con.Extended(End).Type("XY");
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(20, 44, 48), "  X 1");
     EXPECT_EQ(b.con.screen.ScreenCursorX(), 47);
     EXPECT_EQ(b.Row(20, 47, 47), " ");
@@ -207,7 +207,7 @@ TEST(EditLog, ANineCharacterCallKeepsItsNinthUnlessItIsEdited) {
     Repeat(kept.con, Right, 4);
     kept.con.Type("1");
     kept.con.Key(EnterCode);
-    kept.Run([&] { EditLog(kept.lg); });
+    kept.Run([&] { EditLog(kept.lg.con, kept.lg.st, kept.lg.dir); });
     EXPECT_EQ(kept.Line(1).substr(13, 15), "110:0 Q1ABCDEFG");
 
     EditBench edited;
@@ -215,7 +215,7 @@ TEST(EditLog, ANineCharacterCallKeepsItsNinthUnlessItIsEdited) {
     edited.con.Extended(Home);
     Repeat(edited.con, Right, 14);
     edited.con.Extended(Del).Type("2").Key(EnterCode);
-    edited.Run([&] { EditLog(edited.lg); });
+    edited.Run([&] { EditLog(edited.lg.con, edited.lg.st, edited.lg.dir); });
     EXPECT_EQ(edited.Line(1).substr(19, 9), "Q2ABCDEF ");
 }
 
@@ -229,7 +229,7 @@ TEST(EditLog, RemovingTheOnlyQsoEmptiesTheLog) {
     ToCall(b.con);
     Repeat(b.con, Del, 30);
     b.con.Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.st.QsoCount, 0);
     EXPECT_EQ(b.st.QsoLineStore[1], nullptr);
     EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC"));
@@ -245,7 +245,7 @@ TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
     ToCall(last.con);
     Repeat(last.con, Del, 30);
     last.con.Extended(Up);
-    last.Run([&] { EditLog(last.lg); });
+    last.Run([&] { EditLog(last.lg.con, last.lg.st, last.lg.dir); });
     EXPECT_EQ(last.st.QsoCount, 11);
     EXPECT_EQ(last.st.QsoLineStore[12], nullptr);
     EXPECT_EQ(last.Row(16, 21, 23), "K07");
@@ -258,7 +258,7 @@ TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
     ToCall(first.con);
     Repeat(first.con, Del, 30);
     first.con.Extended(Down);
-    first.Run([&] { EditLog(first.lg); });
+    first.Run([&] { EditLog(first.lg.con, first.lg.st, first.lg.dir); });
     EXPECT_EQ(first.st.QsoCount, 11);
     EXPECT_EQ(first.Line(1).substr(19, 3), "K02");
     EXPECT_EQ(CursorRow(first), 16);
@@ -275,7 +275,7 @@ TEST(EditLog, DownAtTheBottomAfterARemovalStaysWithinTheLog) {
     b.con.Extended(Down);
     Repeat(b.con, Down, 3);
     b.con.Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.st.QsoCount, 5);
     ASSERT_EQ(b.LogLines().size(), 5u);
     EXPECT_EQ(b.LogLines()[4].substr(29, 3), "K06");
@@ -292,7 +292,7 @@ TEST(EditLog, LeavingAfterAChangeBringsTheScreenAndTheNumberToSendUpToDate) {
     b.con.Extended(Up);
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Line(1).substr(19, 5), "WK1AA");
     EXPECT_EQ(b.Row(4, 45, 52), "  1    1");
     EXPECT_EQ(b.Row(5, 45, 52), "  1    1");
@@ -316,7 +316,7 @@ TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
     b.Add("14 ", "10:35", "K2BB");
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(4, 45, 53), "1000    1");
     EXPECT_EQ(b.Row(5, 45, 53), "  1    1 ");
     EXPECT_EQ(b.Row(6, 45, 53), std::string(9, ' '));
@@ -329,7 +329,7 @@ TEST(EditLog, QsosPastTheStoreSurviveAnEdit) {
     b.st.UnstoredLogLines = {MakeLogLine("DEC.22.2026", "14 ", "CW", "10:06", "K2BB     ", "1201", "0345", '1')};
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     ASSERT_EQ(b.LogLines().size(), 2u);
     EXPECT_EQ(b.LogLines()[0].substr(29, 5), "WK1AA");
     EXPECT_EQ(b.LogLines()[1], "DEC.22.2026  14   CW  10:06  K2BB        1201     0345      1");

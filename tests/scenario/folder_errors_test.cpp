@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "console/headless_console.h"
 #include "console/keys.h"
-#include "core/logger.h"
 #include "model/formats.h"
 #include "scenario/harness.h"
 #include "sys/memory_folder.h"

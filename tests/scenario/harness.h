@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/logger.h"
 #include "console/headless_console.h"
-#include "core/logger.h"
 #include "support/temp_folder.h"
 #include "sys/memory.h"
 #include "sys/memory_folder.h"

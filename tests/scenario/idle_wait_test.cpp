@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
-#include "core/logger.h"
+#include "app/logger.h"
 #include "scenario/harness.h"
 
 namespace talven::testing {

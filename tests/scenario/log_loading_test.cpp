@@ -192,7 +192,7 @@ TEST(LogLoading, ReadingMessageStandsWhileTheLogIsRead) {
     lg.st.OwnCall = "Q1ABC/P";
     std::string shown;
     con.onReadDate = [&] { shown = con.screen.RowText(10, 38, 77); };
-    LoadLog(lg);
+    LoadLog(lg.con, lg.st, lg.dir);
     EXPECT_EQ(shown, "Reading Q1ABC/P log...                  ");
     EXPECT_EQ(con.screen.RowText(10, 38, 77), std::string(40, ' '));
 }

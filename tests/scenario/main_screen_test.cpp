@@ -97,7 +97,7 @@ TEST(MainScreen, AfterStartUpEveryAreaStandsInItsPlaceAndColours) {
 
 TEST(MainScreen, LaterFramesTakeTheSharedEdges) {
     Scenario sc;
-    DrawMainScreen(*sc.lg);
+    ShowMainScreen(sc.lg->con, sc.lg->st);
     const ScreenModel& s = sc.con.screen;
     // The tour box's left edge stands where the band box's right edge was drawn.
     EXPECT_EQ(s.At(40, 2).glyph, FrameTopLeft);
@@ -119,7 +119,7 @@ TEST(MainScreen, StatusLineShowsBandAndTimeOfDrawing) {
          {Case{2, 9, 5, "3.5 09:05:", "05"}, Case{1, 12, 0, "1.8 12:00:", "00"}, Case{3, 23, 59, "7   23:59:", "59"}}) {
         Scenario sc(2026, 12, 22, c.hour, c.minute, 30);
         sc.st().CurrentBand = static_cast<std::int8_t>(c.band);
-        DrawMainScreen(*sc.lg);
+        ShowMainScreen(sc.lg->con, sc.lg->st);
         EXPECT_EQ(sc.Row(21, 4, 19), std::string("    ") + c.shown + "  ") << c.shown;
         EXPECT_EQ(sc.st().MinuteText, c.minuteText);
         EXPECT_TRUE(RowHasColours(sc.con.screen, 4, 55, 21, Blue, LightGray));
@@ -137,7 +137,7 @@ TEST(MainScreen, TourCountersStandOnlyUpToTheCurrentTour) {
     st.TourStats[2] = {5, 5};
     st.TourStats[3] = {123, 120};
     st.Totals = {140, 136};
-    DrawMainScreen(*sc.lg);
+    ShowMainScreen(sc.lg->con, sc.lg->st);
     ShowCounters(sc.lg->con, sc.lg->st);
     EXPECT_EQ(sc.Row(4, 41, 53), " 1   12   11 ");
     EXPECT_EQ(sc.Row(5, 41, 53), " 2    5    5 ");
@@ -156,7 +156,7 @@ TEST(MainScreen, TotalsRowReadsSumQsosAndPoints) {
     for (const Case& c : {Case{0, 0, " Sum:   0     0 "}, Case{57, 52, " Sum:  57    52 "},
                           Case{999, 998, " Sum: 999   998 "}, Case{1234, 1200, " Sum:1234  1200 "}}) {
         Scenario sc;
-        DrawMainScreen(*sc.lg);
+        ShowMainScreen(sc.lg->con, sc.lg->st);
         sc.st().Totals = {c.qsos, c.points};
         ShowCounters(sc.lg->con, sc.lg->st);
         EXPECT_EQ(sc.Row(12, 24, 39), c.row) << c.qsos;
@@ -217,7 +217,7 @@ TEST(MainScreen, LastQsosListTheNewestOnRowTwenty) {
     };
     for (const Case& c : {Case{0, 1}, Case{3, 1}, Case{6, 1}, Case{7, 2}}) {
         Scenario sc;
-        DrawMainScreen(*sc.lg);
+        ShowMainScreen(sc.lg->con, sc.lg->st);
         ContestState& st = sc.st();
         st.QsoCapacity = QsoStoreSize;
         for (int i = 1; i <= c.count; ++i) StoreQso(st, i);

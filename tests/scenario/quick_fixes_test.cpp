@@ -42,7 +42,7 @@ TEST(EditSentNumber, OvertypesTheFourCharactersAndNothingElse) {
         b.st.SentNumber = "1234";
         b.st.RelayDigits = "12";
         test.keys(b.con);
-        b.Run([&] { EditSentNumber(b.lg); });
+        b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
         EXPECT_TRUE(b.con.ScriptDone());
         EXPECT_EQ(b.st.SentNumber, test.result);
         EXPECT_EQ(b.st.RelayDigits, std::string(test.result, 2));
@@ -63,7 +63,7 @@ TEST(EditSentNumber, ShowsTheDigitsInRedAndReturnsToTheActiveField) {
         cursorWhileEditing = b.con.screen.ScreenCursorX();
     });
     b.con.Key(EnterCode);
-    b.Run([&] { EditSentNumber(b.lg); });
+    b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     EXPECT_EQ(colourWhileEditing, Red);
     EXPECT_EQ(cursorWhileEditing, 33);
     EXPECT_EQ(b.con.screen.ScreenCursorX(), 42);
@@ -79,7 +79,7 @@ TEST(EditSentNumber, AltXAsksToQuitAndNGoesBackToTheEditing) {
         colourAfter = b.AttrAt(32, 21).text();
     });
     b.con.Type("9").Key(EnterCode);
-    b.Run([&] { EditSentNumber(b.lg); });
+    b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     EXPECT_FALSE(b.exit.has_value());
     EXPECT_EQ(prompt, "   Do you really want to quit?  (Y/N)");
     EXPECT_EQ(colourAfter, Red);
@@ -90,11 +90,11 @@ TEST(EditSentNumber, TheTypedOwnDigitsGoOutAfterTheNextRelayDigits) {
     EditBench b;
     b.st.SentNumber = "1234";
     b.con.Type("56").Key(EnterCode);
-    b.Run([&] { EditSentNumber(b.lg); });
+    b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     ASSERT_EQ(b.st.SentNumber, "5634");
     // A QSO received as 0712 leaves its last two characters as the relay digits.
     b.st.RelayDigits = "12";
-    NextSentNumber(b.lg);
+    NextSentNumber(b.lg.con, b.lg.st);
     EXPECT_EQ(b.st.SentNumber, "1234");
 }
 

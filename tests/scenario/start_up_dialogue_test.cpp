@@ -72,7 +72,7 @@ TEST(StartUpDialogue, TooLittleMemoryStopsBeforeAnyFile) {
     FixedMemory memory(31999);
     Logger lg(con, dir, memory);
     try {
-        CheckFreeMemory(lg);
+        CheckFreeMemory(lg.con, lg.st, lg.mem);
         FAIL() << "the program went on";
     } catch (const ProgramExit& end) {
         EXPECT_EQ(end.code, 0);

@@ -1,4 +1,5 @@
-// The configuration file and the station list, read and written in a folder of their own.
+// The configuration file and the station list, read and written in a folder in memory,
+// and on the disk for what only a disk does.
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -14,19 +15,24 @@ namespace {
 
 class FolderTest : public ::testing::Test {
 protected:
-    explicit FolderTest(std::shared_ptr<RunFiles> files = RunFiles::InMemory()) : sc(std::move(files)) {}
-    void Write(const std::string& name, std::string_view content) { sc.WriteFile(name, content); }
+    void Write(const std::string& name, std::string_view content) { dir.Write(name, std::string(content)); }
+    std::string Read(const std::string& name) { return dir.Read(name); }
+    ContestState& st() { return *state; }
+
+    std::unique_ptr<ContestState> state = std::make_unique<ContestState>();
+    MemoryFolder dir;
+};
+
+using ConfigTest = FolderTest;
+
+// The file's mode and a directory in its way are the disk's.
+class ConfigFileOnDisk : public ::testing::Test {
+protected:
     std::string Read(const std::string& name) { return sc.ReadFile(name); }
     ContestState& st() { return sc.st(); }
     Logger& lg() { return *sc.lg; }
 
-    Scenario sc;
-};
-
-using ConfigTest = FolderTest;
-// The file's mode and a directory in its way are the disk's.
-struct ConfigFileOnDisk : FolderTest {
-    ConfigFileOnDisk() : FolderTest(RunFiles::OnDisk()) {}
+    Scenario sc{RunFiles::OnDisk()};
 };
 
 TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
@@ -51,7 +57,7 @@ TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
         Write(ConfigFileName, c.content);
         st().OwnCall = "";
         st().CurrentBand = 5;
-        ReadConfig(lg().st, lg().dir);
+        ReadConfig(st(), dir);
         EXPECT_EQ(st().OwnCall, c.ownCall) << c.content;
         EXPECT_EQ(st().CurrentBand, c.band) << c.content;
     }
@@ -59,7 +65,7 @@ TEST_F(ConfigTest, LinesGiveOwnCallAndBandIndex) {
 
 TEST_F(ConfigTest, MissingFileChangesNothing) {
     st().OwnCall = "Q9ZZZ";
-    ReadConfig(lg().st, lg().dir);
+    ReadConfig(st(), dir);
     EXPECT_EQ(st().OwnCall, "Q9ZZZ");
     EXPECT_EQ(st().CurrentBand, 1);
 }
@@ -121,7 +127,7 @@ std::string Entry(std::string_view call) {
 
 TEST_F(StationListTest, LinesAreTakenAsWrittenAndSorted) {
     Write(StationListFileName, "Q2XYZ\r\nQ1ABCDEFGH rest\r\n\r\nq1low\r\n Q3LEAD\r\nQ2XYZ\nQ2XY\rQ1ABC");
-    LoadStationList(lg().st, lg().dir);
+    LoadStationList(st(), dir);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {Entry(""), ""},       {Entry(" Q3LEAD"), ""},  {Entry("Q1ABC"), "ABC"}, {Entry("Q1ABCDEF"), "ABC"},
         {Entry("Q2XY"), "XY"}, {Entry("Q2XYZ"), "XYZ"}, {Entry("Q2XYZ"), "XYZ"}, {Entry("q1low"), ""},
@@ -137,13 +143,13 @@ TEST_F(StationListTest, AtMostTwoThousandEntries) {
     std::string list;
     for (int i = 1; i <= 2500; ++i) list += "C" + std::to_string(100000 + i) + "\r\n";
     Write(StationListFileName, list);
-    LoadStationList(lg().st, lg().dir);
+    LoadStationList(st(), dir);
     ASSERT_EQ(st().StationCount, 2000);
     EXPECT_EQ(st().StationTable[2000], Entry("C102000"));
 }
 
 TEST_F(StationListTest, MissingListGivesNoStation) {
-    LoadStationList(lg().st, lg().dir);
+    LoadStationList(st(), dir);
     EXPECT_EQ(st().StationCount, 0);
 }
 
@@ -175,7 +181,7 @@ TEST_F(StationListTest, OrderIsThatOfNeighbourExchanges) {
         }
         Write(StationListFileName, list);
         st().StationCount = 0;
-        LoadStationList(lg().st, lg().dir);
+        LoadStationList(st(), dir);
         std::vector<std::string> expected = ExchangeSorted(entries);
         ASSERT_EQ(st().StationCount, expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
