@@ -13,22 +13,6 @@ namespace talven::testing {
 
 namespace {
 
-class MemoryFiles final : public RunFiles {
-public:
-    Folder& folder() override { return folder_; }
-    std::string Read(const std::string& name) const override { return folder_.Read(name); }
-    void Write(const std::string& name, std::string_view content) override {
-        folder_.Write(name, std::string(content));
-    }
-    bool Exists(const std::string& name) const override { return folder_.Has(name); }
-    const std::string& Path() const override {
-        throw std::logic_error("this run's folder is in memory: give the test RunFiles::OnDisk() for a path");
-    }
-
-private:
-    MemoryFolder folder_;
-};
-
 class DiskFiles final : public RunFiles {
 public:
     DiskFiles() : own_(std::in_place), path_(own_->path()), folder_(path_) {}
@@ -54,6 +38,10 @@ private:
 };
 
 }  // namespace
+
+const std::string& MemoryFiles::Path() const {
+    throw std::logic_error("this run's folder is in memory: give the test RunFiles::OnDisk() for a path");
+}
 
 std::shared_ptr<RunFiles> RunFiles::InMemory() { return std::make_shared<MemoryFiles>(); }
 std::shared_ptr<RunFiles> RunFiles::OnDisk() { return std::make_shared<DiskFiles>(); }

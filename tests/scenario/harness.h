@@ -48,6 +48,22 @@ public:
     virtual const std::string& Path() const = 0;
 };
 
+// A folder in memory, shared by the runs handed it.
+class MemoryFiles : public RunFiles {
+public:
+    Folder& folder() override { return memory_; }
+    std::string Read(const std::string& name) const override { return memory_.Read(name); }
+    void Write(const std::string& name, std::string_view content) override {
+        memory_.Write(name, std::string(content));
+    }
+    bool Exists(const std::string& name) const override { return memory_.Has(name); }
+    const std::string& Path() const override;
+    MemoryFolder& memory() { return memory_; }
+
+private:
+    MemoryFolder memory_;
+};
+
 // One run of the program. Script the keys on con, then Run().
 class Scenario {
 public:

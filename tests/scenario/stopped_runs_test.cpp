@@ -15,7 +15,8 @@ namespace {
 // What ends a run at the chosen call, before the call changes anything.
 struct Stopped {};
 
-// The folder of a run that is stopped at its stopAt-th call that changes the folder. A
+// The folder of a run that is stopped at its stopAt-th call that changes the folder (and
+// of the runs after it, which are not stopped again). A
 // file written afresh takes two such calls, its temporary written and then renamed over
 // it, so that a run may also stop between the two, as a kill may.
 class StoppingFolder final : public Folder {
@@ -63,34 +64,15 @@ private:
     mutable int calls_ = 0;
 };
 
-// The files of a run on a folder in memory, reached through a folder that stops.
-class StoppingFiles final : public RunFiles {
+// A folder in memory reached through a folder that stops once, at the chosen call; the
+// runs after the stop pass.
+class StoppingFiles final : public MemoryFiles {
 public:
-    explicit StoppingFiles(int stopAt) : stopping_(files_, stopAt) {}
+    explicit StoppingFiles(int stopAt) : stopping_(memory(), stopAt) {}
     Folder& folder() override { return stopping_; }
-    std::string Read(const std::string& name) const override { return files_.Read(name); }
-    void Write(const std::string& name, std::string_view content) override { files_.Write(name, std::string(content)); }
-    bool Exists(const std::string& name) const override { return files_.Has(name); }
-    const std::string& Path() const override { throw std::logic_error("a stopping folder is in memory"); }
-    MemoryFolder& memory() { return files_; }
 
 private:
-    MemoryFolder files_;
     StoppingFolder stopping_;
-};
-
-// The same folder in memory, for the start after the stop.
-class SameFiles final : public RunFiles {
-public:
-    explicit SameFiles(MemoryFolder& files) : files_(files) {}
-    Folder& folder() override { return files_; }
-    std::string Read(const std::string& name) const override { return files_.Read(name); }
-    void Write(const std::string& name, std::string_view content) override { files_.Write(name, std::string(content)); }
-    bool Exists(const std::string& name) const override { return files_.Has(name); }
-    const std::string& Path() const override { throw std::logic_error("this folder is in memory"); }
-
-private:
-    MemoryFolder& files_;
 };
 
 const std::string Header = LogHeaderText("Q1ABC");
@@ -196,7 +178,7 @@ TEST(StoppedRuns, StoppedAtAnyCallOnTheFolderARunLosesNoQsoAndTheNextStartCarrie
             ++stops;
 
             // A clean start after the stop carries on with what the folder held.
-            Scenario again(std::make_shared<SameFiles>(files->memory()));
+            Scenario again(files);
             StartUp(again.con);
             again.Run();
             ASSERT_FALSE(again.Ended());
