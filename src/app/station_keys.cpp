@@ -36,10 +36,10 @@ bool FollowStation(Logger& lg) {
     bool followed = false;
     if (const auto hz = lg.station.TakeNewFrequency()) {
         const int band = BandOfFrequencyHz(*hz);
-        if (band != 0 && band != lg.st.CurrentBand) {
-            lg.st.CurrentBand = static_cast<std::int8_t>(band);
+        if (band != 0 && band != lg.st.contest.CurrentBand) {
+            lg.st.contest.CurrentBand = static_cast<std::int8_t>(band);
             ChangeBand(lg, KeepBand);
-            if (lg.st.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
+            if (lg.st.entry.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
             followed = true;
         }
     }
@@ -49,12 +49,12 @@ bool FollowStation(Logger& lg) {
 
 void MoveRadioToBand(Logger& lg) {
     if (!lg.station.RadioConnected()) return;
-    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.CurrentBand));
+    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.contest.CurrentBand));
 }
 
 bool TuneToTypedFrequency(Logger& lg) {
-    const std::string_view typed = lg.st.CallField;
-    if (lg.st.ActiveField != 1 || !lg.station.RadioConnected()) return false;
+    const std::string_view typed = lg.st.entry.CallField;
+    if (lg.st.entry.ActiveField != 1 || !lg.station.RadioConnected()) return false;
     if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed)) return false;
     lg.station.radio()->SetFrequency(std::stoll(std::string(typed)) * 1000);
     return true;
@@ -64,7 +64,7 @@ void SendMessage(Logger& lg, int functionKey) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr) return;
     const StationSettings& settings = lg.station.Settings();
-    const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
+    const MessageFields fields{lg.st.contest.OwnCall, lg.st.entry.CallField, lg.st.contest.SentNumber};
     keyer->Send(ExpandMessage(settings.messages[static_cast<std::size_t>(functionKey - 1)], fields, settings.cuts),
                 SteadyMs());
 }

@@ -11,7 +11,7 @@ namespace talven {
 
 void CheckPartialCall(Console& con, ContestState& st) {
     const CallMatches matches = MatchingStations(st);
-    st.DupeFlag = matches.duplicate ? 1 : 0;
+    st.entry.DupeFlag = matches.duplicate ? 1 : 0;
     ShowCallMatches(con, st, matches);
 }
 
@@ -20,14 +20,14 @@ void CompleteCall(Console& con, ContestState& st) {
     if (!call) return;
     // A longer typed text is blanked out beyond the call, so that the field shows what
     // will be logged.
-    const std::size_t shownWidth = std::max(call->size(), st.CallField.size());
-    st.CallField = *call;
+    const std::size_t shownWidth = std::max(call->size(), st.entry.CallField.size());
+    st.entry.CallField = *call;
     ShowCompletedCall(con, *call, shownWidth);
     CheckPartialCall(con, st);
 }
 
 bool CheckCallSign(Console& con, ContestState& st) {
-    if (IsPlausibleCall(st.CallField.view())) return true;
+    if (IsPlausibleCall(st.entry.CallField.view())) return true;
     ShowCallAlert(con, st);
     return false;
 }

@@ -16,7 +16,7 @@ namespace talven {
 namespace {
 
 // A short call of one to three characters is taken for a suffix to complete.
-bool LooksLikeSuffix(const ContestState& st) { return !st.CallField.empty() && st.CallField.size() <= 3; }
+bool LooksLikeSuffix(const ContestState& st) { return !st.entry.CallField.empty() && st.entry.CallField.size() <= 3; }
 
 void CompleteTypedSuffix(Console& con, ContestState& st) {
     con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
@@ -24,19 +24,19 @@ void CompleteTypedSuffix(Console& con, ContestState& st) {
 }
 
 void GoToNumberField(Console& con, ContestState& st) {
-    st.ActiveField = 2;
-    st.FieldCursor = static_cast<std::int8_t>(st.NumberField.size() + 1);
+    st.entry.ActiveField = 2;
+    st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.NumberField.size() + 1);
     ReturnToActiveField(con, st);
 }
 
 void GoToCallField(Console& con, ContestState& st, int cursor) {
-    st.ActiveField = 1;
-    st.FieldCursor = static_cast<std::int8_t>(cursor);
+    st.entry.ActiveField = 1;
+    st.entry.FieldCursor = static_cast<std::int8_t>(cursor);
     ReturnToActiveField(con, st);
 }
 
 void AskToLog(Console& con, ContestState& st) {
-    if (CheckCallSign(con, st)) st.LoopState = QsoToLog;
+    if (CheckCallSign(con, st)) st.entry.LoopState = QsoToLog;
 }
 
 [[noreturn]] void DiskWritingError(Console& con, int openErr) {
@@ -51,14 +51,16 @@ void AskToLog(Console& con, ContestState& st) {
 void AppendLogLine(Console& con, ContestState& st, const Folder& dir, const std::string& logLine) {
     int openErr = 0;
     int writeErr = 0;
-    dir.AppendDurably(st.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
+    dir.AppendDurably(st.contest.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
     if (openErr != 0) DiskWritingError(con, openErr);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.LogFile);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.contest.LogFile);
 }
 
 }  // namespace
 
-int FieldsFilled(const ContestState& st) { return (st.CallField.empty() ? 0 : 1) + (st.NumberField.empty() ? 0 : 2); }
+int FieldsFilled(const ContestState& st) {
+    return (st.entry.CallField.empty() ? 0 : 1) + (st.entry.NumberField.empty() ? 0 : 2);
+}
 
 void EnterKey(Console& con, ContestState& st) {
     switch (FieldsFilled(st)) {
@@ -78,7 +80,7 @@ void EnterKey(Console& con, ContestState& st) {
 void F12Key(Console& con, ContestState& st) {
     switch (FieldsFilled(st)) {
         case 1: GoToNumberField(con, st); break;
-        case 2: GoToCallField(con, st, static_cast<int>(st.CallField.size()) + 1); break;
+        case 2: GoToCallField(con, st, static_cast<int>(st.entry.CallField.size()) + 1); break;
         case 3: AskToLog(con, st); break;
         default: break;
     }
@@ -93,17 +95,17 @@ Qso AppendQso(Console& con, ContestState& st, const Folder& dir) {
 }
 
 void LogQso(ContestState& st, Qso qso) {
-    ++st.MinuteCounts[st.MinuteSlot];
+    ++st.contest.MinuteCounts[st.contest.MinuteSlot];
     qso.pointMark = RegisterQso(st, qso);
     KeepQso(st, qso);
 }
 
 void NextSentNumber(Console& con, ContestState& st) {
-    std::string own(st.SentNumber.Sub(3, 2));
+    std::string own(st.contest.SentNumber.Sub(3, 2));
     if (own.size() == 1) own = "0" + own;
-    st.SentNumber = st.RelayDigits + own;
+    st.contest.SentNumber = st.contest.RelayDigits + own;
     SetWindow(con, SentNumberArea);
-    con.WriteText(st.SentNumber);
+    con.WriteText(st.contest.SentNumber);
     ReturnToActiveField(con, st);
 }
 

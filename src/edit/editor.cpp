@@ -42,7 +42,7 @@ public:
     void Run() {
         OpenPane(con_, LogBox, Cyan, White);
         con_.WriteText(" LOG EDITION:");
-        firstShown_ = st_.QsoCount - (RowsShown - 1);
+        firstShown_ = st_.contest.QsoCount - (RowsShown - 1);
         selectedRow_ = RowsShown - 1;
         editColumn_ = 37;
         DrawList();
@@ -57,7 +57,7 @@ public:
             const bool removed = lineChanged_ && ApplyLine(edited);
             if (leave_) break;
             if (removed) {
-                if (st_.QsoCount == 0) break;
+                if (st_.contest.QsoCount == 0) break;
                 AnchorAfterRemoval(edited);
                 DrawList();
             } else if (firstShown_ != oldFirst) {
@@ -70,13 +70,13 @@ public:
 
 private:
     int Selected() const { return firstShown_ + selectedRow_; }
-    std::string_view LineOf(int qso) const { return st_.QsoLineStore[qso]->line.view(); }
+    std::string_view LineOf(int qso) const { return st_.contest.QsoLineStore[qso]->line.view(); }
 
     void DrawList() {
         OpenPane(con_, 5, 16, 55, 20, Cyan, White);
         for (int row = 0; row < RowsShown; ++row) {
             const int qso = firstShown_ + row;
-            if (qso >= 1 && qso <= st_.QsoCount)
+            if (qso >= 1 && qso <= st_.contest.QsoCount)
                 con_.WriteText(std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
                                std::string(Field(LineOf(qso), QsoLineColumn::EditedRest)));
             if (row < RowsShown - 1) con_.NewLine();
@@ -130,7 +130,7 @@ private:
     }
 
     void HandleExtendedKey(std::uint8_t scan) {
-        const int count = st_.QsoCount;
+        const int count = st_.contest.QsoCount;
         switch (scan) {
             case Del:
                 if (static_cast<std::size_t>(editColumn_) <= editRow_.size()) editRow_.erase(editColumn_ - 1, 1);
@@ -204,23 +204,24 @@ private:
         const std::string oldCall = FittedField(line, QsoLineColumn::Call);
         const std::string call =
             oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
-        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time + " " +
-                                               call + "  " + sent + "    " + received,
-                                           QsoLine::Capacity);
+        st_.contest.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time +
+                                                       " " + call + "  " + sent + "    " + received,
+                                                   QsoLine::Capacity);
         return false;
     }
 
     void RemoveQso(int k) {
-        for (int i = k; i < st_.QsoCount; ++i) st_.QsoLineStore[i] = std::move(st_.QsoLineStore[i + 1]);
-        st_.QsoLineStore[st_.QsoCount].reset();
-        --st_.QsoCount;
+        for (int i = k; i < st_.contest.QsoCount; ++i)
+            st_.contest.QsoLineStore[i] = std::move(st_.contest.QsoLineStore[i + 1]);
+        st_.contest.QsoLineStore[st_.contest.QsoCount].reset();
+        --st_.contest.QsoCount;
     }
 
     // After a removal the QSO the keys went to stays selected (one place lower when it
     // came after the removed one), the window is held within QSOs 1 to QsoCount, and
     // the bottom row shows a QSO whenever QsoCount allows it.
     void AnchorAfterRemoval(int removed) {
-        const int count = st_.QsoCount;
+        const int count = st_.contest.QsoCount;
         int target = Selected();
         if (target > removed) --target;
         target = std::clamp(target, 1, count);
@@ -235,16 +236,16 @@ private:
         if (anyChanged_) {
             const HourMinute last = RewriteLog(con_, st_, dir_);
             if (last.found) {
-                st_.LastHour = static_cast<std::int16_t>(last.hour);
-                st_.LastMinute = static_cast<std::uint16_t>(last.minute);
+                st_.contest.LastHour = static_cast<std::int16_t>(last.hour);
+                st_.contest.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
             ShowTourCounters(con_, st_);
             ShowCounters(con_, st_);
-            st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
+            st_.contest.SentNumber = st_.contest.RelayDigits + st_.contest.SentNumber.Sub(3, 2);
             con_.SetWindow(32, 21, 36, 21);
             con_.SetBackColour(LightGray);
             con_.SetTextColour(Blue);
-            con_.WriteText(st_.SentNumber);
+            con_.WriteText(st_.contest.SentNumber);
             ClearStatusBanner(con_, st_);
         }
         ShowLastQsos(con_, st_);
@@ -266,7 +267,7 @@ private:
 }  // namespace
 
 void EditLog(Console& con, ContestState& st, const Folder& dir) {
-    if (st.QsoCount == 0) return;
+    if (st.contest.QsoCount == 0) return;
     LogEditor(con, st, dir).Run();
 }
 

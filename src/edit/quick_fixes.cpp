@@ -19,12 +19,12 @@ namespace {
 // The QSO logged last is the last one without a place in the store when there is one:
 // the store holds the log's first QSOs.
 void RemoveLastQso(ContestState& st) {
-    if (!st.UnstoredLogLines.empty()) {
-        st.UnstoredLogLines.pop_back();
+    if (!st.contest.UnstoredLogLines.empty()) {
+        st.contest.UnstoredLogLines.pop_back();
         return;
     }
-    st.QsoLineStore[st.QsoCount].reset();
-    --st.QsoCount;
+    st.contest.QsoLineStore[st.contest.QsoCount].reset();
+    --st.contest.QsoCount;
 }
 
 }  // namespace
@@ -34,17 +34,17 @@ void ClearStatusBanner(Console& con, ContestState& st) {
     con.SetBackColour(LightGray);
     con.ClearWindow();
     // The banner is gone, so the alerts may use its place again.
-    st.NewTourShown = 0;
+    st.entry.NewTourShown = 0;
 }
 
 void DeleteLastQso(Console& con, ContestState& st, const Folder& dir) {
-    if (st.QsoCount == 0) return;
+    if (st.contest.QsoCount == 0) return;
     OpenPane(con, LogBox, Blue, LightGray);
     RemoveLastQso(st);
     const HourMinute last = RewriteLog(con, st, dir);
     if (last.found) {
-        st.LastHour = static_cast<std::int16_t>(last.hour);
-        st.LastMinute = static_cast<std::uint16_t>(last.minute);
+        st.contest.LastHour = static_cast<std::int16_t>(last.hour);
+        st.contest.LastMinute = static_cast<std::uint16_t>(last.minute);
     }
     ClearStatusBanner(con, st);
     // A deleted QSO that was the only one of the last tour takes that tour's row away.
@@ -59,7 +59,7 @@ void DeleteLastQso(Console& con, ContestState& st, const Folder& dir) {
 }
 
 void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
-    std::string number = st.SentNumber.str();
+    std::string number = st.contest.SentNumber.str();
     const int after = static_cast<int>(number.size()) + 1;
     int p = 1;
     con.SetTextColour(Red);
@@ -96,8 +96,8 @@ void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const Sta
     con.SetTextColour(Blue);
     con.SetWindow(32, StatusRow, 36, StatusRow);
     con.WriteText(number);
-    st.RelayDigits = number.substr(0, 2);
-    st.SentNumber = number;
+    st.contest.RelayDigits = number.substr(0, 2);
+    st.contest.SentNumber = number;
     ReturnToActiveField(con, st);
 }
 

@@ -80,7 +80,7 @@ void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const Statio
     for (;;) {
         std::uint8_t scan = 0;
         const std::uint8_t key = UpperCase(ReadKey(con, scan));
-        st.LastKey = key;
+        st.entry.LastKey = key;
         if (key == 'Y') CloseDown(con, st, dir, details);
         if (key == 'N' || key == EscCode) {
             RedrawLogBoxEdge(con, st);
@@ -92,17 +92,17 @@ void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const Statio
 void AppendScoreFooter(ContestState& st, const Folder& dir) {
     int openErr = 0;
     int writeErr = 0;
-    dir.AppendDurably(st.LogFile, ScoreFooterText(st.Totals.points), openErr, writeErr);
-    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, st.LogFile);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.LogFile);
+    dir.AppendDurably(st.contest.LogFile, ScoreFooterText(st.contest.Totals.points), openErr, writeErr);
+    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, st.contest.LogFile);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.contest.LogFile);
 }
 
 std::string SummaryText(const ContestState& st) {
     const std::string rule(28, '-');
     std::string lines[] = {
         "Contest     : TALVEN CONTEST",
-        std::string("Station     : ") + st.OwnCall,
-        std::string("Date        : ") + st.DateText + "." + st.ContestYear,
+        std::string("Station     : ") + st.contest.OwnCall,
+        std::string("Date        : ") + st.contest.DateText + "." + st.contest.ContestYear,
         "Entry       :",
         "",
         "",
@@ -124,18 +124,18 @@ std::string SummaryText(const ContestState& st) {
         "Band    QSOs    QSOs    Mult",
         "               points",
         "",
-        BandRow(BandName[1], st.BandStats[1]),
-        BandRow(BandName[2], st.BandStats[2]),
-        BandRow(BandName[3], st.BandStats[3]),
-        BandRow(BandName[4], st.BandStats[4]),
-        BandRow(BandName[5], st.BandStats[5]),
-        BandRow(BandName[6], st.BandStats[6]),
+        BandRow(BandName[1], st.contest.BandStats[1]),
+        BandRow(BandName[2], st.contest.BandStats[2]),
+        BandRow(BandName[3], st.contest.BandStats[3]),
+        BandRow(BandName[4], st.contest.BandStats[4]),
+        BandRow(BandName[5], st.contest.BandStats[5]),
+        BandRow(BandName[6], st.contest.BandStats[6]),
         "",
-        "TOTAL: " + RightAligned(st.Totals.QSOs, 4) + RightAligned(st.Totals.points, 9),
+        "TOTAL: " + RightAligned(st.contest.Totals.QSOs, 4) + RightAligned(st.contest.Totals.points, 9),
         "",
         rule,
         "",
-        "FINAL SCORE:" + RightAligned(st.Totals.points, 8) + "  *        =        Total points",
+        "FINAL SCORE:" + RightAligned(st.contest.Totals.points, 8) + "  *        =        Total points",
         "",
         "  This is to certify that I/We have observed all",
         "the Rules and regulations of the Contest.",
@@ -153,7 +153,7 @@ std::string SummaryText(const ContestState& st) {
 }
 
 void WriteSummaryFile(ContestState& st, const Folder& dir) {
-    const std::string name = SummaryFileName(st.LogBaseName);
+    const std::string name = SummaryFileName(st.contest.LogBaseName);
     if (int err = dir.ReplaceDurably(name, SummaryText(st)); err != 0)
         RunTimeFileError(err, FileOperation::Write, name);
 }

@@ -24,8 +24,8 @@ std::string Dashed(std::string_view date) {
 }
 
 CabrilloQso QsoOf(const ContestState& st, const Qso& qso) {
-    return {qso.band,         qso.mode == 1, CabrilloDate(qso.date), DigitTime(qso),
-            st.OwnCall.str(), qso.sent,      BareCall(qso),          qso.received};
+    return {qso.band,      qso.mode == 1, CabrilloDate(qso.date), DigitTime(qso), st.contest.OwnCall.str(), qso.sent,
+            BareCall(qso), qso.received};
 }
 
 // A tag line; a tag without a value is still written, for the operator to fill in.
@@ -50,7 +50,7 @@ std::string CabrilloText(const ContestState& st, const std::vector<Qso>& qsos, c
     std::vector<std::string> header = {
         "START-OF-LOG: 3.0",
         "CONTEST: TALVEN-CONTEST",
-        std::string("CALLSIGN: ") + st.OwnCall,
+        std::string("CALLSIGN: ") + st.contest.OwnCall,
         Tag("LOCATION", details.location),
         "CATEGORY-OPERATOR: SINGLE-OP",
         Tag("CATEGORY-ASSISTED", details.assisted),
@@ -59,7 +59,7 @@ std::string CabrilloText(const ContestState& st, const std::vector<Qso>& qsos, c
         Tag("CATEGORY-POWER", details.power),
         Tag("CATEGORY-STATION", details.station),
         Tag("CATEGORY-TRANSMITTER", details.transmitter),
-        "CLAIMED-SCORE: " + std::to_string(st.Totals.points),
+        "CLAIMED-SCORE: " + std::to_string(st.contest.Totals.points),
         Tag("CLUB", details.club),
         "CREATED-BY: " + std::string(ProgramName) + " " + std::string(ProgramVersion),
         Tag("NAME", details.name),

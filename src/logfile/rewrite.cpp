@@ -21,19 +21,19 @@ struct RewritePass {
 
 // The band and the time of a line as the rewrite meets it: a tour may end before it.
 void ReplayLine(ContestState& st, RewritePass& pass, const Qso& qso) {
-    st.RewriteBand = static_cast<std::uint8_t>(qso.band);
+    st.contest.RewriteBand = static_cast<std::uint8_t>(qso.band);
     ReplayTour(st, pass.tours, qso);
 }
 
 // A QSO counted again: its station and point, and the exchange the next number sent
 // carries on.
 char CountAgain(ContestState& st, const Qso& qso) {
-    st.RelayDigits = RelayDigitsOf(qso);
+    st.contest.RelayDigits = RelayDigitsOf(qso);
     return RegisterQso(st, qso);
 }
 
 void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& stored) {
-    Qso qso = QsoOfMemoryLine(stored, st.ContestYear, st.CurrentMode);
+    Qso qso = QsoOfMemoryLine(stored, st.contest.ContestYear, st.contest.CurrentMode);
     ReplayLine(st, pass, qso);
     qso.pointMark = CountAgain(st, qso);
     pass.log += LogLineOf(qso);
@@ -59,8 +59,8 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(ContestState& st) {
     std::size_t taken = 0;
-    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(st)) {
-        const std::string& logLine = st.UnstoredLogLines[taken];
+    while (taken < st.contest.UnstoredLogLines.size() && StoreHasRoom(st)) {
+        const std::string& logLine = st.contest.UnstoredLogLines[taken];
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
@@ -68,8 +68,8 @@ void RefillStore(ContestState& st) {
         if (!StoreQsoLine(st, memory.line.view(), memory.year.view(), memory.mode)) break;
         ++taken;
     }
-    st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),
-                              st.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
+    st.contest.UnstoredLogLines.erase(st.contest.UnstoredLogLines.begin(),
+                                      st.contest.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 }  // namespace
@@ -78,12 +78,12 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RefillStore(st);
     ResetCounts(st, dir);
     RewritePass pass;
-    pass.log = LogHeaderText(st.OwnCall);
-    for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(st, pass, *st.QsoLineStore[i]);
-    for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
+    pass.log = LogHeaderText(st.contest.OwnCall);
+    for (int i = 1; i <= st.contest.QsoCount; ++i) RewriteStoredQso(st, pass, *st.contest.QsoLineStore[i]);
+    for (std::string& logLine : st.contest.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
 
-    if (int err = dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.LogFile);
+    if (int err = dir.ReplaceDurably(st.contest.LogFile, pass.log); err != 0)
+        RunTimeFileError(err, FileOperation::Write, st.contest.LogFile);
     return HourMinute{pass.tours.hour, pass.tours.minute, pass.tours.found};
 }
 

@@ -21,8 +21,8 @@ std::string DateTextOf(const CalendarDay& today) { return std::string(MonthText[
 }  // namespace
 
 void SetContestDate(ContestState& st, const CalendarDay& today) {
-    st.ContestYear = ContestYearOf(today);
-    st.DateText = DateTextOf(today);
+    st.contest.ContestYear = ContestYearOf(today);
+    st.contest.DateText = DateTextOf(today);
 }
 
 std::string LogDateText(const CalendarDay& today) { return DateTextOf(today) + "." + ContestYearOf(today); }

@@ -14,13 +14,13 @@ std::string WidenNumber(std::string_view typed) {
 
 Qso QsoOfEntry(const ContestState& st) {
     Qso qso;
-    qso.date = Fitted(st.DateText, 6) + "." + Fitted(st.ContestYear, 4);
-    qso.band = st.CurrentBand;
-    qso.mode = st.CurrentMode;
-    qso.time = Fitted(st.HourText + ":" + st.MinuteText, 5);
-    qso.call = Fitted(st.CallField, 9);
-    qso.sent = Fitted(st.SentNumber, 4);
-    qso.received = Fitted(WidenNumber(st.NumberField), 4);
+    qso.date = Fitted(st.contest.DateText, 6) + "." + Fitted(st.contest.ContestYear, 4);
+    qso.band = st.contest.CurrentBand;
+    qso.mode = st.contest.CurrentMode;
+    qso.time = Fitted(st.contest.HourText + ":" + st.contest.MinuteText, 5);
+    qso.call = Fitted(st.entry.CallField, 9);
+    qso.sent = Fitted(st.contest.SentNumber, 4);
+    qso.received = Fitted(WidenNumber(st.entry.NumberField), 4);
     return qso;
 }
 

@@ -11,13 +11,13 @@ namespace {
 // Finds the entry of key. On a miss, mid is where the search stopped (StationCount + 1
 // when the key sorts after every entry and no search was made).
 bool FindStation(const ContestState& st, std::string_view key, int& mid) {
-    mid = st.StationCount + 1;
-    if (st.StationCount == 0 || key > st.StationTable[st.StationCount].view()) return false;
+    mid = st.contest.StationCount + 1;
+    if (st.contest.StationCount == 0 || key > st.contest.StationTable[st.contest.StationCount].view()) return false;
     int lo = 1;
-    int hi = st.StationCount;
+    int hi = st.contest.StationCount;
     while (lo <= hi) {
         mid = (lo + hi) / 2;
-        std::string_view entry = st.StationTable[mid].view();
+        std::string_view entry = st.contest.StationTable[mid].view();
         if (entry.substr(0, 8) == key) return true;
         // An entry whose first eight characters equal the key sorts after it.
         if (key < entry) {
@@ -30,27 +30,27 @@ bool FindStation(const ContestState& st, std::string_view key, int& mid) {
 }
 
 void InsertStation(ContestState& st, std::string_view call, std::string_view key, int& mid) {
-    const int oldLast = st.StationCount;
-    ++st.StationCount;
-    if (mid < st.StationCount) {
-        if (key > st.StationTable[mid].view()) ++mid;
+    const int oldLast = st.contest.StationCount;
+    ++st.contest.StationCount;
+    if (mid < st.contest.StationCount) {
+        if (key > st.contest.StationTable[mid].view()) ++mid;
         for (int k = oldLast; k >= mid; --k) {
-            st.StationTable[k + 1] = st.StationTable[k];
-            st.SuffixTable[k + 1] = st.SuffixTable[k];
+            st.contest.StationTable[k + 1] = st.contest.StationTable[k];
+            st.contest.SuffixTable[k + 1] = st.contest.SuffixTable[k];
         }
     }
-    st.StationTable[mid] = std::string(key) + "      ";
-    st.SuffixTable[mid] = CallSuffix(call);
+    st.contest.StationTable[mid] = std::string(key) + "      ";
+    st.contest.SuffixTable[mid] = CallSuffix(call);
 }
 
 void CountPoint(ContestState& st, int band) {
-    ++st.BandStats[band].points;
-    ++st.TourStats[st.TourIndex].points;
-    ++st.Totals.points;
+    ++st.contest.BandStats[band].points;
+    ++st.contest.TourStats[st.contest.TourIndex].points;
+    ++st.contest.Totals.points;
 }
 
 bool ScoredOn(const ContestState& st, int mid, int band) {
-    return st.StationTable[mid].At(BandMarkOffset + static_cast<std::size_t>(band)) == '1';
+    return st.contest.StationTable[mid].At(BandMarkOffset + static_cast<std::size_t>(band)) == '1';
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void RecordStation(ContestState& st, std::string_view call, int band, char& poin
     const bool found = FindStation(st, key, mid);
 
     if (found && ScoredOn(st, mid, band)) {
-        st.DupeFlag = 1;
+        st.entry.DupeFlag = 1;
         pointMark = '-';
         return;
     }
@@ -69,10 +69,10 @@ void RecordStation(ContestState& st, std::string_view call, int band, char& poin
     CountPoint(st, band);
     if (!found) {
         // A full table keeps what it has: the new station scores but is not remembered.
-        if (st.StationCount >= StationCapacity) return;
+        if (st.contest.StationCount >= StationCapacity) return;
         InsertStation(st, call, key, mid);
     }
-    st.StationTable[mid].Set(BandMarkOffset + static_cast<std::size_t>(band), '1');
+    st.contest.StationTable[mid].Set(BandMarkOffset + static_cast<std::size_t>(band), '1');
 }
 
 char PointMarkFor(const ContestState& st, std::string_view call, int band) {

@@ -10,9 +10,10 @@ TourBoundary TourBoundaryBetween(int lastHour, int lastMinute, int hour, int min
 }
 
 void StartNewTour(ContestState& st) {
-    for (int i = 1; i <= st.StationCount; ++i)
-        for (int band = 1; band <= BandCount; ++band) st.StationTable[i].Set(BandMarkOffset + band, ' ');
-    if (st.TourStats[st.TourIndex].points > 0 && st.TourIndex < TourCount) ++st.TourIndex;
+    for (int i = 1; i <= st.contest.StationCount; ++i)
+        for (int band = 1; band <= BandCount; ++band) st.contest.StationTable[i].Set(BandMarkOffset + band, ' ');
+    if (st.contest.TourStats[st.contest.TourIndex].points > 0 && st.contest.TourIndex < TourCount)
+        ++st.contest.TourIndex;
 }
 
 void ReplayTour(ContestState& st, TourReplay& replay, const Qso& qso) {

@@ -37,10 +37,10 @@ class LoadPane final : public LoadHost {
 public:
     explicit LoadPane(Console& con) : con_(con) {}
     void ShowReading(const ContestState& st) override {
-        con_.WriteText(std::string("Reading ") + st.OwnCall + " log...");
+        con_.WriteText(std::string("Reading ") + st.contest.OwnCall + " log...");
     }
     void ConfirmNotFound(const ContestState& st) override {
-        con_.WriteText(st.OwnCall + " log is not found. OK?");
+        con_.WriteText(st.contest.OwnCall + " log is not found. OK?");
         std::uint8_t scan = 0;
         ReadKey(con_, scan);
     }
@@ -83,13 +83,13 @@ void CheckFreeMemory(Console& con, ContestState& st, MemoryGauge& mem) {
     }
     // The store has room for QsoStoreSize lines whatever the memory; a larger figure
     // would only overflow the count.
-    st.QsoCapacity =
+    st.contest.QsoCapacity =
         static_cast<std::uint16_t>(std::min<std::uint64_t>((free - ReservedMemory) / BytesPerQso, QsoStoreSize));
 
     OpenPane(con, 24, 10, 56, 11, Black, White);
     con.WriteText("      " + std::to_string(free / 1000) + " kB of free memory");
     con.NewLine();
-    con.WriteText("     for more than " + std::to_string(st.QsoCapacity / 100 * 100) + " QSOs!");
+    con.WriteText("     for more than " + std::to_string(st.contest.QsoCapacity / 100 * 100) + " QSOs!");
     OpenPane(con, 26, 12, 56, 13, Black, LightGray);
     con.WriteText(" OK ?    Any key to continue,");
     con.NewLine();
@@ -103,14 +103,14 @@ void CheckFreeMemory(Console& con, ContestState& st, MemoryGauge& mem) {
 void AskOwnCall(Console& con, ContestState& st, const Folder& dir) {
     ReadConfig(st, dir);
     LabelBox(con, "OWN CALL:", 27, 6, LightGray, Blue);
-    EditLine(con, 42, 7, 8, Blue, White, st.OwnCall);
+    EditLine(con, 42, 7, 8, Blue, White, st.contest.OwnCall);
     LoadLog(con, st, dir);
     AskSentNumber(con, st);
 }
 
 void AskSentNumber(Console& con, ContestState& st) {
     LabelBox(con, "SENT  NR: ", 27, 7, LightGray, Blue);
-    std::string number = st.SentNumber.str();
+    std::string number = st.contest.SentNumber.str();
     // Field positions: 1 is the blank before the number, 2 its first digit.
     int pos = static_cast<int>(number.size()) + 2;
     for (;;) {
@@ -149,7 +149,7 @@ void AskSentNumber(Console& con, ContestState& st) {
             number.clear();
             pos = 2;
         } else if (key == EnterCode && IsFourDigits(number)) {
-            st.SentNumber = number;
+            st.contest.SentNumber = number;
             return;
         }
     }

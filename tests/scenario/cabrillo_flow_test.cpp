@@ -30,8 +30,8 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
     sc.Run();
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 0);
-    ASSERT_EQ(sc.st().QsoCount, 2);
-    ASSERT_EQ(sc.st().UnstoredLogLines.size(), 3u);
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    ASSERT_EQ(sc.st().contest.UnstoredLogLines.size(), 3u);
 
     // Sent: the relay digits of the previous received number and the own "04"; received:
     // the typed numbers widened.

@@ -133,17 +133,17 @@ void OvertypeNumber(Scenario& sc, const NumberEdit& edit) {
 // and the number to send without a blank.
 void ExpectEditedQsos(Scenario& sc, const NumberEdit& edit, const EditedQsos& want) {
     const ContestState& st = sc.st();
-    ASSERT_EQ(st.QsoCount, 2);
-    EXPECT_EQ(st.QsoLineStore[edit.qso]->line.Sub(31, 4), want.sent[edit.qso - 1]);
-    EXPECT_EQ(st.QsoLineStore[edit.qso]->line.Sub(39, 4), want.received[edit.qso - 1]);
+    ASSERT_EQ(st.contest.QsoCount, 2);
+    EXPECT_EQ(st.contest.QsoLineStore[edit.qso]->line.Sub(31, 4), want.sent[edit.qso - 1]);
+    EXPECT_EQ(st.contest.QsoLineStore[edit.qso]->line.Sub(39, 4), want.received[edit.qso - 1]);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), want.LogLines());
     for (int qso = 1; qso <= 2; ++qso) {
         const int y = LastQsoRow - 2 + qso;
         EXPECT_EQ(sc.Row(y, 5, 54), want.Row(qso)) << "QSO " << qso;
         EXPECT_TRUE(RowHasColours(sc.con.screen, 32, 43, y, LightGray, Blue)) << "QSO " << qso;
     }
-    EXPECT_EQ(st.RelayDigits, std::string(edit.next, 2));
-    EXPECT_EQ(st.SentNumber, edit.next);
+    EXPECT_EQ(st.contest.RelayDigits, std::string(edit.next, 2));
+    EXPECT_EQ(st.contest.SentNumber, edit.next);
     EXPECT_EQ(sc.Row(StatusLineRow, 32, 35), edit.next);
 }
 

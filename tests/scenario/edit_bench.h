@@ -36,13 +36,13 @@ public:
 
 struct EditBench {
     explicit EditBench(std::shared_ptr<RunFiles> runFiles = RunFiles::InMemory()) : files(std::move(runFiles)) {
-        st.OwnCall = "Q1ABC";
-        st.LogBaseName = "Q1ABC";
-        st.LogFile = "Q1ABC.all";
-        st.QsoCapacity = 5000;
-        st.DateText = "DEC.22";
-        st.ContestYear = "2026";
-        st.SentNumber = "0001";
+        st.contest.OwnCall = "Q1ABC";
+        st.contest.LogBaseName = "Q1ABC";
+        st.contest.LogFile = "Q1ABC.all";
+        st.contest.QsoCapacity = 5000;
+        st.contest.DateText = "DEC.22";
+        st.contest.ContestYear = "2026";
+        st.contest.SentNumber = "0001";
     }
 
     // A QSO in memory, in the layout the logger keeps, with a point mark to be renewed.
@@ -66,12 +66,12 @@ struct EditBench {
     // The lines of the log after its nine header lines.
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
-        std::string content = File(st.LogFile);
+        std::string content = File(st.contest.LogFile);
         std::vector<std::string_view> all = SplitLines(content);
         for (std::size_t i = 9; i < all.size(); ++i) lines.emplace_back(all[i]);
         return lines;
     }
-    std::string Line(int qso) const { return st.QsoLineStore[qso]->line.str(); }
+    std::string Line(int qso) const { return st.contest.QsoLineStore[qso]->line.str(); }
     std::string Row(int y, int x1 = 1, int x2 = 80) const { return con.screen.RowText(y, x1, x2); }
     Attribute AttrAt(int x, int y) const { return con.screen.At(x, y).attr; }
 

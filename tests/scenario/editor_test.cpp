@@ -119,8 +119,8 @@ TEST(EditLog, EachWayOfLeavingAppliesTheLineTypedOverTheTime) {
         EXPECT_EQ(b.Line(2), "DEC.22   14  12:34 K2BB       0001    0712    1");
         ASSERT_EQ(b.LogLines().size(), 2u);
         EXPECT_EQ(b.LogLines()[1].substr(22, 5), "12:34");
-        EXPECT_EQ(b.st.LastHour, 12);
-        EXPECT_EQ(b.st.LastMinute, 34);
+        EXPECT_EQ(b.st.contest.LastHour, 12);
+        EXPECT_EQ(b.st.contest.LastMinute, 34);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(EditLog, ErasingOnlyTheCallMovesTheLaterWordsUp) {
     Repeat(b.con, Del, 8);
     b.con.Key(EnterCode);
     b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
-    ASSERT_EQ(b.st.QsoCount, 1);
+    ASSERT_EQ(b.st.contest.QsoCount, 1);
     EXPECT_EQ(b.Line(1).substr(19, 9), "0001     ");
     EXPECT_EQ(b.Line(1).substr(30, 4), "0712");
     EXPECT_EQ(b.Line(1).substr(38, 4), "000?");
@@ -222,21 +222,21 @@ TEST(EditLog, ANineCharacterCallKeepsItsNinthUnlessItIsEdited) {
 TEST(EditLog, RemovingTheOnlyQsoEmptiesTheLog) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
-    b.st.RelayDigits = "12";
-    b.st.SentNumber = "1234";
-    b.st.LastHour = 10;
-    b.st.LastMinute = 5;
+    b.st.contest.RelayDigits = "12";
+    b.st.contest.SentNumber = "1234";
+    b.st.contest.LastHour = 10;
+    b.st.contest.LastMinute = 5;
     ToCall(b.con);
     Repeat(b.con, Del, 30);
     b.con.Key(EnterCode);
     b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
-    EXPECT_EQ(b.st.QsoCount, 0);
-    EXPECT_EQ(b.st.QsoLineStore[1], nullptr);
+    EXPECT_EQ(b.st.contest.QsoCount, 0);
+    EXPECT_EQ(b.st.contest.QsoLineStore[1], nullptr);
     EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC"));
-    EXPECT_EQ(b.st.Totals.QSOs, 0);
-    EXPECT_EQ(b.st.SentNumber, "1234");
-    EXPECT_EQ(b.st.LastHour, 10);
-    EXPECT_EQ(b.st.LastMinute, 5);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 0);
+    EXPECT_EQ(b.st.contest.SentNumber, "1234");
+    EXPECT_EQ(b.st.contest.LastHour, 10);
+    EXPECT_EQ(b.st.contest.LastMinute, 5);
 }
 
 TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
@@ -246,8 +246,8 @@ TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
     Repeat(last.con, Del, 30);
     last.con.Extended(Up);
     last.Run([&] { EditLog(last.lg.con, last.lg.st, last.lg.dir); });
-    EXPECT_EQ(last.st.QsoCount, 11);
-    EXPECT_EQ(last.st.QsoLineStore[12], nullptr);
+    EXPECT_EQ(last.st.contest.QsoCount, 11);
+    EXPECT_EQ(last.st.contest.QsoLineStore[12], nullptr);
     EXPECT_EQ(last.Row(16, 21, 23), "K07");
     EXPECT_EQ(CursorRow(last), 20);
     EXPECT_EQ(last.Row(20, 21, 23), "K11");
@@ -259,7 +259,7 @@ TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
     Repeat(first.con, Del, 30);
     first.con.Extended(Down);
     first.Run([&] { EditLog(first.lg.con, first.lg.st, first.lg.dir); });
-    EXPECT_EQ(first.st.QsoCount, 11);
+    EXPECT_EQ(first.st.contest.QsoCount, 11);
     EXPECT_EQ(first.Line(1).substr(19, 3), "K02");
     EXPECT_EQ(CursorRow(first), 16);
     EXPECT_EQ(first.Row(16, 21, 23), "K02");
@@ -276,7 +276,7 @@ TEST(EditLog, DownAtTheBottomAfterARemovalStaysWithinTheLog) {
     Repeat(b.con, Down, 3);
     b.con.Key(EnterCode);
     b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
-    EXPECT_EQ(b.st.QsoCount, 5);
+    EXPECT_EQ(b.st.contest.QsoCount, 5);
     ASSERT_EQ(b.LogLines().size(), 5u);
     EXPECT_EQ(b.LogLines()[4].substr(29, 3), "K06");
 }
@@ -285,10 +285,10 @@ TEST(EditLog, LeavingAfterAChangeBringsTheScreenAndTheNumberToSendUpToDate) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
     b.Add("14 ", "10:35", "K2BB", "1201", "0345");
-    b.st.SentNumber = "4501";
-    b.st.CallField = "K9";
-    b.st.NumberField = "5";
-    b.st.NewTourShown = 1;
+    b.st.contest.SentNumber = "4501";
+    b.st.entry.CallField = "K9";
+    b.st.entry.NumberField = "5";
+    b.st.entry.NewTourShown = 1;
     b.con.Extended(Up);
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
@@ -297,16 +297,16 @@ TEST(EditLog, LeavingAfterAChangeBringsTheScreenAndTheNumberToSendUpToDate) {
     EXPECT_EQ(b.Row(4, 45, 52), "  1    1");
     EXPECT_EQ(b.Row(5, 45, 52), "  1    1");
     EXPECT_EQ(b.Row(6, 45, 52), std::string(8, ' '));
-    EXPECT_EQ(b.st.RelayDigits, "45");
-    EXPECT_EQ(b.st.SentNumber, "4501");
+    EXPECT_EQ(b.st.contest.RelayDigits, "45");
+    EXPECT_EQ(b.st.contest.SentNumber, "4501");
     EXPECT_EQ(b.Row(21, 32, 35), "4501");
     EXPECT_EQ(b.AttrAt(32, 21).text(), Blue);
     EXPECT_EQ(b.AttrAt(32, 21).back(), LightGray);
-    EXPECT_EQ(b.st.NewTourShown, 0);
+    EXPECT_EQ(b.st.entry.NewTourShown, 0);
     EXPECT_EQ(b.Row(16, 4, 55), std::string(52, ' '));
     EXPECT_EQ(b.AttrAt(4, 16).back(), Blue);
-    EXPECT_EQ(b.st.CallField, "K9");
-    EXPECT_EQ(b.st.NumberField, "5");
+    EXPECT_EQ(b.st.entry.CallField, "K9");
+    EXPECT_EQ(b.st.entry.NumberField, "5");
 }
 
 TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
@@ -324,17 +324,18 @@ TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
 
 TEST(EditLog, QsosPastTheStoreSurviveAnEdit) {
     EditBench b;
-    b.st.QsoCapacity = 1;
+    b.st.contest.QsoCapacity = 1;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
-    b.st.UnstoredLogLines = {MakeLogLine("DEC.22.2026", "14 ", "CW", "10:06", "K2BB     ", "1201", "0345", '1')};
+    b.st.contest.UnstoredLogLines = {
+        MakeLogLine("DEC.22.2026", "14 ", "CW", "10:06", "K2BB     ", "1201", "0345", '1')};
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
     b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     ASSERT_EQ(b.LogLines().size(), 2u);
     EXPECT_EQ(b.LogLines()[0].substr(29, 5), "WK1AA");
     EXPECT_EQ(b.LogLines()[1], "DEC.22.2026  14   CW  10:06  K2BB        1201     0345      1");
-    EXPECT_EQ(b.st.Totals.QSOs, 2);
-    EXPECT_EQ(b.st.RelayDigits, "45");
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(b.st.contest.RelayDigits, "45");
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST(FolderErrors, AFailedAppendCountsNothingAndAddsNothing) {
     run.con.Type("K3CC").Key(TabCode).Type("599").Key(EnterCode);
     run.Run();
     EXPECT_EQ(run.dir.Read("Q1ABC.all"), NewLog);
-    EXPECT_EQ(run.lg.st.Totals.QSOs, 2);
-    EXPECT_EQ(run.lg.st.QsoCount, 2);
+    EXPECT_EQ(run.lg.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(run.lg.st.contest.QsoCount, 2);
 }
 
 }  // namespace

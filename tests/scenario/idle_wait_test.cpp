@@ -36,8 +36,8 @@ TEST_F(IdleWait, EachWaitEndsAtTheNextFullSecondOrWhenTheKeyComes) {
     con.Idle(2500).Type("q");
     DispatchKey(lg);
     EXPECT_EQ(con.waitEnds, (std::vector<std::int64_t>{1000, 2000, 2750}));
-    EXPECT_EQ(lg.st.CallField, "Q");
-    EXPECT_EQ(lg.st.LastSecond, 2);
+    EXPECT_EQ(lg.st.entry.CallField, "Q");
+    EXPECT_EQ(lg.st.contest.LastSecond, 2);
 }
 
 TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
@@ -46,7 +46,7 @@ TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
     DispatchKey(lg);
     EXPECT_TRUE(con.waitEnds.empty());
     EXPECT_EQ(con.NowMs(), con.start);
-    EXPECT_EQ(lg.st.CallField, "Q1");
+    EXPECT_EQ(lg.st.entry.CallField, "Q1");
 }
 
 TEST_F(IdleWait, AReadyDescriptorEndsTheWaitAndIsMarked) {

@@ -35,7 +35,7 @@ TEST(LogRotation, LogReplacesTheOldBackup) {
     ASSERT_FALSE(sc.Ended());
     EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos + ScoreFooterText(2));
     EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
-    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
 }
 
 TEST(LogRotation, BackupWithoutLogIsReadAgain) {
@@ -45,7 +45,7 @@ TEST(LogRotation, BackupWithoutLogIsReadAgain) {
     ASSERT_FALSE(sc.Ended());
     EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
     EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos);
-    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
 }
 
 TEST(LogRotation, StaleTemporaryLogIsRemoved) {

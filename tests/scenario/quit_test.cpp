@@ -50,9 +50,9 @@ const std::string SheetTail = CrLfLines({
 });
 
 void SetSmallScore(ContestState& st) {
-    st.BandStats[1] = Score{12, 11};
-    st.BandStats[4] = Score{45, 44};
-    st.Totals = Score{57, 55};
+    st.contest.BandStats[1] = Score{12, 11};
+    st.contest.BandStats[4] = Score{45, 44};
+    st.contest.Totals = Score{57, 55};
 }
 
 TEST(Summary, ASmallLogFillsTheScoreTable) {
@@ -103,8 +103,8 @@ TEST(Summary, AnEmptyLogHasEveryFigureZeroAndOverwritesAnOlderSheet) {
 
 TEST(Summary, TheFileIsNamedAfterTheLogsBaseName) {
     EditBench b;
-    b.st.OwnCall = "Q1ABC/P";
-    b.st.LogBaseName = "Q1ABC-P";
+    b.st.contest.OwnCall = "Q1ABC/P";
+    b.st.contest.LogBaseName = "Q1ABC-P";
     WriteSummaryFile(b.lg.st, b.lg.dir);
     EXPECT_TRUE(b.Exists("Q1ABC-P.sum"));
     EXPECT_NE(b.File("Q1ABC-P.sum").find("Station     : Q1ABC/P\r\n"), std::string::npos);
@@ -121,7 +121,7 @@ TEST(ConfirmQuit, YesInEitherCaseEndsTheProgramAfterTheFooterAndTheSheet) {
         ASSERT_TRUE(b.exit.has_value());
         EXPECT_EQ(b.exit->code, 0);
         EXPECT_EQ(b.exit->message, "");
-        EXPECT_EQ(b.st.LastKey, 'Y');
+        EXPECT_EQ(b.st.entry.LastKey, 'Y');
         EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") + std::string(68, '_') + "\r\n\r\n" +
                                            "TOTAL SCORE:" + std::string(47, ' ') + "55\r\n");
         EXPECT_TRUE(b.Exists("Q1ABC.sum"));
@@ -180,8 +180,8 @@ TEST(ConfirmQuit, DecliningRedrawsTheLogBoxEdgeAndReturnsToTheEntryField) {
     for (std::uint8_t answer : {std::uint8_t('N'), std::uint8_t('n'), EscCode}) {
         SCOPED_TRACE(int(answer));
         EditBench b;
-        b.st.ActiveField = 2;
-        b.st.FieldCursor = 3;
+        b.st.entry.ActiveField = 2;
+        b.st.entry.FieldCursor = 3;
         std::string prompt;
         int promptBack = -1;
         b.con.Do([&] {

@@ -54,11 +54,11 @@ TEST(RestartFlow, QuitWritesTheFilesAndTheNextRunCarriesOnFromThem) {
     Scenario second(first.files, 2026, 12, 22, 10, 20, 0);
     second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] {
         const ContestState& st = second.st();
-        EXPECT_EQ(st.OwnCall, "Q1ABC");
-        EXPECT_EQ(st.CurrentBand, 2);
+        EXPECT_EQ(st.contest.OwnCall, "Q1ABC");
+        EXPECT_EQ(st.contest.CurrentBand, 2);
         EXPECT_EQ(second.Row(StatusLineRow, 8, 10), "3.5");
-        EXPECT_EQ(st.Totals.QSOs, 2);
-        EXPECT_EQ(st.TourIndex, 1);
+        EXPECT_EQ(st.contest.Totals.QSOs, 2);
+        EXPECT_EQ(st.contest.TourIndex, 1);
         // The counters, the tour box and the last QSOs as the first run left them.
         EXPECT_EQ(second.Row(6, 29, 39), "   2     2 ");
         EXPECT_EQ(second.BackColourAt(29, 6), LightGray);

@@ -183,7 +183,7 @@ TEST(StoppedRuns, StoppedAtAnyCallOnTheFolderARunLosesNoQsoAndTheNextStartCarrie
             again.Run();
             ASSERT_FALSE(again.Ended());
             EXPECT_EQ(QsoLinesOf(again.ReadFile("Q1ABC.all")), held);
-            EXPECT_EQ(again.st().Totals.QSOs, static_cast<int>(SplitLines(held).size()));
+            EXPECT_EQ(again.st().contest.Totals.QSOs, static_cast<int>(SplitLines(held).size()));
             for (const std::string& name : again.files->folder().Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
         }
         EXPECT_GE(stops, 3) << session.name;

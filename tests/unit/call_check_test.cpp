@@ -27,7 +27,7 @@ TEST_F(CallCheck, ListsCallsContainingTheTypedTextInTableOrder) {
     AddStation("Q1ABCDEA");  // eight characters, band 1 mark right after the last
     MarkWorked(5, 1);
     AddStation("W1ABC");
-    st.CurrentBand = 4;
+    st.contest.CurrentBand = 4;
 
     TypeCall("AB");
     CheckPartialCall(con, st);
@@ -66,7 +66,7 @@ TEST_F(CallCheck, ShowsThirtyEightInTwoColumnsAndSkipsTheRest) {
     AddStation("Q1AB");
     MarkWorked(39, 3);
     AddStation("Q1ABZ");
-    st.CurrentBand = 3;
+    st.contest.CurrentBand = 3;
 
     TypeCall("Q1AB");
     CheckPartialCall(con, st);
@@ -75,7 +75,7 @@ TEST_F(CallCheck, ShowsThirtyEightInTwoColumnsAndSkipsTheRest) {
         EXPECT_EQ(Row(2 + k, ListRight, ListRight + 8), Slot(calls[19 + k])) << "match " << 19 + k;
         EXPECT_EQ(Row(2 + k, 68, 70), "   ");
     }
-    EXPECT_EQ(st.DupeFlag, 0);
+    EXPECT_EQ(st.entry.DupeFlag, 0);
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
 }
 
@@ -88,7 +88,7 @@ TEST_F(CallCheck, WorkedCallIsRedAndADuplicateOnlyOnItsBand) {
     AddQso(3, "10:03", "K1ABC", "3456", "7890", '-');
     AddQso(4, "10:04", "K1ABC", "9012", "1111");
     AddQso(3, "10:05", "W1XYZ", "1122", "3344");
-    st.CurrentBand = 3;
+    st.contest.CurrentBand = 3;
 
     // A partial match of a worked call: light red, but no duplicate.
     TypeCall("K1AB");
@@ -97,13 +97,13 @@ TEST_F(CallCheck, WorkedCallIsRedAndADuplicateOnlyOnItsBand) {
     EXPECT_EQ(TextAt(ListLeft, 2), LightGray);
     EXPECT_EQ(Row(3, ListLeft, ListLeft + 8), Slot("K1ABC"));
     EXPECT_EQ(TextAt(ListLeft, 3), LightRed);
-    EXPECT_EQ(st.DupeFlag, 0);
+    EXPECT_EQ(st.entry.DupeFlag, 0);
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
 
     // The exact call: the heading and the newest QSO with it on this band, and " DUPE ".
     TypeCall("K1ABC");
     CheckPartialCall(con, st);
-    EXPECT_EQ(st.DupeFlag, 1);
+    EXPECT_EQ(st.entry.DupeFlag, 1);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("K1ABC"));
     EXPECT_EQ(TextAt(ListLeft, 2), LightRed);
     EXPECT_EQ(Row(3, 58, 80), "Mc  UT     Sent  Rcvd  ");
@@ -125,24 +125,24 @@ TEST_F(CallCheck, WorkedCallIsRedAndADuplicateOnlyOnItsBand) {
     EXPECT_EQ(Current(), BlueOnLightGray());
 
     // On another band the same call is neither red nor a duplicate, and the alert goes.
-    st.CurrentBand = 4;
+    st.contest.CurrentBand = 4;
     CheckPartialCall(con, st);
     EXPECT_EQ(TextAt(ListLeft, 2), LightGray);
-    EXPECT_EQ(st.DupeFlag, 0);
+    EXPECT_EQ(st.entry.DupeFlag, 0);
     EXPECT_EQ(Row(3, 58, 80), std::string(23, ' '));
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
     for (int x = 46; x <= 54; ++x) EXPECT_EQ(BackAt(x, 21), LightGray);
 
-    st.CurrentBand = 3;
+    st.contest.CurrentBand = 3;
     CheckPartialCall(con, st);
-    EXPECT_EQ(st.DupeFlag, 1);
+    EXPECT_EQ(st.entry.DupeFlag, 1);
     EXPECT_EQ(Row(21, 48, 53), " DUPE ");
 }
 
 TEST_F(CallCheck, DuplicateWithoutItsQsoInMemoryShowsTheHeadingAlone) {
     AddStation("K1ABC");
     MarkWorked(1, 2);
-    st.CurrentBand = 2;
+    st.contest.CurrentBand = 2;
     TypeCall("K1ABC");
     CheckPartialCall(con, st);
     EXPECT_EQ(Row(3, 58, 78), "Mc  UT     Sent  Rcvd");
@@ -157,7 +157,7 @@ TEST_F(CallCheck, ListIsDrawnButTheTourBannerStaysUntouched) {
     AddQso(1, "10:01", "K1ABC", "0012", "0034");
     OpenPane(con, 46, StatusRow, 55, StatusRow, Red, White);
     con.WriteText(" NEW TOUR");
-    st.NewTourShown = 1;
+    st.entry.NewTourShown = 1;
     std::vector<Cell> banner;
     for (int x = 46; x <= 55; ++x) banner.push_back(con.screen.At(x, 21));
 
@@ -172,7 +172,7 @@ TEST_F(CallCheck, ListIsDrawnButTheTourBannerStaysUntouched) {
     CheckPartialCall(con, st);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("K1ABC"));
     EXPECT_EQ(TextAt(ListLeft, 2), LightRed);
-    EXPECT_EQ(st.DupeFlag, 1);
+    EXPECT_EQ(st.entry.DupeFlag, 1);
 }
 
 TEST_F(CallCheck, CheckWithoutDuplicateClearsACallAlert) {
@@ -205,7 +205,7 @@ TEST_F(Completion, TypedSuffixBecomesTheFirstCallInTableOrder) {
         TypeCall(c.typed);
         con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
         CompleteCall(con, st);
-        EXPECT_EQ(st.CallField, c.completed) << c.typed;
+        EXPECT_EQ(st.entry.CallField, c.completed) << c.typed;
         // The field shows exactly the completed call, a longer typed text blanked out.
         EXPECT_EQ(Row(21, 21, 29), Slot(c.completed)) << c.typed;
         EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot(c.completed)) << c.typed;
@@ -220,7 +220,7 @@ TEST_F(Completion, NoSuffixMatchChangesNothing) {
         TypeCall(typed);
         const std::string field = Row(21, 21, 29);
         CompleteCall(con, st);
-        EXPECT_EQ(st.CallField, typed);
+        EXPECT_EQ(st.entry.CallField, typed);
         EXPECT_EQ(Row(21, 21, 29), field) << typed;
         EXPECT_EQ(Row(2, 58, 67), "side panel") << typed;
     }

@@ -25,29 +25,29 @@ struct EntryLineFixture : ::testing::Test {
 
     // Appends a known station; callers add them in call order, as the table is kept.
     void AddStation(std::string_view call) {
-        int j = ++st.StationCount;
-        st.StationTable[j] = (std::string(call) + std::string(14, ' ')).substr(0, 14);
-        st.SuffixTable[j] = CallSuffix(call);
+        int j = ++st.contest.StationCount;
+        st.contest.StationTable[j] = (std::string(call) + std::string(14, ' ')).substr(0, 14);
+        st.contest.SuffixTable[j] = CallSuffix(call);
     }
     // Sets the band mark of station j: it scored on that band in this tour.
-    void MarkWorked(int j, int band) { st.StationTable[j].Set(BandMarkOffset + band, '1'); }
+    void MarkWorked(int j, int band) { st.contest.StationTable[j].Set(BandMarkOffset + band, '1'); }
 
     void AddQso(int band, std::string_view time, std::string_view call, std::string_view sent,
                 std::string_view received, char pointMark = '1') {
-        st.QsoCapacity = QsoStoreSize;
+        st.contest.QsoCapacity = QsoStoreSize;
         StoreQsoLine(st, MakeQsoLine("DEC.22", BandName[band], time, Fitted(call, 9), sent, received, pointMark),
-                     st.ContestYear, 1);
+                     st.contest.ContestYear, 1);
     }
 
     // The call field holds call, drawn over whatever the field showed, with the cursor
     // after it.
     void TypeCall(std::string_view call) {
-        st.CallField = call;
-        st.ActiveField = 1;
-        st.FieldCursor = static_cast<std::int8_t>(st.CallField.size() + 1);
+        st.entry.CallField = call;
+        st.entry.ActiveField = 1;
+        st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.CallField.size() + 1);
         con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
-        con.WriteText((st.CallField.str() + std::string(8, ' ')).substr(0, 8));
-        con.MoveCursor(st.FieldCursor, 1);
+        con.WriteText((st.entry.CallField.str() + std::string(8, ' ')).substr(0, 8));
+        con.MoveCursor(st.entry.FieldCursor, 1);
     }
 
     std::string Row(int y, int x1, int x2) const { return con.screen.RowText(y, x1, x2); }

@@ -15,9 +15,9 @@ using HelpPanel = EntryLineFixture;
 std::string PanelRow(const std::string& text) { return (text + std::string(23, ' ')).substr(0, 23); }
 
 TEST_F(HelpPanel, EveryRowStandsAtItsColumnsAndQsoWrapsUnderDeleteLast) {
-    st.NumberField = "12";
-    st.ActiveField = 2;
-    st.FieldCursor = 3;
+    st.entry.NumberField = "12";
+    st.entry.ActiveField = 2;
+    st.entry.FieldCursor = 3;
     const std::string arrows = "\x18\x19";
     // Screen rows 2-15: the fourteen rows of the panel.
     const std::vector<std::string> rows = {
@@ -80,7 +80,7 @@ TEST(CallSignRule, PlausibleCalls) {
     for (const Case& c : cases) {
         HeadlessConsole con(2026, 12, 22, 10, 5, 0);
         auto st = std::make_unique<ContestState>();
-        st->CallField = c.call;
+        st->entry.CallField = c.call;
         EXPECT_EQ(CheckCallSign(con, *st), c.passes) << '"' << c.call << '"';
         EXPECT_EQ(con.ToneCount(), c.passes ? 0 : 1) << c.call;
         EXPECT_EQ(con.screen.RowText(21, 48, 52), c.passes ? "     " : "CALL?") << c.call;
@@ -91,11 +91,11 @@ using CallAlert = EntryLineFixture;
 
 TEST_F(CallAlert, FailedCallBeepsOnceShowsCallAndLeavesTheFieldsAlone) {
     TypeCall("K1A");
-    st.NumberField = "5";
+    st.entry.NumberField = "5";
     con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow);
     con.WriteText("5");
-    st.ActiveField = 2;
-    st.FieldCursor = 2;
+    st.entry.ActiveField = 2;
+    st.entry.FieldCursor = 2;
     con.MoveCursor(2, 1);
     const std::string fields = Row(21, 4, 47);
     const std::int64_t before = con.NowMs();
@@ -111,10 +111,10 @@ TEST_F(CallAlert, FailedCallBeepsOnceShowsCallAndLeavesTheFieldsAlone) {
     }
     EXPECT_EQ(Row(21, 53, 55), "   ");
     EXPECT_EQ(Row(21, 4, 47), fields);
-    EXPECT_EQ(st.CallField, "K1A");
-    EXPECT_EQ(st.NumberField, "5");
-    EXPECT_EQ(st.ActiveField, 2);
-    EXPECT_EQ(st.FieldCursor, 2);
+    EXPECT_EQ(st.entry.CallField, "K1A");
+    EXPECT_EQ(st.entry.NumberField, "5");
+    EXPECT_EQ(st.entry.ActiveField, 2);
+    EXPECT_EQ(st.entry.FieldCursor, 2);
     EXPECT_EQ(con.screen.Window().x1, NumberFieldX1);
     EXPECT_EQ(con.screen.ScreenCursorX(), 41);
     EXPECT_EQ(con.screen.ScreenCursorY(), 21);

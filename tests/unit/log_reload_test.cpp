@@ -24,20 +24,20 @@ public:
 
 struct Reload : ::testing::Test {
     Reload() {
-        st.OwnCall = "Q1ABC";
-        st.QsoCapacity = QsoStoreSize;
-        st.SentNumber = "0001";
+        st.contest.OwnCall = "Q1ABC";
+        st.contest.QsoCapacity = QsoStoreSize;
+        st.contest.SentNumber = "0001";
         // A QSO half typed while the log is read or written afresh.
-        st.CallField = "Q7TY";
-        st.NumberField = "12";
-        st.ActiveField = 2;
-        st.FieldCursor = 3;
+        st.entry.CallField = "Q7TY";
+        st.entry.NumberField = "12";
+        st.entry.ActiveField = 2;
+        st.entry.FieldCursor = 3;
     }
     void ExpectEntryLineAsTyped() const {
-        EXPECT_EQ(st.CallField, "Q7TY");
-        EXPECT_EQ(st.NumberField, "12");
-        EXPECT_EQ(st.ActiveField, 2);
-        EXPECT_EQ(st.FieldCursor, 3);
+        EXPECT_EQ(st.entry.CallField, "Q7TY");
+        EXPECT_EQ(st.entry.NumberField, "12");
+        EXPECT_EQ(st.entry.ActiveField, 2);
+        EXPECT_EQ(st.entry.FieldCursor, 3);
     }
 
     std::unique_ptr<ContestState> owned = std::make_unique<ContestState>();
@@ -53,13 +53,13 @@ TEST_F(Reload, LoadingCarriesOnTheExchangeTheClockAndTheBandOfTheLastQso) {
     dir.Write("Q1ABC.all", TwoQsos);
     LoadLog(st, dir, host);
     ExpectEntryLineAsTyped();
-    EXPECT_EQ(st.QsoCount, 2);
-    EXPECT_EQ(st.TourIndex, 2);
-    EXPECT_EQ(st.RelayDigits, "45");
-    EXPECT_EQ(st.SentNumber, "4501");
-    EXPECT_EQ(st.CurrentBand, 3);
-    EXPECT_EQ(st.LastHour, 10);
-    EXPECT_EQ(st.LastMinute, 40);
+    EXPECT_EQ(st.contest.QsoCount, 2);
+    EXPECT_EQ(st.contest.TourIndex, 2);
+    EXPECT_EQ(st.contest.RelayDigits, "45");
+    EXPECT_EQ(st.contest.SentNumber, "4501");
+    EXPECT_EQ(st.contest.CurrentBand, 3);
+    EXPECT_EQ(st.contest.LastHour, 10);
+    EXPECT_EQ(st.contest.LastMinute, 40);
     EXPECT_EQ(dir.Read("Q1ABC.bak"), TwoQsos);
     EXPECT_EQ(dir.Read("Q1ABC.all"), TwoQsos);
 }
@@ -67,13 +67,13 @@ TEST_F(Reload, LoadingCarriesOnTheExchangeTheClockAndTheBandOfTheLastQso) {
 TEST_F(Reload, RewritingCountsAgainAndLeavesTheEntryLine) {
     dir.Write("Q1ABC.all", TwoQsos);
     LoadLog(st, dir, host);
-    st.QsoLineStore[2]->line = MakeQsoLine("DEC.22", "14 ", "10:06", "K1AA     ", "1201", "0345", '1');
+    st.contest.QsoLineStore[2]->line = MakeQsoLine("DEC.22", "14 ", "10:06", "K1AA     ", "1201", "0345", '1');
     const HourMinute last = RewriteLog(st, dir);
     ExpectEntryLineAsTyped();
-    EXPECT_EQ(st.Totals.QSOs, 2);
-    EXPECT_EQ(st.Totals.points, 1);
-    EXPECT_EQ(st.TourIndex, 1);
-    EXPECT_EQ(st.QsoLineStore[2]->line.At(47), '-');
+    EXPECT_EQ(st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(st.contest.Totals.points, 1);
+    EXPECT_EQ(st.contest.TourIndex, 1);
+    EXPECT_EQ(st.contest.QsoLineStore[2]->line.At(47), '-');
     EXPECT_TRUE(last.found);
     EXPECT_EQ(last.minute, 6);
 }

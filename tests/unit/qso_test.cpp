@@ -47,20 +47,20 @@ TEST_F(WithState, TheEntryLineGivesThePaddedCallTheWidenedNumberAndTheMinute) {
         {"Q1AB", "123", "Q1AB     ", "1203"}, {"Q9LONGCAL", "0712", "Q9LONGCAL", "0712"},
         {"Q1AB", "1?", "Q1AB     ", "010?"},
     };
-    st.DateText = "DEC.22";
-    st.ContestYear = "2026";
-    st.HourText = "09";
-    st.MinuteText = "07";
-    st.CurrentBand = 4;
-    st.CurrentMode = 1;
-    st.SentNumber = "0901";
+    st.contest.DateText = "DEC.22";
+    st.contest.ContestYear = "2026";
+    st.contest.HourText = "09";
+    st.contest.MinuteText = "07";
+    st.contest.CurrentBand = 4;
+    st.contest.CurrentMode = 1;
+    st.contest.SentNumber = "0901";
     for (const Case& c : cases) {
-        st.CallField = c.call;
-        st.NumberField = c.number;
+        st.entry.CallField = c.call;
+        st.entry.NumberField = c.number;
         ExpectSameQso(QsoOfEntry(st), MakeQso("DEC.22.2026", 4, 1, "09:07", c.call9, "0901", c.received, '1'), c.call);
         // The entry line itself is left as typed.
-        EXPECT_EQ(st.CallField, c.call);
-        EXPECT_EQ(st.NumberField, c.number);
+        EXPECT_EQ(st.entry.CallField, c.call);
+        EXPECT_EQ(st.entry.NumberField, c.number);
     }
 }
 
@@ -179,13 +179,13 @@ TEST_F(WithState, RegisteringAfterTheTourReplayScoresEachStationOncePerBandAndTo
         qso.band = step.band;
         ReplayTour(st, replay, qso);
         EXPECT_EQ(RegisterQso(st, qso), step.mark) << step.time << " " << step.call;
-        EXPECT_EQ(st.TourIndex, step.tour) << step.time;
-        EXPECT_EQ(st.DupeFlag, step.mark == '-' ? 1 : 0) << step.time;
-        EXPECT_EQ(st.Totals.QSOs, ++qsos);
+        EXPECT_EQ(st.contest.TourIndex, step.tour) << step.time;
+        EXPECT_EQ(st.entry.DupeFlag, step.mark == '-' ? 1 : 0) << step.time;
+        EXPECT_EQ(st.contest.Totals.QSOs, ++qsos);
     }
-    EXPECT_EQ(st.Totals.points, 6);
-    EXPECT_EQ(st.BandStats[5].points, 1);
-    EXPECT_EQ(st.TourStats[1].QSOs, 5);
+    EXPECT_EQ(st.contest.Totals.points, 6);
+    EXPECT_EQ(st.contest.BandStats[5].points, 1);
+    EXPECT_EQ(st.contest.TourStats[1].QSOs, 5);
     EXPECT_TRUE(replay.found);
     EXPECT_EQ(replay.hour, 0);
     EXPECT_EQ(replay.minute, 40);
@@ -200,7 +200,7 @@ TEST(ReplayTour, StartsFromNoTimeSeen) {
     ReplayTour(*st, replay, qso);
     EXPECT_EQ(replay.lastHour, 23);
     EXPECT_EQ(replay.lastMinute, 45);
-    EXPECT_EQ(st->TourIndex, 1);
+    EXPECT_EQ(st->contest.TourIndex, 1);
 }
 
 }  // namespace
