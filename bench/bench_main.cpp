@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <limits.h>
 #include <string>
 #include <unistd.h>
@@ -32,6 +33,7 @@ struct Options {
     int startups = 20;
     int rewrites = 20;
     int keyer_keys = 200;
+    int flood_seconds = 20;
 };
 
 constexpr int kStations = 2000;
@@ -107,10 +109,13 @@ struct Report {
     std::deque<KeyStats> keys;  // a deque: the drills hold references while adding kinds
     std::vector<Memory> memory;
     StartUpSamples startup_empty, startup_full;
-    IdleFigures idle;                 // no radio: the clock alone
-    IdleFigures idle_radio;           // the radio polled as well
-    std::string keyer_text;           // the last text that reached the keyer for F2
-    std::string frozen_station_line;  // row 23 after the keys with rigctld stopped
+    IdleFigures idle;                  // no radio: the clock alone
+    IdleFigures idle_radio;            // the radio polled as well
+    std::string keyer_text;            // the last text that reached the keyer for F2
+    std::string frozen_station_line;   // row 23 after the keys with rigctld stopped
+    std::string streaming_radio_line;  // row 23 after the keys with a radio peer streaming
+    std::string flooding_keyer_line;   // row 23 after the keys with a keyer peer flooding
+    long long streamed_bytes = 0, flooded_datagrams = 0;
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -158,13 +163,14 @@ KeyStats& Stats(Report& report, const std::string& name) {
 }
 
 void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls,
-               const std::string& where) {
+               const std::string& where, const std::function<void()>& before_each_call = {}) {
     Typist typist(session, report);
     KeyStats& typed = Stats(report, "call field: typed character, " + where);
     KeyStats& backspace = Stats(report, "call field: Backspace, " + where);
     KeyStats& escape = Stats(report, "call field: Esc (lone-Esc wait incl.), " + where);
     for (std::size_t i = 0; typed.count() < options.typed_keys; ++i) {
         const std::string& call = calls[(i * 13) % calls.size()];
+        if (before_each_call) before_each_call();
         std::string shown;
         for (char c : call) {
             shown += c;
@@ -380,6 +386,54 @@ void WithKeyer(const Options& o, Report& report) {
     report.memory.push_back(EndSession(session, "F2 to the keyer"));
 }
 
+// Peers that are no rigctld and no cwdaemon, each flooding the program for flood_seconds
+// while the keys come: what the program holds of them shows in its peak memory, what they
+// cost it in the keys' latency, and the station line says what it made of them.
+void WithStreamingRadio(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    StreamingRadioPeer peer;
+    if (!peer.ok()) {
+        report.problems.push_back("streaming radio: no TCP listener on 127.0.0.1; the drill was left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--rig", peer.address()}, folder.path(), o.truecolor);
+    if (StartUp(session, report, "typing session with a radio peer streaming")) {
+        session.Quiet(50, 1000);
+        const std::int64_t end = NowNs() + std::int64_t{o.flood_seconds} * 1'000'000'000;
+        TypeCalls(session, report, o, calls, "radio peer streaming");
+        if (NowNs() < end) session.Listen(static_cast<int>((end - NowNs()) / 1'000'000));
+        report.streaming_radio_line = session.screen().Text(23, 1, 80);
+        report.streamed_bytes = peer.sent_bytes();
+    }
+    report.memory.push_back(EndSession(session, "typing, a radio peer streaming 1 MB chunks"));
+}
+
+void WithFloodingKeyer(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    FloodingKeyerPeer peer;
+    if (!peer.ok()) {
+        report.problems.push_back("flooding keyer: no UDP socket on 127.0.0.1; the drill was left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--keyer", peer.address()}, folder.path(), o.truecolor);
+    if (StartUp(session, report, "typing session with a keyer peer flooding")) {
+        session.Quiet(50, 1000);
+        const std::int64_t end = NowNs() + std::int64_t{o.flood_seconds} * 1'000'000'000;
+        // F7 before each call opens the keyer's socket again, so the flood meets it again.
+        TypeCalls(session, report, o, calls, "keyer peer flooding", [&] {
+            session.child().Write("\x1b[18~");
+            session.Quiet(5, 200);
+        });
+        while (NowNs() < end) {
+            session.child().Write("\x1b[18~");
+            session.Listen(500);
+        }
+        report.flooding_keyer_line = session.screen().Text(23, 1, 80);
+        report.flooded_datagrams = peer.sent_datagrams();
+    }
+    report.memory.push_back(EndSession(session, "typing, a keyer peer flooding datagrams"));
+}
+
 void Prepare(const TempFolder& folder, bool stations, bool backup, const std::vector<std::string>& calls) {
     if (stations) WriteStationList(folder.File("Talven.lst"), calls);
     if (backup) WriteBackup(folder.File(std::string(kOwnCall) + ".bak"), kOwnCall, calls, kBackupQsos);
@@ -448,6 +502,10 @@ void Run(const Options& o, Report& report) {
     WithRadio(o, report, calls);
     std::fprintf(stderr, "F2 to the keyer (%d presses)\n", o.keyer_keys);
     WithKeyer(o, report);
+    std::fprintf(stderr, "typing with a radio peer streaming, then a keyer peer flooding (%d s each)\n",
+                 o.flood_seconds);
+    WithStreamingRadio(o, report, calls);
+    WithFloodingKeyer(o, report, calls);
 
     std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos,
                  kStations);
@@ -522,6 +580,20 @@ void PrintLatency(const Report& r) {
             "   the keys: \"%s\"\n",
             line.c_str());
     }
+    auto trimmed = [](std::string line) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    };
+    if (!r.streaming_radio_line.empty())
+        std::printf(
+            "   radio peer streaming: %.0f MB sent at the radio's address in 1 MB chunks; the station line\n"
+            "   after: \"%s\"\n",
+            static_cast<double>(r.streamed_bytes) / (1 << 20), trimmed(r.streaming_radio_line).c_str());
+    if (!r.flooding_keyer_line.empty())
+        std::printf(
+            "   keyer peer flooding: %lld datagrams of 512 bytes without a line end; the station line after:\n"
+            "   \"%s\"\n",
+            r.flooded_datagrams, trimmed(r.flooding_keyer_line).c_str());
     if (!r.keyer_text.empty())
         std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n",
                     r.keyer_text.c_str());
@@ -612,7 +684,7 @@ void PrintGoals(const Report& r) {
         std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
                     Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
     }
-    for (const char* where : {"radio polled", "radio frozen"}) {
+    for (const char* where : {"radio polled", "radio frozen", "radio peer streaming", "keyer peer flooding"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
         std::printf("   %-62s %s\n",
@@ -645,6 +717,20 @@ void PrintGoals(const Report& r) {
     for (const auto& m : r.memory) peak = std::max(peak, std::max(m.hwm_kb, m.maxrss_kb));
     std::printf("   %-62s %s (largest %ld kB)\n", "peak resident memory < 8 MB",
                 Verdict(peak > 0, peak > 0 && peak < 8 * 1024), peak);
+    // A flooding peer costs no more memory than a quiet radio does.
+    auto hwm = [&r](const std::string& name) {
+        for (const auto& m : r.memory)
+            if (m.name == name) return m.hwm_kb;
+        return -1L;
+    };
+    const long quiet = hwm("typing with the radio polled, then frozen");
+    for (const char* flooded :
+         {"typing, a radio peer streaming 1 MB chunks", "typing, a keyer peer flooding datagrams"}) {
+        const long kb = hwm(flooded);
+        const bool measured = quiet > 0 && kb > 0;
+        std::printf("   %-62s %s\n", (std::string(flooded + 8) + " < quiet radio + 1 MB").c_str(),
+                    Verdict(measured, measured && kb < quiet + 1024));
+    }
 }
 
 void Print(const Options& o, const Report& r) {
@@ -686,9 +772,10 @@ void Usage() {
     std::puts(
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
         "                    [--truecolor] [--keep] [--trace]\n"
-        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2)\n"
-        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2);\n"
-        "               default\n"
+        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2,\n"
+        "               5 s of each flooding peer)\n"
+        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2,\n"
+        "               20 s of each flooding peer); default\n"
         "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
         "  --idle       seconds of the idle measurement\n"
         "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
@@ -726,7 +813,9 @@ int main(int argc, char** argv) {
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
-    if (o.quick) o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50;
+    if (o.quick)
+        o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50,
+        o.flood_seconds = 5;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);

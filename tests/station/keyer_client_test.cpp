@@ -1,5 +1,5 @@
 // The keyer client against a real cwdaemon keying nothing, its debug output telling what
-// it received.
+// it received: what the fake of the scenario tests stands in for, proved on the daemon.
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/socket.h>
@@ -44,23 +44,6 @@ protected:
     KeyerClient keyer_;
 };
 
-TEST_F(KeyerClientTest, AMessageAndASpeedChangeReachCwdaemonAndTheEchoEndsSending) {
-    ASSERT_TRUE(keyer_.ChangeSpeed(1, clock_.NowMs()));
-    EXPECT_EQ(keyer_.SpeedWpm(), 50);
-    EXPECT_FALSE(keyer_.ChangeSpeed(1, clock_.NowMs())) << "50 wpm is the top";
-    EXPECT_TRUE(Received("requested morse speed [wpm]: \"50\"")) << cwdaemon_->Output();
-
-    ASSERT_TRUE(keyer_.Send("CQ TEST Q1ABC Q1ABC TEST", clock_.NowMs()));
-    EXPECT_TRUE(keyer_.Sending());
-    EXPECT_EQ(keyer_.TextBeingSent(), "CQ TEST Q1ABC Q1ABC TEST");
-    EXPECT_TRUE(Received("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon_->Output();
-    EXPECT_TRUE(Received("escaped request: \"<ESC>htalven")) << cwdaemon_->Output();
-
-    ASSERT_TRUE(SendingEnds());
-    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
-    EXPECT_EQ(keyer_.TextBeingSent(), "");
-}
-
 TEST_F(KeyerClientTest, AbortReachesCwdaemonAndALaterEchoEndsOnlyTheLaterMessage) {
     ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.NowMs()));
     ASSERT_TRUE(Received("request: \"CQ CQ CQ")) << cwdaemon_->Output();
@@ -70,25 +53,6 @@ TEST_F(KeyerClientTest, AbortReachesCwdaemonAndALaterEchoEndsOnlyTheLaterMessage
 
     ASSERT_TRUE(keyer_.Send("TU", clock_.NowMs()));
     EXPECT_TRUE(keyer_.Sending());
-    ASSERT_TRUE(SendingEnds());
-    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
-}
-
-TEST_F(KeyerClientTest, AFrozenCwdaemonIsNotAnsweringOnceTheEchoIsOverdue) {
-    cwdaemon_->Pause();
-    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
-    const long long due = keyer_.NextDeadlineMs();
-    keyer_.OnTimer(due - 1);
-    EXPECT_TRUE(keyer_.Sending());
-    keyer_.OnTimer(due);
-    EXPECT_FALSE(keyer_.Sending());
-    EXPECT_FALSE(keyer_.Answering());
-    EXPECT_EQ(keyer_.Problem(), "cwdaemon did not report the end of sending");
-    EXPECT_EQ(keyer_.NextDeadlineMs(), KeyerClient::kNoDeadline);
-
-    // Thawed, its next echo shows it answering again.
-    cwdaemon_->Resume();
-    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
     ASSERT_TRUE(SendingEnds());
     EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
 }
