@@ -33,6 +33,7 @@ struct Options {
     int startups = 20;
     int rewrites = 20;
     int keyer_keys = 200;
+    int cq_rounds = 10;
     int flood_seconds = 20;
 };
 
@@ -112,6 +113,7 @@ struct Report {
     IdleFigures idle;                  // no radio: the clock alone
     IdleFigures idle_radio;            // the radio polled as well
     std::string keyer_text;            // the last text that reached the keyer for F2
+    Samples cq_pause_error;            // ms: each repeated CQ after the echo, less the pause set
     std::string frozen_station_line;   // row 23 after the keys with rigctld stopped
     std::string streaming_radio_line;  // row 23 after the keys with a radio peer streaming
     std::string flooding_keyer_line;   // row 23 after the keys with a keyer peer flooding
@@ -386,6 +388,80 @@ void WithKeyer(const Options& o, Report& report) {
     report.memory.push_back(EndSession(session, "F2 to the keyer"));
 }
 
+// The next text datagram (not an escape request) within timeout_ms, and when it landed.
+bool NextText(KeyerSocket& keyer, int timeout_ms, std::string& text, std::int64_t& arrived) {
+    while (keyer.Receive(timeout_ms, text, arrived))
+        if (!text.empty() && text[0] != '\x1b') return true;
+    return false;
+}
+
+// The echo request that follows a text, answered at once, as cwdaemon does when the text
+// has been keyed; when the answer went, or 0.
+std::int64_t AnswerTheEcho(KeyerSocket& keyer) {
+    std::string echo;
+    std::int64_t arrived = 0;
+    while (keyer.Receive(500, echo, arrived)) {
+        if (echo.size() >= 2 && echo[0] == '\x1b' && echo[1] == 'h') {
+            keyer.AnswerEcho(echo);
+            return NowNs();
+        }
+    }
+    return 0;
+}
+
+// Enter sending the message (--esm): on empty fields in a run it is the CQ, timed to its
+// datagram as F2 is. Then CQ repeated by F9: each CQ's datagram against the moment the
+// bench answered the echo of the one before, less the pause of 2.0 s.
+void WithEnterSending(const Options& o, Report& report) {
+    KeyerSocket keyer;
+    if (!keyer.ok()) {
+        report.problems.push_back("keyer: no UDP socket on 127.0.0.1; the Enter and auto-CQ drills were left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--keyer", keyer.address(), "--esm"}, folder.path(), o.truecolor);
+    KeyStats& enter = Stats(report, "Enter (--esm) -> the CQ at the keyer's UDP port");
+    enter.timed_only = true;
+    if (StartUp(session, report, "Enter session with a keyer")) {
+        session.Quiet(50, 1000);
+        keyer.Drain();
+        int silent = 0;
+        for (int i = 0; i < o.keyer_keys && silent < 4; ++i) {
+            Answer a;
+            std::string text;
+            std::int64_t arrived = 0;
+            const std::int64_t written = NowNs();
+            session.child().Write("\r");
+            if (NextText(keyer, 1000, text, arrived)) {
+                a.answered = true;
+                a.latency_ms = static_cast<double>(arrived - written) / 1e6;
+                AnswerTheEcho(keyer);
+            }
+            enter.Add(a, 0);
+            silent = a.answered ? 0 : silent + 1;
+            session.Quiet(5, 200);
+        }
+        if (silent >= 4) report.problems.push_back("keyer: Enter stopped reaching the keyer; the drill was cut short");
+
+        keyer.Drain();
+        session.child().Write("\x1b[20~");  // F9
+        std::string text;
+        std::int64_t arrived = 0;
+        std::int64_t answered = 0;
+        for (int i = 0; i <= o.cq_rounds; ++i) {
+            if (!NextText(keyer, 5000, text, arrived)) {
+                report.problems.push_back("keyer: a repeated CQ did not come; the auto-CQ drill was cut short");
+                break;
+            }
+            if (answered != 0) report.cq_pause_error.Add(static_cast<double>(arrived - answered) / 1e6 - 2000);
+            answered = AnswerTheEcho(keyer);
+        }
+        session.child().Write("q");  // a letter stops it
+        session.Quiet(50, 1000);
+    }
+    report.memory.push_back(EndSession(session, "Enter and auto-CQ to the keyer"));
+}
+
 // Peers that are no rigctld and no cwdaemon, each flooding the program for flood_seconds
 // while the keys come: what the program holds of them shows in its peak memory, what they
 // cost it in the keys' latency, and the station line says what it made of them.
@@ -502,6 +578,8 @@ void Run(const Options& o, Report& report) {
     WithRadio(o, report, calls);
     std::fprintf(stderr, "F2 to the keyer (%d presses)\n", o.keyer_keys);
     WithKeyer(o, report);
+    std::fprintf(stderr, "Enter to the keyer (%d presses), %d repeated CQs\n", o.keyer_keys, o.cq_rounds);
+    WithEnterSending(o, report);
     std::fprintf(stderr, "typing with a radio peer streaming, then a keyer peer flooding (%d s each)\n",
                  o.flood_seconds);
     WithStreamingRadio(o, report, calls);
@@ -597,6 +675,12 @@ void PrintLatency(const Report& r) {
     if (!r.keyer_text.empty())
         std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n",
                     r.keyer_text.c_str());
+    const Samples& pause = r.cq_pause_error;
+    if (!pause.empty())
+        std::printf(
+            "   auto-CQ: each CQ's datagram after the bench answered the echo of the one before, less the\n"
+            "   2.0 s pause (%zu pauses): median %+.3f, p90 %+.3f, max %+.3f ms\n",
+            pause.size(), pause.Median(), pause.Percentile(0.9), pause.Max());
 }
 
 void PrintBytes(const Report& r) {
@@ -695,6 +779,13 @@ void PrintGoals(const Report& r) {
     bool keyed = f2 && !f2->latency.empty() && f2->timeouts == 0;
     std::printf("   %-62s %s\n", "F2 -> the number to send at the keyer < 1 ms median",
                 Verdict(keyed, keyed && f2->latency.Median() < 1));
+    const KeyStats* enter = Find(r, "Enter (--esm) -> the CQ at the keyer's UDP port");
+    bool entered = enter && !enter->latency.empty() && enter->timeouts == 0;
+    std::printf("   %-62s %s\n", "Enter (--esm) -> its message at the keyer < 1 ms median",
+                Verdict(entered, entered && enter->latency.Median() < 1));
+    const Samples& pause = r.cq_pause_error;
+    std::printf("   %-62s %s\n", "auto-CQ pause from the echo, error within 20 ms at the median",
+                Verdict(!pause.empty(), !pause.empty() && std::abs(pause.Median()) <= 20));
     const IdleFigures& idle = r.idle;
     std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
                 Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));
@@ -772,10 +863,10 @@ void Usage() {
     std::puts(
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
         "                    [--truecolor] [--keep] [--trace]\n"
-        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2,\n"
-        "               5 s of each flooding peer)\n"
-        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2,\n"
-        "               20 s of each flooding peer); default\n"
+        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2 and\n"
+        "               Enter, 3 repeated CQs, 5 s of each flooding peer)\n"
+        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2 and\n"
+        "               Enter, 10 repeated CQs, 20 s of each flooding peer); default\n"
         "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
         "  --idle       seconds of the idle measurement\n"
         "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
@@ -815,7 +906,7 @@ int main(int argc, char** argv) {
     }
     if (o.quick)
         o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50,
-        o.flood_seconds = 5;
+        o.cq_rounds = 3, o.flood_seconds = 5;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);

@@ -1,6 +1,7 @@
 // Key dispatch on the main screen.
 #include "app/dispatch.h"
 
+#include "app/operating_keys.h"
 #include "app/station_keys.h"
 #include "console/keys.h"
 #include "core/call_check.h"
@@ -218,6 +219,8 @@ void DispatchKey(Logger& lg) {
 
     ContestState& st = lg.st;
     st.entry.LastKey = UpperCase(lg.con.NextKey());
+    const std::uint8_t scan = st.entry.LastKey == ExtendedKey ? lg.con.NextKey() : 0;
+    if (OperatingKey(lg, st.entry.LastKey, scan)) return;
     if (GoesThroughKeyTable(st.entry.LastKey)) {
         RunKeyAction(lg, st.KeyTable[st.entry.LastKey]);
         return;
@@ -227,14 +230,17 @@ void DispatchKey(Logger& lg) {
             if (!StopSending(lg)) ClearField(lg);
             break;
         case EnterCode:
-            if (TuneToTypedFrequency(lg)) {
-                ClearField(lg);
-            } else {
-                EnterKey(lg.con, lg.st);
+            switch (TuneToTypedFrequency(lg)) {
+                case TypedFrequency::Tuned: ClearField(lg); break;
+                case TypedFrequency::NoRadio: break;
+                case TypedFrequency::None:
+                    SendForEnter(lg);
+                    EnterKey(lg.con, lg.st);
+                    break;
             }
             break;
         case '\'': JumpToCallEnd(lg); break;
-        case ExtendedKey: ExtendedKeyCommand(lg, lg.con.NextKey()); break;
+        case ExtendedKey: ExtendedKeyCommand(lg, scan); break;
         default: break;
     }
 }

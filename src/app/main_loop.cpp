@@ -52,6 +52,8 @@ void PrepareEntry(Logger& lg) {
         NextSentNumber(lg.con, lg.st);
     }
     if (st.entry.LoopState == EntryAbandoned || st.entry.LoopState == QsoToLog) {
+        // What went out belonged to the QSO just ended.
+        lg.station.operating().sent = {};
         if (st.entry.HelpShown != 1) BlankSidePanel(lg.con);
         st.entry.CallField = "";
         st.entry.NumberField = "";

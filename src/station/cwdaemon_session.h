@@ -56,8 +56,6 @@ public:
     long long EchoDeadlineMs() const { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
 
 private:
-    long long EchoWaitMs(std::size_t characters) const;
-
     int speedWpm_;
     bool sending_ = false;
     std::string text_;

@@ -16,6 +16,7 @@ StationLink::StationLink(const StationSettings& settings)
 
 StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer)
     : settings_(settings) {
+    TakeOperatingSettings();
     RigClient* rig = nullptr;
     if (settings.rig) {
         auto client = std::make_unique<RigClient>(std::move(openRig));
@@ -24,7 +25,9 @@ StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, 
         polled_.push_back(rig);
     }
     if (settings.keyerOnRig && rig != nullptr) {
-        keyer_ = std::make_unique<RigKeyer>(*rig, settings.wpm);
+        auto keyer = std::make_unique<RigKeyer>(*rig, settings.wpm);
+        polled_.push_back(keyer.get());
+        keyer_ = std::move(keyer);
     } else if (settings.keyer) {
         auto client = std::make_unique<KeyerClient>(std::move(openKeyer), settings.wpm);
         polled_.push_back(client.get());
@@ -36,6 +39,12 @@ StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeye
     : radio_(std::move(radio)), keyer_(std::move(keyer)), settings_(std::move(settings)) {
     if (radio_) polled_.push_back(radio_.get());
     if (auto* client = dynamic_cast<Polled*>(keyer_.get())) polled_.push_back(client);
+    TakeOperatingSettings();
+}
+
+void StationLink::TakeOperatingSettings() {
+    operating_.enterSends = settings_.enterSends;
+    operating_.autoCq = AutoCq(settings_.cqPauseMs);
 }
 
 void StationLink::PlanWait(WaitPlan& plan) const {

@@ -11,6 +11,7 @@
 
 #include "model/bands.h"
 #include "station/morse_keyer.h"
+#include "station/operating.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
 #include "sys/net_socket.h"
@@ -35,6 +36,8 @@ public:
     MorseKeyer* keyer() const { return keyer_.get(); }
     bool RadioConnected() const { return radio_ != nullptr && radio_->Connected(); }
     const StationSettings& Settings() const { return settings_; }
+    Operating& operating() { return operating_; }
+    const Operating& operating() const { return operating_; }
 
     // Hands the idle wait every connection's descriptor with what it waits for, and the
     // earliest of their deadlines.
@@ -50,10 +53,13 @@ public:
     long long FrequencyForBand(int band) const;
 
 private:
+    void TakeOperatingSettings();
+
     std::unique_ptr<Radio> radio_;
     std::unique_ptr<MorseKeyer> keyer_;
     std::vector<Polled*> polled_;
     StationSettings settings_;
+    Operating operating_;
     std::optional<long long> followedHz_;
     std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
 };

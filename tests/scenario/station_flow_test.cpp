@@ -56,6 +56,7 @@ public:
     bool Sending() const override { return sending; }
     std::string_view TextBeingSent() const override { return sending ? "CQ TEST" : ""; }
     bool Answering() const override { return true; }
+    std::optional<KeyerReport> TakeReport() override { return std::nullopt; }
 
     std::vector<std::string> sent;
     int aborts = 0;
