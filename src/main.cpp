@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
 #include "app/settings_sections.h"
 #include "console/terminal_console.h"
-#include "core/logger.h"
 #include "logfile/exports.h"
 #include "practice/practice_keyer.h"
 #include "screen/practice_view.h"

@@ -135,6 +135,7 @@ constexpr std::size_t ReceivedColumn = LogLineColumn::Received.start - LogLineCo
 LogLineFields ReadLogLine(std::string_view line) {
     LogLineFields fields;
     std::string_view rest = ReadableLine(line);
+    if (const std::string_view mark = Field(rest, LogLineColumn::PointMark); !mark.empty()) fields.pointMark = mark[0];
     DropLeadingBlanks(rest);
 
     if (!rest.empty() && rest.front() >= 'A' && rest.front() <= 'S') {
@@ -175,15 +176,6 @@ LogLineFields ReadLogLine(std::string_view line) {
     SkipField(rest);
     fields.received = ReadNumberField(rest.substr(0, 4));
     return fields;
-}
-
-std::string WidenNumber(std::string_view typed) {
-    switch (typed.size()) {
-        case 1: return "000" + std::string(typed);
-        case 2: return std::string{'0', typed[0], '0', typed[1]};
-        case 3: return std::string{typed[0], typed[1], '0', typed[2]};
-        default: return std::string(typed);
-    }
 }
 
 }  // namespace talven

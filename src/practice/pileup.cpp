@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/formats.h"
+#include "model/qso.h"
 #include "practice/calls.h"
 #include "station/morse_timing.h"
 #include "sys/wait_plan.h"
