@@ -17,7 +17,7 @@ MAKEFLAGS += --no-print-directory
 # compiler (no GoogleTest, no benchmark).
 RUN_BUILD ?= $(BUILD)-run
 
-.PHONY: all setup build program run test bench clean
+.PHONY: all setup build program run test quick-build bench clean
 
 all: build
 
@@ -59,7 +59,6 @@ run: program
 test: $(if $(filter 1,$(QUICK)),quick-build,build)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(filter 1,$(QUICK)),-L quick)
 
-.PHONY: quick-build
 quick-build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS) --target talven_tests
 
@@ -87,9 +86,11 @@ format:
 format-check:
 	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
-# The checks of .clang-tidy over src/, with the compile database of the build folder.
+# The checks of .clang-tidy over src/, with the compile database of the build folder; the
+# compiler's own warnings are the build's business, so WERROR=1 makes none of them a
+# finding here (clang would also warn where g++, which configured the folder, does not).
 tidy: $(BUILD)/.configured
-	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/src/'
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-error '$(CURDIR)/src/'
 
 # The fuzz targets (clang, in build-fuzz/): each runs its committed corpus, then fuzzes
 # for FUZZ_SECONDS; new inputs go to a scratch folder, a crash leaves its input here.
