@@ -84,7 +84,8 @@ format:
 
 # Fails, naming the lines, where a file is not laid out as .clang-format says.
 format-check:
-	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+	@echo "format-check: the $(words $(FORMAT_FILES)) C++ files are laid out as .clang-format says"
 
 # The checks of .clang-tidy over src/, with the compile database of the build folder; the
 # compiler's own warnings are the build's business, so WERROR=1 makes none of them a
