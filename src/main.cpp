@@ -93,8 +93,7 @@ std::string NewPracticeFolder(std::string& error) {
     talven::CalendarDay day;
     talven::ClockTime time;
     ReadUtcNow(day, time);
-    const std::string folder =
-        talven::DatedPracticeFolder(day.year, day.month, day.day, time.hour, time.minute, time.second);
+    std::string folder = talven::DatedPracticeFolder(day.year, day.month, day.day, time.hour, time.minute, time.second);
     if (folder.empty()) error = "no place for a practice's folder: set HOME or XDG_STATE_HOME, or name a folder";
     else error = talven::MakeFolders(folder);
     return folder;
