@@ -30,6 +30,8 @@ constexpr std::uint8_t kBusy = 0x04;
 constexpr std::uint8_t kBreakIn = 0x02;
 constexpr std::uint8_t kXoff = 0x01;
 constexpr std::uint8_t kKnobValue = 0x3F;
+// Versions run from 10 (the first WinKeyer) to the 30s; the word space is echo.
+constexpr bool IsVersion(std::uint8_t b) { return b >= 10 && b <= 39 && b != ' '; }
 
 // The end of sending comes with the last sign's end; a second more and it is overdue.
 constexpr long long kEndSlackMs = 1000;
@@ -92,8 +94,9 @@ void WinkeyerSession::Take(std::string_view bytes, long long nowMs) {
         } else if (IsKnob(b)) {
             TakeKnob(b);
         } else if (awaitingVersion_) {
-            // A NUL is no version: the open stays unanswered.
-            if (b == 0) continue;
+            // The echo of a sign keyed before the open (a program before this one left
+            // text in the keyer) is no version: the open stays unanswered.
+            if (!IsVersion(b)) continue;
             awaitingVersion_ = false;
             version_ = b;
             SetUp();

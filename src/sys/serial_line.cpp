@@ -99,6 +99,8 @@ int SetKeyerLine(int fd) {
     line.c_cc[VTIME] = 0;
     if (::cfsetispeed(&line, B1200) != 0 || ::cfsetospeed(&line, B1200) != 0) return errno;
     if (::tcsetattr(fd, TCSANOW, &line) != 0) return errno;
+    // What the device sent before this open belongs to no request of ours.
+    ::tcflush(fd, TCIFLUSH);
     if (const int err = SetModemLine(fd, TIOCMBIS, TIOCM_DTR); err != 0) return err;
     return SetModemLine(fd, TIOCMBIC, TIOCM_RTS);
 }

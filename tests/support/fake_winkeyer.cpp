@@ -147,8 +147,11 @@ void FakeWinkeyer::Command(std::uint8_t code, const std::string& args, long long
                 Reply(static_cast<std::uint8_t>(version_));
                 break;
             case 0x03:
+                // Back to its own paddle: what the host left in the buffer is dropped.
                 hostOpen_ = false;
                 ++closes_;
+                buffer_.clear();
+                keying_ = false;
                 break;
             case kAdminEcho: Reply(arg(1)); break;
             default: break;

@@ -38,7 +38,7 @@ TEST(WinkeyerSession, TheOpenBringsTheKeyerInStepAndTheVersionSetsItUp) {
     EXPECT_EQ(Drain(session), std::string("\x13\x13\x13\x00\x02", 5)) << "no text before the version";
     EXPECT_FALSE(session.Open());
     EXPECT_EQ(session.OpenDeadlineMs(), WinkeyerSession::kOpenAnswerMs);
-    session.Take(std::string("\xC0\x00", 2), 5);  // a status and a NUL are no version
+    session.Take(std::string("\xC0\x00 Q", 4), 5);  // a status, a NUL and stale echo are no version
     EXPECT_FALSE(session.Open());
     session.Take("\x1F", 10);
     EXPECT_EQ(session.Version(), 31);
