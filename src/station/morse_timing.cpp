@@ -39,8 +39,6 @@ long long SignDots(char c) {
 
 }  // namespace
 
-long long DotMs(int speedWpm) { return speedWpm > 0 ? 1200 / speedWpm : 1200; }
-
 long long MorseDots(std::string_view text) {
     long long dots = 0;
     bool afterSign = false;  // a sign stands before, so a gap comes before the next one

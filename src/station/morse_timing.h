@@ -6,14 +6,12 @@
 
 namespace talven {
 
-// One dot at the speed, PARIS timing: 1200 ms divided by the words a minute.
-long long DotMs(int speedWpm);
-
 // The dots a text lasts from its first key-down to its last key-up: a dot 1, a dash 3, the
 // gap inside a character 1, between characters 3, a word space 7. A character without a
 // sign counts as the longest sign, so that a wait for it is never too short.
 long long MorseDots(std::string_view text);
 
+// At the speed, PARIS timing: a dot lasts 1200 ms divided by the words a minute.
 long long MorseDurationMs(std::string_view text, int speedWpm);
 
 }  // namespace talven

@@ -78,7 +78,7 @@ TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
     for (const Case& c : cases) EXPECT_EQ(MorseDots(c.text), c.dots) << c.text;
     // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
     EXPECT_EQ(MorseDurationMs("PARIS", 30), 1720);
-    EXPECT_EQ(DotMs(24), 50);
+    EXPECT_EQ(MorseDurationMs("E", 24), 50);
 }
 
 TEST(AutoCq, TheFirstCqIsDueAtOnceAndEachNextThePauseAfterTheReportedEnd) {
