@@ -11,6 +11,7 @@
 #include "screen/station_line.h"
 #include "station/station_link.h"
 #include "support/fake_winkeyer.h"
+#include "support/temp_folder.h"
 
 namespace talven::testing {
 namespace {
@@ -59,7 +60,9 @@ struct WinkeyerFlow : ::testing::Test {
     }
 
     Scenario sc;
-    FakeWinkeyer wk{sc.FilePath("ttyWK")};
+    // The keyer's device stands on the disk; the contest's files are in memory.
+    support::TempFolder devices{"talven-winkeyer"};
+    FakeWinkeyer wk{devices.File("ttyWK")};
     WinkeyerPeer peer{wk};
 };
 
@@ -72,7 +75,7 @@ TEST_F(WinkeyerFlow, ARunQsoTakesEnterAloneAndEachMessageIsKeyed) {
     UntilKeyed("TU Q1ABC");
     sc.Run();
     EXPECT_EQ(wk.Keyed(), std::string(kCq) + "DL1XYZ 0001" + "TU Q1ABC");
-    EXPECT_EQ(sc.st().QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoCount, 1);
     EXPECT_EQ(QsoLines(sc.ReadFile("Q1ABC.all")).at(0).substr(LogCallAt, 9), Call9("DL1XYZ"));
     EXPECT_EQ(wk.Wpm(), 28) << "the start speed was set";
     const std::string& host = wk.FromHost();
@@ -119,7 +122,7 @@ TEST_F(WinkeyerFlow, TheKnobMovesTheSpeedOnlyWhenTheSpeedFollowsIt) {
     for (const bool follow : {true, false}) {
         SCOPED_TRACE(follow ? "wpm = pot" : "wpm = 28");
         Scenario run;
-        FakeWinkeyer keyer(run.FilePath("ttyWK"));
+        FakeWinkeyer keyer(devices.File("ttyKnob"));
         WinkeyerPeer knobPeer(keyer);
         StationSettings settings;
         settings.winkeyer = keyer.Path();
@@ -191,7 +194,7 @@ TEST_F(WinkeyerFlow, AKeyerUnpluggedMidMessageIsShownAndTheNextMessageGoesOutOnc
     });
     LogByKeys(sc, "DL1XYZ", "0102");
     sc.con.Idle(5000).Do([&] {
-        EXPECT_EQ(sc.st().QsoCount, 1);
+        EXPECT_EQ(sc.st().contest.QsoCount, 1);
         EXPECT_TRUE(StationLineSays("WinKeyer")) << StationLine();
         wk.Plug();
     });
