@@ -7,6 +7,21 @@
 #include <utility>
 
 namespace talven {
+namespace {
+
+// Why the device cannot be opened, in the few columns the station line has for it.
+std::string OpenProblem(int err) {
+    switch (err) {
+        case ENOENT: return "WinKeyer not plugged in";
+        case EACCES:
+        case EPERM: return "WinKeyer: no permission";
+        case EBUSY: return "WinKeyer busy";
+        case ENOTTY: return "WinKeyer: no serial device";
+        default: return std::string("WinKeyer: ") + std::strerror(err);
+    }
+}
+
+}  // namespace
 
 WinkeyerClient::WinkeyerClient(std::string path, int speedWpm, bool followKnob)
     : path_(std::move(path)), session_(speedWpm, followKnob) {}
@@ -49,7 +64,7 @@ void WinkeyerClient::OnTimer(long long nowMs) {
 void WinkeyerClient::TryOpen(long long nowMs) {
     retryDueMs_ = nowMs + kRetryIntervalMs;
     if (const int err = line_.Open(path_); err != 0) {
-        problem_ = "WinKeyer " + path_ + ": " + std::strerror(err);
+        problem_ = OpenProblem(err);
         return;
     }
     session_.LineOpened(nowMs);

@@ -14,6 +14,7 @@ constexpr char kHostOpen = 0x02;
 constexpr char kHostClose = 0x03;
 constexpr char kSetSpeed = 0x02;
 constexpr char kKnobSetUp = 0x05;
+constexpr char kGetKnob = 0x07;
 constexpr char kBackspace = 0x08;
 constexpr char kClearBuffer = 0x0A;
 constexpr char kModeRegister = 0x0E;
@@ -70,6 +71,8 @@ void WinkeyerSession::SetUp() {
     commands_ += Command(kModeRegister, kEchoMode);
     commands_ += std::string{kKnobSetUp, static_cast<char>(kKnobMinWpm), static_cast<char>(kKnobRangeWpm), 0};
     SetSpeed(speedWpm_);
+    // Where the knob stands, so that the speed shown follows it from the start.
+    if (followKnob_) commands_ += kGetKnob;
 }
 
 std::string WinkeyerSession::ToWrite() const {

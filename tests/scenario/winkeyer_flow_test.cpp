@@ -140,6 +140,29 @@ TEST_F(WinkeyerFlow, TheKnobMovesTheSpeedOnlyWhenTheSpeedFollowsIt) {
     }
 }
 
+// What the keyer echoes as keyed shows as gone out (DarkGray) on the station line, the
+// rest of the message as still to go (LightGray).
+TEST_F(WinkeyerFlow, TheStationLineShowsWhatTheKeyerEchoedAsGoneOut) {
+    constexpr std::string_view kOwnCall = "Q1ABC";
+    std::size_t keyed = 0;
+    int goneOut = 0, toGo = 0;
+    StartOpened().Extended(F4).Idle(900).Do([&] {
+        keyed = wk.Keyed().size();
+        const std::size_t from = StationLine().find(kOwnCall);
+        ASSERT_NE(from, std::string::npos) << StationLine();
+        for (std::size_t i = 0; i < kOwnCall.size(); ++i) {
+            const int colour = sc.TextColourAt(static_cast<int>(from + i + 1), StationRow);
+            goneOut += colour == DarkGray ? 1 : 0;
+            toGo += colour == LightGray ? 1 : 0;
+        }
+    });
+    sc.Run();
+    EXPECT_GT(keyed, 0U);
+    EXPECT_LT(keyed, kOwnCall.size());
+    EXPECT_EQ(static_cast<std::size_t>(goneOut), keyed);
+    EXPECT_EQ(static_cast<std::size_t>(goneOut + toGo), kOwnCall.size());
+}
+
 // The operator on the paddle while CQ is repeated: the repeat ends, the buffer is
 // cleared, and no CQ follows the paddle's release.
 TEST_F(WinkeyerFlow, BreakInOnThePaddleStopsCqRepeated) {
@@ -187,6 +210,7 @@ TEST_F(WinkeyerFlow, BackspaceTakesBackTheLastSignFromTheKeyersBuffer) {
 // Pulled out mid-message: shown at once, logging goes on, and once back it is opened and
 // set up again and the next message goes out.
 TEST_F(WinkeyerFlow, AKeyerUnpluggedMidMessageIsShownAndTheNextMessageGoesOutOnceBack) {
+    long long pluggedMs = 0, openedMs = 0;
     StartOpened().Extended(F1).Idle(1000).Do([&] { wk.Unplug(); }).Idle(100);
     sc.con.Do([&] {
         EXPECT_TRUE(StationLineSays("WinKeyer unplugged")) << StationLine();
@@ -195,15 +219,20 @@ TEST_F(WinkeyerFlow, AKeyerUnpluggedMidMessageIsShownAndTheNextMessageGoesOutOnc
     LogByKeys(sc, "DL1XYZ", "0102");
     sc.con.Idle(5000).Do([&] {
         EXPECT_EQ(sc.st().contest.QsoCount, 1);
-        EXPECT_TRUE(StationLineSays("WinKeyer")) << StationLine();
+        EXPECT_TRUE(StationLineSays("CW 28 wpm WinKeyer not plugged in")) << StationLine();
         wk.Plug();
+        pluggedMs = sc.con.MonotonicMs();
     });
-    sc.con.IdleUntil([&] { return wk.HostOpen() && StationLineSays("WK2.3"); }, kKeyingMs).Extended(F4);
+    sc.con.IdleUntil([&] { return wk.HostOpen() && StationLineSays("WK2.3"); }, kKeyingMs).Do([&] {
+        openedMs = sc.con.MonotonicMs();
+    });
+    sc.con.Extended(F4);
     UntilKeyed("Q1ABC");
     sc.Run();
     EXPECT_TRUE(wk.Keyed().ends_with("Q1ABC")) << wk.Keyed();
     EXPECT_EQ(wk.Opens(), 2);
     EXPECT_EQ(wk.Wpm(), 28) << "set up again";
+    EXPECT_LE(openedMs - pluggedMs, 2000) << "tried again every two seconds";
 }
 
 // The host close is the last thing written when the program ends, with text still held.
