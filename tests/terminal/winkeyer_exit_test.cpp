@@ -3,6 +3,7 @@
 // runs code, quit, Ctrl+C, SIGTERM and SIGHUP, with a message still being sent.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -74,6 +75,7 @@ TEST_F(WinkeyerExitTest, TheHostCloseIsTheLastByteWrittenOnEveryWayOut) {
             s.Send("Y");
         }
         ASSERT_TRUE(ServeUntil(s, [&] { return s.Status().has_value(); }));
+        ASSERT_TRUE(s.WaitForExit());  // and what it wrote last read
         keyer_.Serve(SteadyNowMs());
         EXPECT_EQ(s.Status()->code, c.code);
         EXPECT_TRUE(keyer_.FromHost().ends_with(std::string("\x00\x03", 2)))
@@ -82,6 +84,27 @@ TEST_F(WinkeyerExitTest, TheHostCloseIsTheLastByteWrittenOnEveryWayOut) {
         EXPECT_EQ(keyer_.Opens(), opens);
         ExpectTerminalRestored(s);
     }
+}
+
+// A pseudo-terminal has no modem lines to read back: what the program asks of the line's
+// DTR and RTS is read from its system calls instead, under strace.
+TEST_F(WinkeyerExitTest, TheLineIsAskedForDtrOnAndRtsOff) {
+    ASSERT_EQ(std::system("command -v strace >/dev/null 2>&1"), 0) << "strace is needed to read the line's ioctls";
+    const std::string trace = (dir_ / "ioctl.trace").string();
+    PtyOptions o = WithKeyer("traced");
+    o.commandPrefix = {"strace", "-f", "-qq", "-e", "trace=ioctl", "-o", trace};
+    PtySession s(o);
+    StartContest(s, false);
+    ASSERT_TRUE(ServeUntil(s, [&] { return keyer_.HostOpen(); })) << s.Text(1, 23, 80);
+    // Quit by the keys: a signal would reach strace, not the program.
+    s.Send("\x1bx");
+    ASSERT_TRUE(ServeUntil(s, [&] { return s.Output().find("(Y/N)") != std::string::npos; }));
+    s.Send("Y");
+    ASSERT_TRUE(ServeUntil(s, [&] { return s.Status().has_value(); }));
+    const std::string calls = ReadFile(trace);
+    EXPECT_NE(calls.find("TIOCMBIS, [TIOCM_DTR]"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("TIOCMBIC, [TIOCM_RTS]"), std::string::npos) << calls;
+    EXPECT_LT(calls.find("TIOCMBIS, [TIOCM_DTR]"), calls.find("TIOCMBIC, [TIOCM_RTS]"));
 }
 
 }  // namespace
