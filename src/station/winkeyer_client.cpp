@@ -28,7 +28,7 @@ WinkeyerClient::WinkeyerClient(std::string path, int speedWpm, bool followKnob)
 
 WinkeyerClient::~WinkeyerClient() {
     // Text still held is never written after it: the keyer goes back to its own paddle.
-    if (line_.IsOpen()) line_.Write(WinkeyerSession::CloseRequest());
+    if (line_.IsOpen()) line_.Write(session_.CloseRequest());
 }
 
 Interest WinkeyerClient::Wants() const {

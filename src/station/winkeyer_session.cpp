@@ -44,11 +44,22 @@ std::string Command(char code, char argument) { return std::string{code, argumen
 WinkeyerSession::WinkeyerSession(int speedWpm, bool followKnob)
     : speedWpm_(SteppedSpeedWpm(speedWpm, 0)), followKnob_(followKnob) {}
 
-std::string WinkeyerSession::CloseRequest() { return Command(kAdmin, kHostClose); }
+std::string WinkeyerSession::CloseRequest() const {
+    // A command cut short by the line would take the close's bytes as its arguments.
+    return (cut_ ? commands_.substr(0, commandSizes_.front()) : std::string()) + Command(kAdmin, kHostClose);
+}
+
+void WinkeyerSession::Queue(std::string command) {
+    commandSizes_.push_back(command.size());
+    commands_ += command;
+}
 
 void WinkeyerSession::LineOpened(long long nowMs) {
-    commands_.assign(kResyncNuls, kNul);
-    commands_ += Command(kAdmin, kHostOpen);
+    commands_.clear();
+    commandSizes_.clear();
+    cut_ = false;
+    for (int i = 0; i < kResyncNuls; ++i) Queue(std::string(1, kNul));
+    Queue(Command(kAdmin, kHostOpen));
     held_.clear();
     unkeyed_ = 0;
     awaitingVersion_ = true;
@@ -61,6 +72,8 @@ void WinkeyerSession::LineLost(long long nowMs) {
     if (sending_) reports_.Add(KeyerReport::Kind::Lost, nowMs);
     EndSending();
     commands_.clear();
+    commandSizes_.clear();
+    cut_ = false;
     held_.clear();
     unkeyed_ = 0;
     awaitingVersion_ = false;
@@ -68,11 +81,11 @@ void WinkeyerSession::LineLost(long long nowMs) {
 }
 
 void WinkeyerSession::SetUp() {
-    commands_ += Command(kModeRegister, kEchoMode);
-    commands_ += std::string{kKnobSetUp, static_cast<char>(kKnobMinWpm), static_cast<char>(kKnobRangeWpm), 0};
+    Queue(Command(kModeRegister, kEchoMode));
+    Queue(std::string{kKnobSetUp, static_cast<char>(kKnobMinWpm), static_cast<char>(kKnobRangeWpm), 0});
     SetSpeed(speedWpm_);
     // Where the knob stands, so that the speed shown follows it from the start.
-    if (followKnob_) commands_ += kGetKnob;
+    if (followKnob_) Queue(std::string(1, kGetKnob));
 }
 
 std::string WinkeyerSession::ToWrite() const {
@@ -84,6 +97,13 @@ std::string WinkeyerSession::ToWrite() const {
 void WinkeyerSession::Written(std::size_t bytes) {
     const std::size_t commands = std::min(bytes, commands_.size());
     commands_.erase(0, commands);
+    for (std::size_t left = commands; left > 0;) {
+        const std::size_t taken = std::min(left, commandSizes_.front());
+        commandSizes_.front() -= taken;
+        left -= taken;
+        cut_ = commandSizes_.front() > 0;
+        if (!cut_) commandSizes_.pop_front();
+    }
     const std::size_t text = std::min(bytes - commands, held_.size());
     held_.erase(0, text);
     unkeyed_ += text;
@@ -115,7 +135,7 @@ void WinkeyerSession::TakeStatus(std::uint8_t status, long long nowMs) {
     xoff_ = (status & kXoff) != 0;
     if (breakIn && !breakIn_) {
         // The operator took the paddle: nothing queued is to go out after him.
-        if (!held_.empty() || unkeyed_ > 0) commands_ += kClearBuffer;
+        if (!held_.empty() || unkeyed_ > 0) Queue(std::string(1, kClearBuffer));
         held_.clear();
         unkeyed_ = 0;
         EndSending();
@@ -149,7 +169,7 @@ void WinkeyerSession::TakeEcho(std::uint8_t sign, long long nowMs) {
     }
 }
 
-void WinkeyerSession::Queue(std::string_view text, long long nowMs) {
+void WinkeyerSession::QueueText(std::string_view text, long long nowMs) {
     // Behind text still being sent, it starts where that ends.
     const long long startMs = sending_ ? std::max(nowMs, endDeadlineMs_ - kEndSlackMs) : nowMs;
     if (!sending_) EndSending();
@@ -161,14 +181,14 @@ void WinkeyerSession::Queue(std::string_view text, long long nowMs) {
 
 void WinkeyerSession::Send(std::string_view text, long long nowMs) {
     if (text.empty()) return;
-    if (sending_ && !text_.empty() && text_.back() != ' ' && text.front() != ' ') Queue(" ", nowMs);
-    Queue(text, nowMs);
+    if (sending_ && !text_.empty() && text_.back() != ' ' && text.front() != ' ') QueueText(" ", nowMs);
+    QueueText(text, nowMs);
 }
 
-void WinkeyerSession::SendTyped(char sign, long long nowMs) { Queue(std::string_view(&sign, 1), nowMs); }
+void WinkeyerSession::SendTyped(char sign, long long nowMs) { QueueText(std::string_view(&sign, 1), nowMs); }
 
 void WinkeyerSession::Abort(long long nowMs) {
-    commands_ += kClearBuffer;
+    Queue(std::string(1, kClearBuffer));
     held_.clear();
     unkeyed_ = 0;
     if (sending_) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
@@ -180,7 +200,7 @@ bool WinkeyerSession::TakeBack() {
     if (!held_.empty()) {
         held_.pop_back();
     } else if (unkeyed_ > 0) {
-        commands_ += kBackspace;
+        Queue(std::string(1, kBackspace));
         --unkeyed_;
     } else {
         return false;
@@ -191,7 +211,7 @@ bool WinkeyerSession::TakeBack() {
 
 void WinkeyerSession::SetSpeed(int wpm) {
     speedWpm_ = wpm;
-    if (Open()) commands_ += Command(kSetSpeed, static_cast<char>(wpm));
+    if (Open()) Queue(Command(kSetSpeed, static_cast<char>(wpm)));
 }
 
 void WinkeyerSession::GiveUp(long long nowMs) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <string>
@@ -30,8 +31,9 @@ public:
 
     WinkeyerSession(int speedWpm, bool followKnob);
 
-    // Host close: the keyer goes back to its own paddle and knob.
-    static std::string CloseRequest();
+    // Host close: the keyer goes back to its own paddle and knob. Text held is dropped; a
+    // command the line took only part of is finished first.
+    std::string CloseRequest() const;
 
     // The line has just been opened: the keyer's parser is brought in step and the host
     // open asked for; text waits for its answer.
@@ -79,14 +81,18 @@ private:
     void TakeKnob(std::uint8_t knob);
     void TakeEcho(std::uint8_t sign, long long nowMs);
     void SetUp();
-    void Queue(std::string_view text, long long nowMs);
+    // A command to write before any text.
+    void Queue(std::string command);
+    void QueueText(std::string_view text, long long nowMs);
     void EndSending();
 
     int speedWpm_;
     bool followKnob_;
-    std::string commands_;     // written before any text, as they act at once
-    std::string held_;         // text not yet written
-    std::size_t unkeyed_ = 0;  // text written whose echo has not come
+    std::string commands_;                  // written before any text, as they act at once
+    std::deque<std::size_t> commandSizes_;  // of each command in commands_, in order
+    bool cut_ = false;                      // the first of them is partly written
+    std::string held_;                      // text not yet written
+    std::size_t unkeyed_ = 0;               // text written whose echo has not come
     bool awaitingVersion_ = false;
     long long openDeadlineMs_ = 0;
     int version_ = 0;

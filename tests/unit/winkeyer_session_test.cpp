@@ -45,7 +45,12 @@ TEST(WinkeyerSession, TheOpenBringsTheKeyerInStepAndTheVersionSetsItUp) {
     EXPECT_EQ(session.OpenDeadlineMs(), WinkeyerSession::kNoDeadline);
     // Serial echo, the knob's range from 10 wpm over 40, the speed.
     EXPECT_EQ(Drain(session), std::string("\x0E\x04\x05\x0A\x28\x00\x02\x1E", 8));
-    EXPECT_EQ(WinkeyerSession::CloseRequest(), std::string("\x00\x03", 2));
+    EXPECT_EQ(session.CloseRequest(), std::string("\x00\x03", 2));
+    // A command the line took only part of is finished before the close; held text is not.
+    session.Send("CQ", 20);
+    session.SetSpeed(32);
+    session.Written(1);
+    EXPECT_EQ(session.CloseRequest(), std::string("\x20\x00\x03", 3));
 }
 
 // Each byte's top bits say what it is: status, the knob, or the echo of a keyed sign.
