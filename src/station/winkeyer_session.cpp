@@ -49,7 +49,7 @@ std::string WinkeyerSession::CloseRequest() const {
     return (cut_ ? commands_.substr(0, commandSizes_.front()) : std::string()) + Command(kAdmin, kHostClose);
 }
 
-void WinkeyerSession::Queue(std::string command) {
+void WinkeyerSession::Queue(const std::string& command) {
     commandSizes_.push_back(command.size());
     commands_ += command;
 }

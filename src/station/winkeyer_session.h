@@ -82,7 +82,7 @@ private:
     void TakeEcho(std::uint8_t sign, long long nowMs);
     void SetUp();
     // A command to write before any text.
-    void Queue(std::string command);
+    void Queue(const std::string& command);
     void QueueText(std::string_view text, long long nowMs);
     void EndSending();
 
