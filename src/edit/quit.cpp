@@ -55,10 +55,13 @@ void ShowFarewell(Logger& lg) {
     lg.con.WriteText("Writing Summary file...");
     AppendScoreFooter(lg);
     WriteSummaryFile(lg);
-    WriteExportFiles(lg, lg.details);
+    // The log, its footer and the summary sheet are what the quit owes; an export that
+    // cannot be written is said once the screen is gone, and the quit ends as ever.
+    const std::string exportFailure = WriteExportFiles(lg, lg.details);
     lg.con.Pause(1000);
     ResetScreen(lg.con);
-    throw ProgramExit{0, ""};
+    if (exportFailure.empty()) throw ProgramExit{0, ""};
+    throw ProgramExit{0, "talven: " + exportFailure, false, true};
 }
 
 std::string BandRow(std::string_view name, const Score& score) {
@@ -67,11 +70,11 @@ std::string BandRow(std::string_view name, const Score& score) {
 
 }  // namespace
 
-void WriteExportFiles(Logger& lg, const StationDetails& details) {
+std::string WriteExportFiles(Logger& lg, const StationDetails& details) {
     const CalendarDate date = lg.con.ReadDate();
     const TimeOfDay time = lg.con.ReadTime();
-    WriteExportFiles(lg.st, lg.dir, details, CalendarDay{date.year, date.month, date.day},
-                     ClockTime{time.hour, time.minute, time.second});
+    return WriteExportFiles(lg.st, lg.dir, details, CalendarDay{date.year, date.month, date.day},
+                            ClockTime{time.hour, time.minute, time.second});
 }
 
 void ConfirmQuit(Logger& lg) {
@@ -155,7 +158,7 @@ std::string SummaryText(const ContestState& st) {
 void WriteSummaryFile(Logger& lg) {
     const std::string name = SummaryFileName(lg.st.LogBaseName);
     if (int err = lg.dir.ReplaceDurably(name, SummaryText(lg.st)); err != 0)
-        RunTimeFileError(err, FileOperation::Write, name);
+        RunTimeReplaceError(lg.dir, err, FileOperation::Write, name);
 }
 
 }  // namespace talven

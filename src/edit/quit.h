@@ -15,8 +15,9 @@ void ConfirmQuit(Logger& lg);
 void AppendScoreFooter(Logger& lg);
 // The contest's summary sheet, written afresh over any older one.
 void WriteSummaryFile(Logger& lg);
-// The Cabrillo and ADIF files from the log as it stands, stamped with the clock's moment.
-void WriteExportFiles(Logger& lg, const StationDetails& details);
+// The Cabrillo and ADIF files from the log as it stands, stamped with the clock's moment;
+// why an export was not written, empty when both were.
+std::string WriteExportFiles(Logger& lg, const StationDetails& details);
 // The summary sheet's text, 46 lines each ending CR LF.
 std::string SummaryText(const ContestState& st);
 

@@ -20,6 +20,7 @@ constexpr std::size_t ConfigSizeLimit = std::size_t{1} << 20;
 void ReadConfig(ContestState& st, const Folder& dir) {
     st.ConfigFile = ConfigFileName;
     WholeFile file = dir.ReadWholeFile(st.ConfigFile, ConfigSizeLimit);
+    if (!file.opened && OpenFailedForWant(file.err)) RunTimeFileError(file.err, FileOperation::Open, st.ConfigFile);
     if (!file.opened) return;
     if (file.refusal != FileRefusal::None) RunTimeRefusal(st.ConfigFile, file.refusal, ConfigSizeLimit);
     if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, st.ConfigFile);
@@ -40,7 +41,7 @@ void WriteConfig(ContestState& st, const Folder& dir) {
     // Written beside the old file and renamed over it, so that a crash leaves either
     // the old settings or the new ones, never half a file.
     if (int err = dir.ReplaceDurably(st.ConfigFile, content); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.ConfigFile);
+        RunTimeReplaceError(dir, err, FileOperation::Write, st.ConfigFile);
     dir.SetFileAttributes(st.ConfigFile, ReadOnlyArchive);
 }
 

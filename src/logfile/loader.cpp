@@ -87,7 +87,7 @@ std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) 
 
 void WriteNewLog(ContestState& st, const Folder& dir, const std::string& content) {
     if (int err = dir.ReplaceDurably(st.LogFile, content); err != 0)
-        RunTimeFileError(err, FileOperation::Create, st.LogFile);
+        RunTimeReplaceError(dir, err, FileOperation::Create, st.LogFile);
 }
 
 // Today's date as a log line writes it, for QSO lines read before any line gave a date:

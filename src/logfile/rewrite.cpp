@@ -110,7 +110,7 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
 
     if (int err = dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.LogFile);
+        RunTimeReplaceError(dir, err, FileOperation::Write, st.LogFile);
     return pass.last;
 }
 

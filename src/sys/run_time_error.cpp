@@ -1,9 +1,11 @@
 // The run-time error report.
 #include "sys/run_time_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sys/program_exit.h"
 
@@ -22,13 +24,27 @@ const char* OperationVerb(FileOperation operation) {
 
 }  // namespace
 
+std::string FileFailureText(int errnoValue, FileOperation operation, const std::string& fileName) {
+    return std::string("cannot ") + OperationVerb(operation) + " " + fileName + " (" + std::strerror(errnoValue) + ")";
+}
+
 void RunTimeFileError(int errnoValue, FileOperation operation, const std::string& fileName) {
     const int code = DosErrorCode(errnoValue, operation);
     // The number is what the operator looks up; the file and the reason say what to mend.
-    throw ProgramExit{code,
-                      "Runtime error " + std::to_string(code) + ": cannot " + OperationVerb(operation) + " " +
-                          fileName + " (" + std::strerror(errnoValue) + ")",
-                      true};
+    throw ProgramExit{
+        code, "Runtime error " + std::to_string(code) + ": " + FileFailureText(errnoValue, operation, fileName), true};
+}
+
+FailedFileCall ReplacementFailedOn(const Folder& dir, const std::string& name, FileOperation operation) {
+    const std::string temporary = Folder::TemporaryName(name);
+    const std::vector<std::string> names = dir.Names();
+    if (std::ranges::find(names, temporary) != names.end()) return {FileOperation::Create, temporary};
+    return {operation, name};
+}
+
+void RunTimeReplaceError(const Folder& dir, int errnoValue, FileOperation operation, const std::string& name) {
+    const FailedFileCall failed = ReplacementFailedOn(dir, name, operation);
+    RunTimeFileError(errnoValue, failed.operation, failed.file);
 }
 
 std::string RefusalText(const std::string& name, FileRefusal refusal, std::size_t limit) {

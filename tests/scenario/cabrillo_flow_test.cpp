@@ -73,9 +73,9 @@ TEST(CabrilloFlow, AQuitWithNoQsoWritesTheHeaderAndTheEnd) {
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), CabrilloHeader("Q1ABC", 0) + CabrilloEnd);
 }
 
-// A file that cannot be written is the run-time error a summary sheet's is; the footer and
-// the sheet written before it stay.
-TEST(CabrilloFlow, AFileThatCannotBeWrittenIsARunTimeErrorAndLeavesTheOthers) {
+// A file that cannot be written is said once the screen is reset, on the standard error;
+// the quit ends as ever, and the footer and the sheet written before it stay.
+TEST(CabrilloFlow, AFileThatCannotBeWrittenIsSaidAndTheQuitEndsAsEver) {
     Scenario sc;
     ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.cbr").c_str(), 0755), 0);
     sc.StartUp();
@@ -83,8 +83,9 @@ TEST(CabrilloFlow, AFileThatCannotBeWrittenIsARunTimeErrorAndLeavesTheOthers) {
     Quit(sc);
     sc.Run();
     ASSERT_TRUE(sc.Ended());
-    EXPECT_EQ(sc.ExitCode(), 101);
-    EXPECT_EQ(sc.exit->message, "Runtime error 101: cannot write Q1ABC.cbr (Is a directory)");
+    EXPECT_EQ(sc.ExitCode(), 0);
+    EXPECT_EQ(sc.exit->message, "talven: cannot write Q1ABC.cbr: Is a directory");
+    EXPECT_TRUE(sc.exit->onStandardError);
     const std::string log = sc.ReadFile("Q1ABC.all");
     EXPECT_EQ(QsoLines(log).size(), 1u);
     EXPECT_TRUE(log.ends_with(ScoreFooterText(1)));

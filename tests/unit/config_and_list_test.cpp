@@ -166,7 +166,9 @@ TEST_F(StationListTest, OrderIsThatOfNeighbourExchanges) {
             std::string call;
             for (int k = static_cast<int>(random() % 10); k > 0; --k) call += alphabet[random() % alphabet.size()];
             list += call + "\r\n";
-            entries.push_back(Entry(call.substr(0, 8)));
+            // An entry with a character no call has is left out of the table.
+            const std::string entry = call.substr(0, 8);
+            if (entry.find_first_not_of(" /019AZaz") == std::string::npos) entries.push_back(Entry(entry));
         }
         Write(StationListFileName, list);
         st().StationCount = 0;
