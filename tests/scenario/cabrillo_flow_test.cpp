@@ -1,4 +1,6 @@
 // The Cabrillo file a quit writes beside the summary sheet, from the log as it then stands.
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -91,6 +93,74 @@ TEST(CabrilloFlow, AFileThatCannotBeWrittenIsSaidAndTheQuitEndsAsEver) {
     EXPECT_TRUE(log.ends_with(ScoreFooterText(1)));
     EXPECT_EQ(SplitLines(sc.ReadFile("Q1ABC.sum")).size(), 46u);
     EXPECT_FALSE(sc.FileExists("Q1ABC.cbr.tmp"));
+}
+
+// One start, one QSO and a quit, in a folder the test may have put an obstacle in first;
+// the names of the files the quit writes, with what each holds.
+struct QuitRun {
+    explicit QuitRun(const std::function<void(Scenario&)>& obstacle = [](Scenario&) {}) {
+        obstacle(sc);
+        sc.StartUp();
+        LogByKeys(sc, "Q2XYZ", "11");
+        Quit(sc);
+        sc.Run();
+    }
+    Scenario sc;
+};
+
+// An export blocked by a folder under its name or by a read-only file: the quit ends with
+// 0 as ever, the log, the sheet, the settings and the other export are byte for byte those
+// of a quit with nothing in the way, the obstacle stays as it was, and the message names
+// the file and the reason.
+TEST(CabrilloFlow, EachExportBlockedLeavesTheQuitAndItsOtherFilesAsEver) {
+    const QuitRun clear;
+    ASSERT_EQ(clear.sc.ExitCode(), 0);
+    const char* const written[] = {"Q1ABC.all", "Q1ABC.sum", "Talven.ini", "Q1ABC.cbr", "Q1ABC.adi"};
+    const std::string older = "an older file\r\n";
+    const struct {
+        const char* name;
+        bool folder;  // else a read-only file
+        const char* message;
+    } cases[] = {
+        {"Q1ABC.cbr", true, "talven: cannot write Q1ABC.cbr: Is a directory"},
+        {"Q1ABC.cbr", false, "talven: cannot write Q1ABC.cbr: it is read-only"},
+        {"Q1ABC.adi", true, "talven: cannot write Q1ABC.adi: Is a directory"},
+        {"Q1ABC.adi", false, "talven: cannot write Q1ABC.adi: it is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.folder ? " as a folder" : " read-only"));
+        const QuitRun blocked([&](Scenario& sc) {
+            if (c.folder) {
+                ASSERT_EQ(::mkdir(sc.FilePath(c.name).c_str(), 0755), 0);
+            } else {
+                sc.WriteFile(c.name, older);
+                ASSERT_EQ(::chmod(sc.FilePath(c.name).c_str(), 0444), 0);
+            }
+        });
+        ASSERT_TRUE(blocked.sc.Ended());
+        EXPECT_EQ(blocked.sc.ExitCode(), 0);
+        EXPECT_EQ(blocked.sc.exit->message, c.message);
+        EXPECT_TRUE(blocked.sc.exit->onStandardError);
+        for (const char* name : written) {
+            if (std::string_view(name) != c.name) {
+                EXPECT_EQ(blocked.sc.ReadFile(name), clear.sc.ReadFile(name)) << name;
+            }
+        }
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(blocked.sc.FilePath(c.name)));
+        } else {
+            EXPECT_EQ(blocked.sc.ReadFile(c.name), older);
+        }
+        EXPECT_FALSE(blocked.sc.FileExists(std::string(c.name) + ".tmp"));
+    }
+}
+
+// A folder under the name of an export's temporary file is what is in the way, and named.
+TEST(CabrilloFlow, ATemporaryInTheWayIsNamed) {
+    const QuitRun blocked([](Scenario& sc) { ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.adi.tmp").c_str(), 0755), 0); });
+    EXPECT_EQ(blocked.sc.ExitCode(), 0);
+    EXPECT_EQ(blocked.sc.exit->message, "talven: cannot create Q1ABC.adi.tmp: Is a directory");
+    EXPECT_NE(blocked.sc.ReadFile("Q1ABC.cbr").find("Q2XYZ"), std::string::npos);
 }
 
 }  // namespace
