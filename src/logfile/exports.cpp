@@ -99,10 +99,10 @@ ExportResult WriteExports(const Folder& dir, const ExportTexts& texts, const std
     return result;
 }
 
-// The names of the exports of the log file name, whose header gives the own call's base
-// name: the base name's own, as the quit writes them from the log, unless name is not
-// that log and the log stands beside it (those names are the log's exports), or one of
-// them is name itself; then name's own, name followed by the ending.
+// The names of the exports of the file name, whose header gives the base name: those of
+// the base name, as the quit writes them from its log; but name's own (name and the
+// ending) when that log stands beside a file that is not it, a backup say, since those
+// names are the log's exports then, or when one of them is name itself.
 std::pair<std::string, std::string> ExportNames(const SystemFolder& dir, const std::string& name,
                                                 const std::string& base) {
     const std::string cabrillo = CabrilloFileName(base), adif = AdifFileName(base);

@@ -29,10 +29,10 @@ bool IsCallCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
 }
 
-// Whether an entry holds only what a call can: letters, digits and "/", with the blanks a
-// short or empty line is filled with. Anything else (a control, a byte of another
-// character set) could be offered by the call check and completed into the log and the
-// keyer, but never typed.
+// Whether an entry holds only what a call can: letters, digits and "/", and blanks, as a
+// short or empty line, or one written with leading blanks, is taken. Anything else (a
+// control, a byte of another character set) could be offered by the call check and
+// completed into the log and the keyer, but never typed.
 bool IsCallEntry(std::string_view call) {
     return std::ranges::all_of(call, [](char c) { return c == ' ' || IsCallCharacter(c); });
 }

@@ -155,12 +155,26 @@ TEST(CabrilloFlow, EachExportBlockedLeavesTheQuitAndItsOtherFilesAsEver) {
     }
 }
 
-// A folder under the name of an export's temporary file is what is in the way, and named.
-TEST(CabrilloFlow, ATemporaryInTheWayIsNamed) {
-    const QuitRun blocked([](Scenario& sc) { ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.adi.tmp").c_str(), 0755), 0); });
-    EXPECT_EQ(blocked.sc.ExitCode(), 0);
-    EXPECT_EQ(blocked.sc.exit->message, "talven: cannot create Q1ABC.adi.tmp: Is a directory");
-    EXPECT_NE(blocked.sc.ReadFile("Q1ABC.cbr").find("Q2XYZ"), std::string::npos);
+// A folder under the name of the temporary file one of the quit's files is written to
+// first is what is in the way, and the message names it.
+TEST(CabrilloFlow, ATemporaryInTheWayOfAQuitsFileIsNamed) {
+    const struct {
+        const char* temporary;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"Talven.ini.tmp", 101, "Runtime error 101: cannot create Talven.ini.tmp (Is a directory)"},
+        {"Q1ABC.sum.tmp", 101, "Runtime error 101: cannot create Q1ABC.sum.tmp (Is a directory)"},
+        {"Q1ABC.cbr.tmp", 0, "talven: cannot create Q1ABC.cbr.tmp: Is a directory"},
+        {"Q1ABC.adi.tmp", 0, "talven: cannot create Q1ABC.adi.tmp: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const QuitRun blocked([&](Scenario& sc) { ASSERT_EQ(::mkdir(sc.FilePath(c.temporary).c_str(), 0755), 0); });
+        ASSERT_TRUE(blocked.sc.Ended()) << c.temporary;
+        EXPECT_EQ(blocked.sc.ExitCode(), c.code) << c.temporary;
+        EXPECT_EQ(blocked.sc.exit->message, c.message);
+        EXPECT_EQ(QsoLines(blocked.sc.ReadFile("Q1ABC.all")).size(), 1u) << c.temporary;
+    }
 }
 
 }  // namespace
