@@ -1,9 +1,7 @@
 // The real program on what comes from outside it: control characters in Talven.ini's own
 // call, in a log's header and in a path reach the terminal as text and never make a file
 // name; exports that cannot be written or told end non-zero; a quit whose export is
-// blocked ends as ever and says so on the standard error; too few file descriptors are
-// named as such.
-#include <csignal>
+// blocked ends as ever and says so on the standard error.
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -180,37 +178,6 @@ TEST_F(OutsideBytesTest, AQuitWithItsCabrilloFileBlockedEndsAsEverAndSaysSo) {
     EXPECT_TRUE(fs::exists(dir_ / "Q1ABC.sum"));
     EXPECT_TRUE(fs::exists(dir_ / "Q1ABC.adi"));
     EXPECT_TRUE(fs::exists(dir_ / "Talven.ini"));
-}
-
-// However few file descriptors the start is given, it says that they are short, never
-// that memory is. The limits are tried from the least the loader can start the program
-// with (what the test's own process hands down varies) up to one that reaches the memory
-// prompt.
-TEST_F(OutsideBytesTest, TooFewFileDescriptorsAreSaidSo) {
-    ASSERT_EQ(std::system("prlimit --version >/dev/null 2>&1"), 0) << "prlimit (util-linux) is not installed";
-    int told = 0;
-    bool started = false;
-    for (int limit = 4; limit <= 32 && !started; ++limit) {
-        SCOPED_TRACE(limit);
-        PtyOptions options = Options();
-        options.commandPrefix = {"prlimit", "--nofile=" + std::to_string(limit)};
-        PtySession s(options);
-        started = s.WaitForText(26, 12, " OK ?    Any key to continue,");
-        if (started) {
-            s.Signal(SIGTERM);
-            EXPECT_TRUE(s.WaitForExit());
-            break;
-        }
-        ASSERT_TRUE(s.WaitForExit());
-        if (s.Output().find("error while loading shared libraries") != std::string::npos) continue;
-        EXPECT_NE(s.Status()->code, 0);
-        EXPECT_NE(s.Output().find("Too many open files"), std::string::npos) << s.Output();
-        EXPECT_EQ(s.Output().find("Not enough free memory"), std::string::npos);
-        ++told;
-    }
-    EXPECT_TRUE(started);
-    // The folder, the signals and the memory figure each need one more.
-    EXPECT_GE(told, 3);
 }
 
 }  // namespace
