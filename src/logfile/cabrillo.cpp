@@ -7,9 +7,6 @@
 namespace talven {
 namespace {
 
-// The frequency a band is reported with, in kHz: the band's lower edge.
-constexpr int BandKilohertz[BandCount + 1] = {0, 1800, 3500, 7000, 14000, 21000, 28000};
-
 // The widths of the Cabrillo QSO template's columns.
 constexpr std::size_t CallColumn = 13, ExchangeColumn = 6;
 constexpr int FrequencyColumn = 5;
@@ -44,7 +41,7 @@ std::string Tag(std::string_view tag, std::string_view value) {
 std::string CabrilloDate(std::string_view logDate) { return Dashed(DigitDate(logDate)); }
 
 std::string CabrilloQsoLine(const CabrilloQso& qso) {
-    return "QSO: " + RightAligned(BandKilohertz[qso.band], FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " +
+    return "QSO: " + RightAligned(Bands[qso.band].lowKhz, FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " +
            qso.date + " " + qso.time + " " + AtLeast(qso.ownCall, CallColumn) + " " +
            AtLeast(qso.sent, ExchangeColumn) + " " + AtLeast(qso.call, CallColumn) + " " + qso.received;
 }

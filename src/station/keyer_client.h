@@ -18,8 +18,6 @@ namespace talven {
 class KeyerClient final : public MorseKeyer, public Polled {
 public:
     static constexpr long long kNoDeadline = std::numeric_limits<long long>::max();
-    static constexpr int kStartSpeedWpm = 24;
-
     explicit KeyerClient(NetAddress address, int speedWpm = kStartSpeedWpm);
 
     int Fd() const override { return socket_.Fd(); }  // -1 until the first request

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "model/bands.h"
 #include "station/morse_keyer.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
@@ -18,8 +19,6 @@ namespace talven {
 
 class StationLink {
 public:
-    static constexpr int kBands = 6;
-
     // Neither a radio nor a keyer.
     StationLink() = default;
     // rigctld and cwdaemon as the settings name them.
@@ -54,7 +53,7 @@ private:
     std::vector<Polled*> polled_;
     StationSettings settings_;
     std::optional<long long> followedHz_;
-    std::array<long long, kBands + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
+    std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
 };
 
 }  // namespace talven

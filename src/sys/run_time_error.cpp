@@ -47,9 +47,13 @@ void RunTimeReplaceError(const Folder& dir, int errnoValue, FileOperation operat
     RunTimeFileError(errnoValue, failed.operation, failed.file);
 }
 
+std::string RefusalReason(FileRefusal refusal, std::size_t limit) {
+    if (refusal == FileRefusal::TooLarge) return "larger than " + std::to_string(limit >> 20) + " MB";
+    return "not a regular file";
+}
+
 std::string RefusalText(const std::string& name, FileRefusal refusal, std::size_t limit) {
-    if (refusal == FileRefusal::TooLarge) return name + " is larger than " + std::to_string(limit >> 20) + " MB";
-    return name + " is not a regular file";
+    return name + " is " + RefusalReason(refusal, limit);
 }
 
 void RunTimeRefusal(const std::string& name, FileRefusal refusal, std::size_t limit) {
