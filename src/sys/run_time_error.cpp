@@ -24,15 +24,13 @@ const char* OperationVerb(FileOperation operation) {
 
 }  // namespace
 
-std::string FileFailureText(int errnoValue, FileOperation operation, const std::string& fileName) {
-    return std::string("cannot ") + OperationVerb(operation) + " " + fileName + " (" + std::strerror(errnoValue) + ")";
-}
-
 void RunTimeFileError(int errnoValue, FileOperation operation, const std::string& fileName) {
     const int code = DosErrorCode(errnoValue, operation);
     // The number is what the operator looks up; the file and the reason say what to mend.
-    throw ProgramExit{
-        code, "Runtime error " + std::to_string(code) + ": " + FileFailureText(errnoValue, operation, fileName), true};
+    throw ProgramExit{code,
+                      "Runtime error " + std::to_string(code) + ": cannot " + OperationVerb(operation) + " " +
+                          fileName + " (" + std::strerror(errnoValue) + ")",
+                      true};
 }
 
 FailedFileCall ReplacementFailedOn(const Folder& dir, const std::string& name, FileOperation operation) {

@@ -9,9 +9,6 @@
 
 namespace talven {
 
-// "cannot <operation> <file> (<reason>)".
-std::string FileFailureText(int errnoValue, FileOperation operation, const std::string& fileName);
-
 // Ends the program with "Runtime error N: cannot <operation> <file> (<reason>)" and exit
 // code N, the screen reset first; errnoValue is mapped to the program's numbers.
 [[noreturn]] void RunTimeFileError(int errnoValue, FileOperation operation, const std::string& fileName);
