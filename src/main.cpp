@@ -38,8 +38,8 @@ constexpr int UsageExit = 2;
 // what it names may come from a file or the command line, and no control character in it
 // reaches the terminal as one. False when the line could not be written.
 bool Say(std::FILE* stream, const std::string& line) {
-    const std::string shown = talven::VisibleText(line) + "\n";
-    return std::fwrite(shown.data(), 1, shown.size(), stream) == shown.size() && std::fflush(stream) == 0;
+    // No NUL is left in it to cut it short: that too is written as an escape.
+    return std::fprintf(stream, "%s\n", talven::VisibleText(line).c_str()) >= 0 && std::fflush(stream) == 0;
 }
 
 // A command line that cannot be obeyed: the reason and the hint to the usage.

@@ -144,7 +144,8 @@ TEST_F(OutsideBytesTest, AnExportThatCannotBeWrittenOrToldEndsNonZero) {
     ASSERT_EQ(::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k"), 0)
         << "a small tmpfs cannot be mounted here (the test needs root)";
     WriteFile(full / "Q1ABC.all", OneQsoLog);
-    std::system(("cat /dev/zero > " + Quoted((full / "filler").string()) + " 2>/dev/null").c_str());
+    // cat fails once no byte more fits.
+    EXPECT_NE(std::system(("cat /dev/zero > " + Quoted((full / "filler").string()) + " 2>/dev/null").c_str()), 0);
     const ShellRun noRoom = RunTalven(dir_, "--export full/Q1ABC.all");
     const std::string leftOver = ReadFile(full / "Q1ABC.all");
     const bool anyExport = fs::exists(full / "Q1ABC.cbr") || fs::exists(full / "Q1ABC.adi");
