@@ -1,6 +1,7 @@
 // Key dispatch on the main screen.
 #include "app/dispatch.h"
 
+#include "app/operating_keys.h"
 #include "app/station_keys.h"
 #include "console/keys.h"
 #include "core/call_check.h"
@@ -207,6 +208,8 @@ void DispatchKey(Logger& lg) {
 
     ContestState& st = lg.st;
     st.LastKey = UpperCase(lg.con.NextKey());
+    const std::uint8_t scan = st.LastKey == ExtendedKey ? lg.con.NextKey() : 0;
+    if (OperatingKey(lg, st.LastKey, scan)) return;
     if (GoesThroughKeyTable(st.LastKey)) {
         st.KeyTable[st.LastKey](lg);
         return;
@@ -216,14 +219,17 @@ void DispatchKey(Logger& lg) {
             if (!StopSending(lg)) ClearField(lg);
             break;
         case EnterCode:
-            if (TuneToTypedFrequency(lg)) {
-                ClearField(lg);
-            } else {
-                EnterKey(lg);
+            switch (TuneToTypedFrequency(lg)) {
+                case TypedFrequency::Tuned: ClearField(lg); break;
+                case TypedFrequency::NoRadio: break;
+                case TypedFrequency::None:
+                    SendForEnter(lg);
+                    EnterKey(lg);
+                    break;
             }
             break;
         case '\'': JumpToCallEnd(lg); break;
-        case ExtendedKey: ExtendedKeyCommand(lg, lg.con.NextKey()); break;
+        case ExtendedKey: ExtendedKeyCommand(lg, scan); break;
         default: break;
     }
 }

@@ -53,6 +53,8 @@ void PrepareEntry(Logger& lg) {
         NextSentNumber(lg);
     }
     if (st.LoopState == EntryAbandoned || st.LoopState == QsoToLog) {
+        // What went out belonged to the QSO just ended.
+        lg.station.operating().sent = {};
         if (st.HelpShown != 1) BlankSidePanel(lg.con);
         st.CallField = "";
         st.NumberField = "";

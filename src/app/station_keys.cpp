@@ -2,15 +2,17 @@
 #include "app/station_keys.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/dispatch.h"
+#include "app/operating_keys.h"
 #include "core/call_check.h"
 #include "model/text.h"
 #include "screen/entry_fields.h"
 #include "screen/station_line.h"
 #include "station/band_plan.h"
 #include "station/messages.h"
-#include "sys/steady_clock.h"
 
 namespace talven {
 namespace {
@@ -21,14 +23,12 @@ constexpr std::size_t MaxFrequencyDigits = 6;
 }  // namespace
 
 void WaitForKeyOrStation(Logger& lg) {
-    if (!lg.station.Configured()) {
-        lg.con.IdleWait({}, -1);
-        return;
-    }
-    std::array<WatchedFd, 2> watched{};
-    const std::size_t count = lg.station.Watch(watched);
-    lg.con.IdleWait(std::span(watched.data(), count), lg.station.WakeWithinMs(SteadyMs()));
-    lg.station.Serve(SteadyMs());
+    WaitPlan plan;
+    lg.station.PlanWait(plan);
+    PlanOperating(lg, plan);
+    lg.con.IdleWait(plan);
+    lg.station.Serve(plan, lg.con.MonotonicMs());
+    ServeOperating(lg);
 }
 
 bool FollowStation(Logger& lg) {
@@ -43,7 +43,7 @@ bool FollowStation(Logger& lg) {
             followed = true;
         }
     }
-    if (ShowStationLine(lg.con, lg.station) || followed) ReturnToActiveField(lg.con, lg.st);
+    if (ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs()) || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;
 }
 
@@ -52,32 +52,60 @@ void MoveRadioToBand(Logger& lg) {
     lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.CurrentBand));
 }
 
-bool TuneToTypedFrequency(Logger& lg) {
+TypedFrequency TuneToTypedFrequency(Logger& lg) {
     const std::string_view typed = lg.st.CallField;
-    if (lg.st.ActiveField != 1 || !lg.station.RadioConnected()) return false;
-    if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed)) return false;
+    if (lg.st.ActiveField != 1 || !lg.station.Configured()) return TypedFrequency::None;
+    if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed))
+        return TypedFrequency::None;
+    if (!lg.station.RadioConnected()) {
+        // Digits alone are no call to log; the operator learns why nothing moved.
+        lg.station.operating().notice = "No radio to tune to " + std::string(typed) + " kHz";
+        ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs());
+        ReturnToActiveField(lg.con, lg.st);
+        return TypedFrequency::NoRadio;
+    }
     lg.station.radio()->SetFrequency(std::stoll(std::string(typed)) * 1000);
-    return true;
+    return TypedFrequency::Tuned;
+}
+
+bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
+    MorseKeyer* keyer = lg.station.keyer();
+    if (keyer == nullptr || functionKeys.empty()) return false;
+    const StationSettings& settings = lg.station.Settings();
+    const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
+    std::vector<std::string> parts;
+    std::size_t joined = 0;
+    for (const int key : functionKeys) {
+        const std::string& message = settings.messages[static_cast<std::size_t>(key - 1)];
+        parts.push_back(ExpandMessage(message, fields, settings.cuts));
+        joined += parts.back().size() + 1;
+        NoteSent(lg, message);
+    }
+    // As one text unless that is more than the keyer takes at once.
+    if (joined - 1 <= kLongestSentText) {
+        std::string text = parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) text.append(" ").append(parts[i]);
+        parts = {text};
+    }
+    bool sent = true;
+    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicMs()) && sent;
+    return sent;
 }
 
 void SendMessage(Logger& lg, int functionKey) {
-    MorseKeyer* keyer = lg.station.keyer();
-    if (keyer == nullptr) return;
-    const StationSettings& settings = lg.station.Settings();
-    const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
-    keyer->Send(ExpandMessage(settings.messages[static_cast<std::size_t>(functionKey - 1)], fields, settings.cuts),
-                SteadyMs());
+    const std::array<int, 1> key{functionKey};
+    SendMessages(lg, key);
 }
 
 bool StopSending(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || !keyer->Sending()) return false;
-    keyer->Abort(SteadyMs());
+    keyer->Abort(lg.con.MonotonicMs());
     return true;
 }
 
 void ChangeKeyerSpeed(Logger& lg, int steps) {
-    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, SteadyMs());
+    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicMs());
 }
 
 }  // namespace talven

@@ -1,127 +1,169 @@
-// cwdaemon's requests, its echo and what its silence means.
+// The cwdaemon session's datagrams on a connected UDP socket.
 #include "station/keyer_client.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <string_view>
+#include <utility>
+
+#include "station/morse_timing.h"
 
 namespace talven {
 namespace {
 
-constexpr char kEscape = '\x1b';
-// cwdaemon's slowest characters take 22 dot lengths with the gap after them; counting
-// 30 and two seconds more leaves room for a loaded machine.
-constexpr long long kDotsPerCharacterAllowed = 30;
-constexpr long long kEchoSlackMs = 2000;
-
-std::string Escaped(char command, std::string_view argument = {}) {
-    std::string request(1, kEscape);
-    request += command;
-    request += argument;
-    return request;
-}
-
-std::string EchoToken(unsigned number) { return "talven" + std::to_string(number); }
+// While cwdaemon refuses, a speed request asks this often whether it is back: one that
+// goes without a refusal until the next says it is, and sets a restarted one's speed.
+constexpr long long kProbeMs = 250;
 
 }  // namespace
 
-KeyerClient::KeyerClient(NetAddress address, int speedWpm)
-    : address_(std::move(address)), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
+KeyerClient::KeyerClient(NetAddress address, int speedWpm) : KeyerClient(UdpOpener(std::move(address)), speedWpm) {}
 
-short KeyerClient::WantedEvents() const { return socket_.IsOpen() ? POLLIN : 0; }
+KeyerClient::KeyerClient(SocketOpener open, int speedWpm) : open_(std::move(open)), session_(speedWpm) {}
 
-void KeyerClient::OnReady(short revents, long long) {
-    if (socket_.IsOpen() && (revents & (POLLIN | POLLERR))) ReadEchoes();
+Interest KeyerClient::Wants() const { return socket_.IsOpen() ? Interest::Read : Interest::None; }
+
+long long KeyerClient::NextDeadlineMs() const {
+    return std::min(session_.EchoDeadlineMs(), probing_ ? probeDueMs_ : kNoDeadline);
+}
+
+void KeyerClient::OnReady(const WatchedFd& found, long long nowMs) {
+    if (socket_.IsOpen() && found.readable) ReadReplies(nowMs);
 }
 
 void KeyerClient::OnTimer(long long nowMs) {
-    if (sending_ && nowMs >= echoDeadlineMs_) {
-        EndSending();
+    if (session_.Sending() && nowMs >= session_.EchoDeadlineMs()) {
+        EndSending(KeyerReport::Kind::Lost, nowMs);
         problem_ = "cwdaemon did not report the end of sending";
     }
+    if (probing_ && nowMs >= probeDueMs_) Probe(nowMs);
 }
 
 bool KeyerClient::Send(std::string_view text, long long nowMs) {
-    if (text.empty() || !SendDatagram(text)) return false;
+    if (text.empty() || !SendDatagram(text, nowMs)) return false;
     // A refused echo request means a refused text too: the refusal is the answer to the
     // datagram before it, which cwdaemon was not there to take.
-    ++echoNumber_;
-    if (!SendDatagram(Escaped('h', EchoToken(echoNumber_)))) return false;
-    if (sending_) text_ += ' ';
-    else echoDeadlineMs_ = nowMs;
-    text_ += text;
-    sending_ = true;
-    echoDeadlineMs_ += EchoWaitMs(text.size());
+    if (!SendDatagram(session_.EchoRequest(), nowMs)) return false;
+    // Text given up for lost may still be keyed before it.
+    session_.TextQueued(text, nowMs + owedMs_);
     return true;
 }
 
-void KeyerClient::Abort(long long) {
+void KeyerClient::Abort(long long nowMs) {
     // cwdaemon sends no echo for text it dropped; the next number makes any late one stale.
-    SendDatagram(Escaped('4'));
-    ++echoNumber_;
-    EndSending();
+    SendDatagram(CwdaemonSession::AbortRequest(), nowMs);
+    owedMs_ = 0;
+    if (session_.Sending()) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+    session_.Aborted();
 }
 
-bool KeyerClient::ChangeSpeed(int steps, long long) {
-    const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_ || !SendDatagram(Escaped('2', std::to_string(next)))) return false;
-    speedWpm_ = next;
+bool KeyerClient::ChangeSpeed(int steps, long long nowMs) {
+    const int next = SteppedSpeedWpm(session_.SpeedWpm(), steps);
+    if (next == session_.SpeedWpm() || !SendDatagram(CwdaemonSession::SpeedRequest(next), nowMs)) return false;
+    session_.SpeedSet(next);
     return true;
 }
 
 bool KeyerClient::EnsureSocket() {
     if (socket_.IsOpen()) return true;
-    OpenResult opened = OpenConnectedUdp(address_);
+    OpenResult opened = open_();
     if (opened.err != 0) {
-        problem_ = std::strerror(opened.err);
+        if (!probing_) problem_ = std::strerror(opened.err);
         return false;
     }
     socket_ = std::move(opened.socket);
+    session_.ForgetUnreadable();
     // cwdaemon may have been started at another speed, or restarted since.
     // A refusal shows at the next request.
-    SendSome(socket_, Escaped('2', std::to_string(speedWpm_)));
+    SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm()));
     return true;
 }
 
-bool KeyerClient::SendDatagram(std::string_view bytes) {
+bool KeyerClient::SendDatagram(std::string_view bytes, long long nowMs) {
     if (!EnsureSocket()) return false;
     const IoResult sent = SendSome(socket_, bytes);
     if (sent.err != 0) {
-        problem_ = sent.err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(sent.err);
-        EndSending();
+        Fail(sent.err, nowMs);
         return false;
     }
     return sent.bytes == bytes.size();
 }
 
-void KeyerClient::EndSending() {
-    sending_ = false;
-    text_.clear();
+void KeyerClient::Fail(int err, long long nowMs) {
+    probing_ = true;
+    problem_ = err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(err);
+    garbled_ = false;
+    probeSent_ = false;
+    probeDueMs_ = nowMs + kProbeMs;
+    // The probes ask on a socket of their own: a peer that went away may come back at the
+    // same address under a new connection.
+    socket_.Close();
+    EndSending(KeyerReport::Kind::Lost, nowMs);
 }
 
-void KeyerClient::ReadEchoes() {
-    const IoResult read = ReadAvailable(socket_, arrived_);
-    if (read.err != 0) {
-        problem_ = read.err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(read.err);
-        EndSending();
+void KeyerClient::Probe(long long nowMs) {
+    if (probeSent_) {
+        // No refusal came back for the last one: a cwdaemon listens on the port again.
+        Answered();
+        return;
     }
-    const std::string expected = "h" + EchoToken(echoNumber_);
-    std::size_t end;
-    while ((end = arrived_.find('\n')) != std::string::npos) {
-        std::string_view line = std::string_view(arrived_).substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line == expected) {
-            problem_.clear();
-            EndSending();
+    probeDueMs_ = nowMs + kProbeMs;
+    if (!EnsureSocket()) return;
+    const IoResult sent = SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm()));
+    if (sent.err != 0) {
+        Fail(sent.err, nowMs);
+        return;
+    }
+    probeSent_ = true;
+}
+
+void KeyerClient::Answered() {
+    owedMs_ = 0;
+    problem_.clear();
+    garbled_ = false;
+    probing_ = false;
+}
+
+void KeyerClient::EndSending(KeyerReport::Kind kind, long long nowMs) {
+    // A cwdaemon that only stalled still keys text given up for lost once it goes on.
+    if (kind == KeyerReport::Kind::Lost) owedMs_ += MorseDurationMs(session_.TextBeingSent(), session_.SpeedWpm());
+    if (session_.Sending()) reports_.Add(kind, nowMs);
+    session_.EndSending();
+}
+
+void KeyerClient::ReadReplies(long long nowMs) {
+    // Room for the longest reply and a byte more, which tells a longer datagram.
+    std::array<char, CwdaemonSession::kMaxReplyBytes + 1> buffer{};
+    for (int i = 0; i < kDatagramsPerWake; ++i) {
+        const IoResult read = ReadDatagram(socket_, buffer);
+        if (read.nothing) return;
+        if (read.err != 0) {
+            Fail(read.err, nowMs);
+            return;
         }
-        arrived_.erase(0, end + 1);
+        const std::string_view datagram(buffer.data(), std::min(read.bytes, buffer.size()));
+        const bool ending = session_.Sending();
+        switch (session_.Take(datagram)) {
+            case CwdaemonSession::Reply::EndOfSending:
+                if (ending) reports_.Add(KeyerReport::Kind::Sent, nowMs);
+                Answered();
+                break;
+            // A late echo is an answer all the same: cwdaemon is there again.
+            case CwdaemonSession::Reply::Stale: Answered(); break;
+            case CwdaemonSession::Reply::Unreadable: break;
+        }
+        if (session_.Garbled()) {
+            // Whatever it is, it floods us with what cwdaemon never sends: the socket is
+            // dropped, so that the flood costs nothing until the next request opens another.
+            socket_.Close();
+            EndSending(KeyerReport::Kind::Lost, nowMs);
+            problem_ = "the keyer's peer sends what cwdaemon never does";
+            garbled_ = true;
+            return;
+        }
     }
-}
-
-long long KeyerClient::EchoWaitMs(std::size_t characters) const {
-    const long long dotMs = 1200 / speedWpm_;
-    return kEchoSlackMs + static_cast<long long>(characters) * kDotsPerCharacterAllowed * dotMs;
 }
 
 }  // namespace talven

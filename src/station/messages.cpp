@@ -32,10 +32,6 @@ constexpr std::string_view kPunctuation = ".,/?=-+'():;\"@";
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsSendable(char c) {
-    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
-}
-
 const Macro* FindMacro(std::string_view name) {
     for (const Macro& macro : kMacros)
         if (macro.name == name) return &macro;
@@ -61,6 +57,10 @@ std::string Sendable(std::string_view field) {
 }
 
 }  // namespace
+
+bool KeyerCanSend(char c) {
+    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
+}
 
 std::string_view DefaultMessage(int functionKey) {
     if (functionKey < 1 || functionKey > kMessageKeys) return {};
@@ -141,7 +141,7 @@ std::string MessageProblem(std::string_view text) {
             at = close + 1;
             continue;
         }
-        if (!IsSendable(c)) return "the keyer cannot send " + NamedCharacter(text.substr(at));
+        if (!KeyerCanSend(c)) return "the keyer cannot send " + NamedCharacter(text.substr(at));
         ++longest;
         ++at;
     }

@@ -1,40 +1,28 @@
 // The rigctld connection's states, its one request at a time and what the answers say.
 #include "station/rig_client.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
-#include <poll.h>
 #include <utility>
 
 namespace talven {
 namespace {
 
-// More than any answer to our requests: a peer that sends this much without a report
-// speaks another protocol.
-constexpr std::size_t kMaxPendingAnswerBytes = 64 * 1024;
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-std::optional<long long> ReadHz(const std::string& text) {
-    long long hz = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
-    if (ec != std::errc() || hz <= 0) return std::nullopt;
-    // rigctld may write "14030000.000000" for rigs with fractional hertz.
-    if (ptr != text.data() + text.size() && *ptr != '.') return std::nullopt;
-    return hz;
-}
 
 }  // namespace
 
-RigClient::RigClient(NetAddress address) : address_(std::move(address)) {}
+RigClient::RigClient(NetAddress address) : RigClient(TcpOpener(std::move(address))) {}
 
-short RigClient::WantedEvents() const {
+RigClient::RigClient(SocketOpener open) : open_(std::move(open)) {}
+
+Interest RigClient::Wants() const {
     switch (phase_) {
-        case Phase::Waiting: return 0;
-        case Phase::Connecting: return POLLOUT;
-        case Phase::Connected: return static_cast<short>(POLLIN | (unsent_.empty() ? 0 : POLLOUT));
+        case Phase::Waiting: return Interest::None;
+        case Phase::Connecting: return Interest::Write;
+        case Phase::Connected: return unsent_.empty() ? Interest::Read : Interest::Both;
     }
-    return 0;
+    return Interest::None;
 }
 
 long long RigClient::NextDeadlineMs() const {
@@ -42,7 +30,7 @@ long long RigClient::NextDeadlineMs() const {
         case Phase::Waiting: return retryAtMs_;
         case Phase::Connecting: return connectDeadlineMs_;
         case Phase::Connected:
-            if (outstanding_) return answerDeadlineMs_;
+            if (!outstanding_.empty()) return answerDeadlineMs_;
             return queue_.empty() ? nextPollMs_ : 0;
     }
     return 0;
@@ -57,7 +45,7 @@ void RigClient::OnTimer(long long nowMs) {
             if (nowMs >= connectDeadlineMs_) Drop("rigctld does not accept the connection", nowMs);
             return;
         case Phase::Connected:
-            if (outstanding_ && nowMs >= answerDeadlineMs_) {
+            if (!outstanding_.empty() && nowMs >= answerDeadlineMs_) {
                 ++lostAnswers_;
                 Drop("rigctld did not answer within a second", nowMs);
                 return;
@@ -67,9 +55,9 @@ void RigClient::OnTimer(long long nowMs) {
     }
 }
 
-void RigClient::OnReady(short revents, long long nowMs) {
+void RigClient::OnReady(const WatchedFd& found, long long nowMs) {
     if (phase_ == Phase::Connecting) {
-        if ((revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return;
+        if (!found.writable) return;
         if (const int err = ConnectionError(socket_)) {
             Drop(std::strerror(err), nowMs);
             return;
@@ -78,8 +66,8 @@ void RigClient::OnReady(short revents, long long nowMs) {
         return;
     }
     if (phase_ != Phase::Connected) return;
-    if ((revents & POLLOUT) && !unsent_.empty()) Flush(nowMs);
-    if (phase_ == Phase::Connected && (revents & (POLLIN | POLLERR | POLLHUP))) ReadAnswers(nowMs);
+    if (found.writable && !unsent_.empty()) Flush(nowMs);
+    if (phase_ == Phase::Connected && found.readable) ReadAnswers(nowMs);
 }
 
 bool RigClient::SetFrequency(long long hz) {
@@ -97,11 +85,9 @@ bool RigClient::SetMorseSpeed(int wpm) { return Queue("+L KEYSPD " + std::to_str
 bool RigClient::StopMorse() { return Queue("+\\stop_morse\n", "stop_morse"); }
 
 bool RigClient::MorsePending() const {
-    if (outstanding_ && outstanding_->command == "send_morse") return true;
-    for (const Request& r : queue_) {
-        if (r.command == "send_morse") return true;
-    }
-    return false;
+    auto morse = [](const Request& r) { return r.command == "send_morse"; };
+    return std::any_of(outstanding_.begin(), outstanding_.end(), morse) ||
+           std::any_of(queue_.begin(), queue_.end(), morse);
 }
 
 bool RigClient::Queue(std::string line, std::string command) {
@@ -111,7 +97,7 @@ bool RigClient::Queue(std::string line, std::string command) {
 }
 
 void RigClient::StartConnection(long long nowMs) {
-    OpenResult opened = StartTcpConnection(address_);
+    OpenResult opened = open_();
     if (opened.err != 0) {
         Drop(std::strerror(opened.err), nowMs);
         return;
@@ -137,25 +123,31 @@ void RigClient::Drop(std::string reason, long long nowMs) {
     phase_ = Phase::Waiting;
     retryAtMs_ = nowMs + kRetryIntervalMs;
     queue_.clear();
-    outstanding_.reset();
+    outstanding_.clear();
     unsent_.clear();
     reader_.Clear();
     frequencyHz_.reset();
     mode_.clear();
     problem_ = std::move(reason);
+    garbled_ = false;
+}
+
+void RigClient::DropGarbled(std::string reason, long long nowMs) {
+    Drop(std::move(reason), nowMs);
+    garbled_ = true;
 }
 
 void RigClient::ServeQueue(long long nowMs) {
-    if (phase_ != Phase::Connected || outstanding_) return;
+    if (phase_ != Phase::Connected || !outstanding_.empty()) return;
     if (queue_.empty() && nowMs >= nextPollMs_) {
         queue_.push_back({"+f\n", "get_freq"});
         queue_.push_back({"+m\n", "get_mode"});
         nextPollMs_ = nowMs + kPollIntervalMs;
     }
     if (queue_.empty()) return;
-    outstanding_ = std::move(queue_.front());
-    queue_.pop_front();
-    unsent_ += outstanding_->line;
+    for (Request& r : queue_) unsent_ += r.line;
+    outstanding_ = std::move(queue_);
+    queue_.clear();
     answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
     Flush(nowMs);
 }
@@ -171,22 +163,25 @@ void RigClient::Flush(long long nowMs) {
 
 void RigClient::ReadAnswers(long long nowMs) {
     std::string arrived;
-    const IoResult read = ReadAvailable(socket_, arrived);
+    const IoResult read = ReadAvailable(socket_, arrived, kReadPerWakeBytes);
     reader_.Feed(arrived);
     while (std::optional<RigAnswer> answer = reader_.Next()) {
-        if (!outstanding_ || answer->command != outstanding_->command) {
-            Drop("rigctld answered a request not asked", nowMs);
+        if (outstanding_.empty() || answer->command != outstanding_.front().command) {
+            DropGarbled("rigctld answered a request not asked", nowMs);
             return;
         }
+        garbled_ = false;
         Apply(*answer);
-        outstanding_.reset();
+        outstanding_.pop_front();
+        // Each answer that comes shows rigctld at work: the next has its second from now.
+        answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
     }
     if (read.err != 0) {
         Drop(std::strerror(read.err), nowMs);
     } else if (read.closed) {
         Drop("rigctld closed the connection", nowMs);
     } else if (reader_.PendingBytes() > kMaxPendingAnswerBytes) {
-        Drop("rigctld's answers cannot be read", nowMs);
+        DropGarbled("rigctld's answers cannot be read", nowMs);
     } else {
         ServeQueue(nowMs);
     }
@@ -195,9 +190,10 @@ void RigClient::ReadAnswers(long long nowMs) {
 void RigClient::Apply(const RigAnswer& answer) {
     if (answer.code != 0) return;
     if (answer.command == "get_freq") {
-        if (const auto value = answer.Value("Frequency")) {
-            if (const auto hz = ReadHz(*value)) frequencyHz_ = *hz;
-        }
+        // A frequency that cannot be read is not taken, and the one before it no longer
+        // holds: no frequency is shown rather than a wrong one.
+        const auto value = answer.Value("Frequency");
+        frequencyHz_ = value ? ReadRigHz(*value) : std::nullopt;
     } else if (answer.command == "get_mode") {
         if (const auto value = answer.Value("Mode")) mode_ = *value;
     }

@@ -11,9 +11,11 @@
 
 #include "model/bands.h"
 #include "station/morse_keyer.h"
+#include "station/operating.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
-#include "sys/watched_fds.h"
+#include "sys/net_socket.h"
+#include "sys/wait_plan.h"
 
 namespace talven {
 
@@ -23,6 +25,9 @@ public:
     StationLink() = default;
     // rigctld and cwdaemon as the settings name them.
     explicit StationLink(const StationSettings& settings);
+    // The same, each connection opened by its opener instead of at its address: a test's
+    // peers. An opener may be empty for a connection the settings do not ask for.
+    StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer);
     // Any radio and keyer, either of them absent.
     StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings);
 
@@ -31,15 +36,15 @@ public:
     MorseKeyer* keyer() const { return keyer_.get(); }
     bool RadioConnected() const { return radio_ != nullptr && radio_->Connected(); }
     const StationSettings& Settings() const { return settings_; }
+    Operating& operating() { return operating_; }
+    const Operating& operating() const { return operating_; }
 
-    // The descriptors to wake the idle wait, written from the front; gives how many.
-    std::size_t Watch(std::span<WatchedFd> into) const;
-    // How long the idle wait may last before a timer is due or a socket waits to be
-    // written, which a wait for input does not see; negative: as long as it likes.
-    int WakeWithinMs(long long nowMs) const;
-    // After a wait: each connection takes what its socket has for it and runs its timers.
-    // Never waits.
-    void Serve(long long nowMs);
+    // Hands the idle wait every connection's descriptor with what it waits for, and the
+    // earliest of their deadlines.
+    void PlanWait(WaitPlan& plan) const;
+    // After the wait: each connection takes what was found on its socket and runs its
+    // timers that are due. Never waits.
+    void Serve(const WaitPlan& plan, long long nowMs);
 
     // A frequency the radio reports for the first time since it last changed, or since
     // the connection came; it becomes the band's last frequency.
@@ -48,10 +53,13 @@ public:
     long long FrequencyForBand(int band) const;
 
 private:
+    void TakeOperatingSettings();
+
     std::unique_ptr<Radio> radio_;
     std::unique_ptr<MorseKeyer> keyer_;
     std::vector<Polled*> polled_;
     StationSettings settings_;
+    Operating operating_;
     std::optional<long long> followedHz_;
     std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
 };

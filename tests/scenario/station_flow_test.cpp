@@ -20,8 +20,8 @@ namespace {
 class FakeRadio final : public Radio {
 public:
     int Fd() const override { return -1; }
-    short WantedEvents() const override { return 0; }
-    void OnReady(short, long long) override {}
+    Interest Wants() const override { return Interest::None; }
+    void OnReady(const WatchedFd&, long long) override {}
     void OnTimer(long long) override {}
     long long NextDeadlineMs() const override { return std::numeric_limits<long long>::max(); }
     bool Connected() const override { return connected; }
@@ -56,6 +56,7 @@ public:
     bool Sending() const override { return sending; }
     std::string_view TextBeingSent() const override { return sending ? "CQ TEST" : ""; }
     bool Answering() const override { return true; }
+    std::optional<KeyerReport> TakeReport() override { return std::nullopt; }
 
     std::vector<std::string> sent;
     int aborts = 0;
