@@ -52,7 +52,7 @@ std::string NamedCharacter(std::string_view text) {
 std::string Sendable(std::string_view field) {
     std::string out;
     for (char c : field)
-        if (IsSendable(c)) out += c;
+        if (KeyerCanSend(c)) out += c;
     return out;
 }
 
