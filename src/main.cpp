@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/settings_sections.h"
 #include "console/control_characters.h"
 #include "console/terminal_console.h"
-#include "core/logger.h"
 #include "logfile/exports.h"
 #include "screen/station_line.h"
 #include "station/station_link.h"

@@ -36,10 +36,10 @@ bool FollowStation(Logger& lg) {
     bool followed = false;
     if (const auto hz = lg.station.TakeNewFrequency()) {
         const int band = BandOfFrequencyHz(*hz);
-        if (band != 0 && band != lg.st.CurrentBand) {
-            lg.st.CurrentBand = static_cast<std::int8_t>(band);
+        if (band != 0 && band != lg.st.contest.CurrentBand) {
+            lg.st.contest.CurrentBand = static_cast<std::int8_t>(band);
             ChangeBand(lg, KeepBand);
-            if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+            if (lg.st.entry.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
             followed = true;
         }
     }
@@ -49,12 +49,12 @@ bool FollowStation(Logger& lg) {
 
 void MoveRadioToBand(Logger& lg) {
     if (!lg.station.RadioConnected()) return;
-    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.CurrentBand));
+    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.contest.CurrentBand));
 }
 
 TypedFrequency TuneToTypedFrequency(Logger& lg) {
-    const std::string_view typed = lg.st.CallField;
-    if (lg.st.ActiveField != 1 || !lg.station.Configured()) return TypedFrequency::None;
+    const std::string_view typed = lg.st.entry.CallField;
+    if (lg.st.entry.ActiveField != 1 || !lg.station.Configured()) return TypedFrequency::None;
     if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed))
         return TypedFrequency::None;
     if (!lg.station.RadioConnected()) {
@@ -72,7 +72,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || functionKeys.empty()) return false;
     const StationSettings& settings = lg.station.Settings();
-    const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
+    const MessageFields fields{lg.st.contest.OwnCall, lg.st.entry.CallField, lg.st.contest.SentNumber};
     std::vector<std::string> parts;
     std::size_t joined = 0;
     for (const int key : functionKeys) {

@@ -29,8 +29,8 @@ struct ExportTexts {
 
 ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view dateBeforeAny,
                     const StationDetails& details, const CalendarDay& date, const ClockTime& time) {
-    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny);
-    return {CabrilloText(st, qsos, details), AdifText(st.OwnCall.view(), qsos, date, time)};
+    const std::vector<Qso> qsos = QsosInTimeOrder(log, dateBeforeAny);
+    return {CabrilloText(st, qsos, details), AdifText(st.contest.OwnCall.view(), qsos, date, time)};
 }
 
 // Whether a line after the title and the station line belongs in a log: a line of the
@@ -117,14 +117,15 @@ std::pair<std::string, std::string> ExportNames(const SystemFolder& dir, const s
 
 std::string WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
                              const CalendarDay& date, const ClockTime& time) {
-    const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
-    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.LogFile);
-    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);
-    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.LogFile);
+    const WholeFile log = dir.ReadWholeFile(st.contest.LogFile, LogSizeLimit);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.contest.LogFile);
+    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.contest.LogFile, log.refusal, LogSizeLimit);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.contest.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
-    const std::string today = st.DateText + "." + st.ContestYear;
+    const std::string today = st.contest.DateText + "." + st.contest.ContestYear;
     const ExportTexts texts = TextsOf(st, log.content, today, details, date, time);
-    return WriteExports(dir, texts, CabrilloFileName(st.LogBaseName), AdifFileName(st.LogBaseName), "").error;
+    return WriteExports(dir, texts, CabrilloFileName(st.contest.LogBaseName), AdifFileName(st.contest.LogBaseName), "")
+        .error;
 }
 
 ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,
@@ -160,12 +161,12 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     // The log's own day is unknown; QSO lines before any dated one take the export's, as
     // they take the day of a start-up.
     auto st = std::make_unique<ContestState>();
-    st->OwnCall = *ownCall;
+    st->contest.OwnCall = *ownCall;
     SetContestDate(*st, date);
-    const std::string today = st->DateText + "." + st->ContestYear;
+    const std::string today = st->contest.DateText + "." + st->contest.ContestYear;
     ScoreAsAStartUp(*st, log.content, today);
 
-    const auto [cabrilloName, adifName] = ExportNames(*dir, name, MakeLogBaseName(st->OwnCall));
+    const auto [cabrilloName, adifName] = ExportNames(*dir, name, MakeLogBaseName(st->contest.OwnCall));
     // A name that leads to the input still, through links, is never written.
     for (const std::string& file : {cabrilloName, adifName})
         if (dir->SameFile(name, file)) {

@@ -40,7 +40,7 @@ bool IsCallEntry(std::string_view call) {
 }  // namespace
 
 void LoadStationList(ContestState& st, const Folder& dir) {
-    st.StationsLeftOut = 0;
+    st.contest.StationsLeftOut = 0;
     WholeFile file = dir.ReadWholeFile(StationListFileName, ListSizeLimit);
     if (!file.opened && OpenFailedForWant(file.err))
         RunTimeFileError(file.err, FileOperation::Open, StationListFileName);
@@ -56,7 +56,7 @@ void LoadStationList(ContestState& st, const Folder& dir) {
         // Taken as written: a list in lower case or with leading blanks stays so.
         std::string_view call = line.substr(0, ListCallWidth);
         if (!IsCallEntry(call)) {
-            ++st.StationsLeftOut;
+            ++st.contest.StationsLeftOut;
             continue;
         }
         std::string entry(call);
@@ -68,10 +68,10 @@ void LoadStationList(ContestState& st, const Folder& dir) {
     std::stable_sort(stations.begin(), stations.end(),
                      [](const ListedStation& a, const ListedStation& b) { return a.entry < b.entry; });
 
-    st.StationCount = static_cast<std::uint16_t>(stations.size());
+    st.contest.StationCount = static_cast<std::uint16_t>(stations.size());
     for (std::size_t i = 0; i < stations.size(); ++i) {
-        st.StationTable[i + 1] = stations[i].entry;
-        st.SuffixTable[i + 1] = stations[i].suffix;
+        st.contest.StationTable[i + 1] = stations[i].entry;
+        st.contest.SuffixTable[i + 1] = stations[i].suffix;
     }
 }
 

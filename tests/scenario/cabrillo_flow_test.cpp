@@ -32,8 +32,8 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
     sc.Run();
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 0);
-    ASSERT_EQ(sc.st().QsoCount, 2);
-    ASSERT_EQ(sc.st().UnstoredLogLines.size(), 3u);
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    ASSERT_EQ(sc.st().contest.UnstoredLogLines.size(), 3u);
 
     // Sent: the relay digits of the previous received number and the own "04"; received:
     // the typed numbers widened.
@@ -78,7 +78,7 @@ TEST(CabrilloFlow, AQuitWithNoQsoWritesTheHeaderAndTheEnd) {
 // A file that cannot be written is said once the screen is reset, on the standard error;
 // the quit ends as ever, and the footer and the sheet written before it stay.
 TEST(CabrilloFlow, AFileThatCannotBeWrittenIsSaidAndTheQuitEndsAsEver) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.cbr").c_str(), 0755), 0);
     sc.StartUp();
     LogByKeys(sc, "Q2XYZ", "11");
@@ -105,7 +105,7 @@ struct QuitRun {
         Quit(sc);
         sc.Run();
     }
-    Scenario sc;
+    Scenario sc{RunFiles::OnDisk()};
 };
 
 // An export blocked by a folder under its name or by a read-only file: the quit ends with

@@ -149,12 +149,12 @@ TEST(ExportLogFile, NeverWritesOverItsInputNorTheLogsOwnExports) {
 // The backup of a run that has quit, exported: the quit's Cabrillo and ADIF files, made
 // from the log, stay as they were.
 TEST(ExportLogFile, TheBackupOfARunThatQuitLeavesTheQuitsExports) {
-    Scenario first;
+    Scenario first(RunFiles::OnDisk());
     first.StartUp();
     LogByKeys(first, "Q2XYZ", "11");
     first.con.Extended(AltX).Type("Y");
     first.Run();
-    Scenario second(first.folderPath);
+    Scenario second(first.files);
     second.StartUp("", "0001", true);  // the own call as the quit kept it
     LogByKeys(second, "Q3ABC", "12");
     second.con.Extended(AltX).Type("Y");
