@@ -17,6 +17,7 @@
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
 #include "app/settings_sections.h"
+#include "console/control_characters.h"
 #include "console/terminal_console.h"
 #include "logfile/exports.h"
 #include "practice/practice_keyer.h"
@@ -37,9 +38,18 @@ constexpr int UnexpectedFailureExit = 1;
 // A command line that cannot be obeyed.
 constexpr int UsageExit = 2;
 
+// Writes a line of the program's to the plain terminal, or wherever the output leads:
+// what it names may come from a file or the command line, and no control character in it
+// reaches the terminal as one. False when the line could not be written.
+bool Say(std::FILE* stream, const std::string& line) {
+    // No NUL is left in it to cut it short: that too is written as an escape.
+    return std::fprintf(stream, "%s\n", talven::VisibleText(line).c_str()) >= 0 && std::fflush(stream) == 0;
+}
+
 // A command line that cannot be obeyed: the reason and the hint to the usage.
 int FailUsage(const std::string& message) {
-    std::fprintf(stderr, "talven: %s\n%s", message.c_str(), talven::UsageHint().c_str());
+    Say(stderr, "talven: " + message);
+    std::fputs(talven::UsageHint().c_str(), stderr);
     return UsageExit;
 }
 
@@ -50,7 +60,7 @@ bool FullScreenTerminal() {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "talven: %s\n", message.c_str());
+    Say(stderr, "talven: " + message);
     return UnexpectedFailureExit;
 }
 
@@ -75,7 +85,10 @@ int ExportLog(const std::string& logPath, const talven::StationDetails& details)
     ClockTime time;
     ReadUtcNow(day, time);
     const ExportResult result = ExportLogFile(logPath, details, day, time);
-    for (const std::string& written : result.written) std::printf("%s\n", written.c_str());
+    for (const std::string& written : result.written)
+        // A name that cannot be told is a file the user will not find.
+        if (!Say(stdout, written))
+            return Fail("cannot write the name of " + written + " (" + std::strerror(errno) + ")");
     if (!result.error.empty()) return Fail(result.error);
     return 0;
 }
@@ -127,7 +140,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
     } catch (const std::exception& failure) {
         end = ProgramExit{UnexpectedFailureExit, std::string("talven: ") + failure.what()};
     }  // the console's end has restored the terminal before anything is printed
-    if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
+    if (!end.message.empty()) Say(end.onStandardError ? stderr : stdout, end.message);
     return end.code;
 }
 
@@ -176,7 +189,7 @@ int main(int argc, char** argv) {
     // Two copies in one folder would each rewrite the log without the other's QSOs.
     const FolderLock lock(".");
     if (lock.Result() == FolderLock::Outcome::HeldElsewhere) {
-        std::fprintf(stderr, "%s\n", AlreadyRunning(lock).c_str());
+        Say(stderr, AlreadyRunning(lock));
         return UnexpectedFailureExit;
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)

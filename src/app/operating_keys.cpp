@@ -29,6 +29,11 @@ bool StopsAutoCq(std::uint8_t key, std::uint8_t scan) {
 void HandTypedCw(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     TypedCw& typed = lg.station.operating().typed;
+    if (keyer->TypesAhead()) {
+        // The keyer paces them from its own buffer.
+        while (const auto sign = typed.Hand()) keyer->SendTyped(*sign, lg.con.MonotonicMs());
+        return;
+    }
     if (keyer->Sending() || !typed.Waiting()) return;
     if (const auto sign = typed.Hand()) keyer->Send(std::string(1, *sign), lg.con.MonotonicMs());
 }

@@ -76,18 +76,21 @@ void CloseDown(Console& con, ContestState& st, const Folder& dir, const StationD
     con.WriteText("Writing Summary file...");
     AppendScoreFooter(st, dir);
     WriteSummaryFile(st, dir);
-    WriteExportFiles(con, st, dir, details);
+    // The log, its footer and the summary sheet are what the quit owes; an export that
+    // cannot be written is said once the screen is gone, and the quit ends as ever.
+    const std::string exportFailure = WriteExportFiles(con, st, dir, details);
     if (practice != nullptr) FinishPractice(con, st, dir, *practice);
     con.Pause(1000);
     ResetScreen(con);
-    throw ProgramExit{0, ""};
+    if (exportFailure.empty()) throw ProgramExit{0, ""};
+    throw ProgramExit{0, "talven: " + exportFailure, false, true};
 }
 
-void WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+std::string WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
     const CalendarDate date = con.ReadDate();
     const TimeOfDay time = con.ReadTime();
-    WriteExportFiles(st, dir, details, CalendarDay{date.year, date.month, date.day},
-                     ClockTime{time.hour, time.minute, time.second});
+    return WriteExportFiles(st, dir, details, CalendarDay{date.year, date.month, date.day},
+                            ClockTime{time.hour, time.minute, time.second});
 }
 
 void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
@@ -172,7 +175,7 @@ std::string SummaryText(const ContestState& st) {
 void WriteSummaryFile(ContestState& st, const Folder& dir) {
     const std::string name = SummaryFileName(st.contest.LogBaseName);
     if (int err = dir.ReplaceDurably(name, SummaryText(st)); err != 0)
-        RunTimeFileError(err, FileOperation::Write, name);
+        RunTimeReplaceError(dir, err, FileOperation::Write, name);
 }
 
 }  // namespace talven

@@ -24,8 +24,9 @@ void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const Statio
 void AppendScoreFooter(ContestState& st, const Folder& dir);
 // The contest's summary sheet, written afresh over any older one.
 void WriteSummaryFile(ContestState& st, const Folder& dir);
-// The Cabrillo and ADIF files from the log as it stands, stamped with the clock's moment.
-void WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details);
+// The Cabrillo and ADIF files from the log as it stands, stamped with the clock's moment;
+// why an export was not written, empty when both were.
+std::string WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details);
 // The summary sheet's text, 46 lines each ending CR LF.
 std::string SummaryText(const ContestState& st);
 

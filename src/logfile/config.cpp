@@ -20,6 +20,8 @@ constexpr std::size_t ConfigSizeLimit = std::size_t{1} << 20;
 void ReadConfig(ContestState& st, const Folder& dir) {
     st.contest.ConfigFile = ConfigFileName;
     WholeFile file = dir.ReadWholeFile(st.contest.ConfigFile, ConfigSizeLimit);
+    if (!file.opened && OpenFailedForWant(file.err))
+        RunTimeFileError(file.err, FileOperation::Open, st.contest.ConfigFile);
     if (!file.opened) return;
     if (file.refusal != FileRefusal::None) RunTimeRefusal(st.contest.ConfigFile, file.refusal, ConfigSizeLimit);
     if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, st.contest.ConfigFile);
@@ -40,7 +42,7 @@ void WriteConfig(ContestState& st, const Folder& dir) {
     // Written beside the old file and renamed over it, so that a crash leaves either
     // the old settings or the new ones, never half a file.
     if (int err = dir.ReplaceDurably(st.contest.ConfigFile, content); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.contest.ConfigFile);
+        RunTimeReplaceError(dir, err, FileOperation::Write, st.contest.ConfigFile);
     dir.SetFileAttributes(st.contest.ConfigFile, ReadOnlyArchive);
 }
 

@@ -87,7 +87,7 @@ std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) 
 
 void WriteNewLog(ContestState& st, const Folder& dir, const std::string& content) {
     if (int err = dir.ReplaceDurably(st.contest.LogFile, content); err != 0)
-        RunTimeFileError(err, FileOperation::Create, st.contest.LogFile);
+        RunTimeReplaceError(dir, err, FileOperation::Create, st.contest.LogFile);
 }
 
 // The clock carries on from the last QSO's time, and the number to send from its exchange.

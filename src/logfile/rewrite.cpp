@@ -83,7 +83,7 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     for (std::string& logLine : st.contest.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
 
     if (int err = dir.ReplaceDurably(st.contest.LogFile, pass.log); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.contest.LogFile);
+        RunTimeReplaceError(dir, err, FileOperation::Write, st.contest.LogFile);
     return HourMinute{pass.tours.hour, pass.tours.minute, pass.tours.found};
 }
 

@@ -3,16 +3,19 @@
 
 #include <cstdint>
 
+#include "console/control_characters.h"
 #include "model/state.h"
 #include "model/text.h"
 
 namespace talven {
 
 std::string MakeLogBaseName(std::string_view ownCall) {
-    std::string base(ownCall);
-    for (char& c : base) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7F) c = '-';
+    std::string base;
+    for (std::size_t at = 0; at < ownCall.size();) {
+        const ReadCharacter c = CharacterAt(ownCall, at);
+        if (c.control || ownCall[at] == '/') base += '-';
+        else base += ownCall.substr(at, c.length);
+        at += c.length;
     }
     return base;
 }

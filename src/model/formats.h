@@ -13,8 +13,9 @@ namespace talven {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// The own call as a file base name: every "/" becomes "-", and any byte that could not
-// stand in a plain file name of the folder (a control byte) becomes "-" too.
+// The own call as a file base name: every "/" becomes "-", and so does every control
+// character (C0, DEL, C1 in UTF-8 or as a raw byte), which a name printed to the terminal
+// or shown by another program would carry to it.
 std::string MakeLogBaseName(std::string_view ownCall);
 inline std::string LogFileName(std::string_view base) { return std::string(base) + ".all"; }
 inline std::string BackupFileName(std::string_view base) { return std::string(base) + ".bak"; }

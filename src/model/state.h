@@ -60,6 +60,9 @@ struct Contest {
     std::array<StationEntry, StationCapacity + 1> StationTable{};
     std::array<Text<3>, StationCapacity + 1> SuffixTable{};
     std::uint16_t StationCount = 0;
+    // Entries of the station list left out at its last reading, each with a character no
+    // call has; the start-up says how many.
+    std::uint16_t StationsLeftOut = 0;
 
     // QSOs in memory, oldest first; slots 1..QsoCount in use.
     std::array<std::unique_ptr<StoredQso>, QsoStoreSize + 1> QsoLineStore{};

@@ -9,6 +9,7 @@
 #include "core/screens.h"
 #include "logfile/config.h"
 #include "logfile/loader.h"
+#include "logfile/station_list.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
@@ -52,6 +53,20 @@ public:
 private:
     Console& con_;
 };
+
+// The row under the sent-number box, blank by then, and the main screen draws over it.
+constexpr int ListNoticeRow = 12;
+constexpr int ListNoticeX1 = 10, ListNoticeX2 = 79;
+
+// Says, while the number to send is asked for, how many entries of the station list were
+// left out, so that a list spoilt by an editor is mended before it is missed.
+void ShowStationsLeftOut(Console& con, const ContestState& st) {
+    const int count = st.contest.StationsLeftOut;
+    if (count == 0) return;
+    OpenPane(con, ListNoticeX1, ListNoticeRow, ListNoticeX2, ListNoticeRow, Black, Yellow);
+    con.WriteText(std::string(StationListFileName) + ": " + std::to_string(count) +
+                  (count == 1 ? " entry" : " entries") + " left out, with a character no call has");
+}
 
 }  // namespace
 
@@ -105,6 +120,7 @@ void AskOwnCall(Console& con, ContestState& st, const Folder& dir) {
     LabelBox(con, "OWN CALL:", 27, 6, LightGray, Blue);
     EditLine(con, 42, 7, 8, Blue, White, st.contest.OwnCall);
     LoadLog(con, st, dir);
+    ShowStationsLeftOut(con, st);
     AskSentNumber(con, st);
 }
 

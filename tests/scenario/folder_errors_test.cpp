@@ -95,8 +95,8 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
          "Runtime error 2: cannot open Q1ABC.all (No such file or directory)", true},
         {"quit: summary", FolderCall::Replace, ENOSPC, "Q1ABC.sum", 1, quit, 101,
          "Runtime error 101: cannot write Q1ABC.sum (No space left on device)", true},
-        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 101,
-         "Runtime error 101: cannot write Q1ABC.cbr (No space left on device)", true},
+        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 0,
+         "talven: cannot write Q1ABC.cbr: No space left on device", true},
     };
     for (const Case& c : cases) {
         MemoryRun run;

@@ -93,6 +93,20 @@ TEST(LogRotation, FileInTheWayStopsWithBothFilesKept) {
     }
 }
 
+// A folder under the new log's temporary name, which the start cannot remove as it
+// removes a stale temporary file, is named as what is in the way; the QSOs are in the
+// backup.
+TEST(LogRotation, AFolderUnderTheTemporaryNameIsNamed) {
+    Scenario sc(RunFiles::OnDisk());
+    sc.WriteFile("Q1ABC.all", Header + TwoQsos);
+    ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.all.tmp").c_str(), 0755), 0);
+    StartToSentNumber(sc);
+    ASSERT_TRUE(sc.Ended());
+    EXPECT_EQ(sc.ExitCode(), 101);
+    EXPECT_EQ(sc.exit->message, "Runtime error 101: cannot create Q1ABC.all.tmp (Is a directory)");
+    EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos);
+}
+
 struct ChildEnd {
     int code = -1;
     std::string message;

@@ -142,7 +142,7 @@ TEST(RewriteLog, AFailedWriteIsARunTimeErrorAndLeavesTheLogAsItWas) {
     b.Run([&] { RewriteLog(b.lg.con, b.lg.st, b.lg.dir); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 101);
-    EXPECT_EQ(b.exit->message, "Runtime error 101: cannot write Q1ABC.all (Is a directory)");
+    EXPECT_EQ(b.exit->message, "Runtime error 101: cannot create Q1ABC.all.tmp (Is a directory)");
     EXPECT_EQ(b.File("Q1ABC.all"), before);
 }
 

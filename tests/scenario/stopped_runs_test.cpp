@@ -52,6 +52,7 @@ public:
         Step();
         return files_.SyncFolder();
     }
+    bool IsReadOnly(const std::string& name) const override { return files_.IsReadOnly(name); }
     std::vector<std::string> Names() const override { return files_.Names(); }
 
 private:

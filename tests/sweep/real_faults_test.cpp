@@ -1,6 +1,9 @@
 // Failures that are not injected: a folder the program may not write, a log made
-// read-only while it runs, and a disk that is full at start-up or fills while QSOs are
-// logged. The program ends as its own rules say, and a later start loses nothing.
+// read-only while it runs, a disk that is full at start-up or fills while QSOs are
+// logged, and too few file descriptors. The program ends as its own rules say, and a
+// later start loses nothing.
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -173,6 +176,36 @@ TEST(RealFaults, ADiskThatFillsWhileLoggingLosesNoShownQso) {
     EXPECT_EQ(Judge(log, expect), "");
     disk.Free();
     ExpectCleanStartKeepsAll(folder, expect);
+}
+
+// However few file descriptors the start is given, it says that they are short, never
+// that memory is. The limits are tried from the least the loader can start the program
+// with (what the test's own process hands down varies) up to one that reaches the memory
+// prompt.
+TEST(RealFaults, TooFewFileDescriptorsAreSaidSo) {
+    ASSERT_EQ(std::system("prlimit --version >/dev/null 2>&1"), 0) << "prlimit (util-linux) is not installed";
+    int told = 0;
+    bool started = false;
+    for (int limit = 4; limit <= 32 && !started; ++limit) {
+        SCOPED_TRACE(limit);
+        RunFolder folder;
+        PtySession s(Options(folder, {"prlimit", "--nofile=" + std::to_string(limit)}, false));
+        started = s.WaitForText(26, 12, " OK ?    Any key to continue,");
+        if (started) {
+            s.Signal(SIGTERM);
+            EXPECT_TRUE(s.WaitForExit());
+            break;
+        }
+        ASSERT_TRUE(s.WaitForExit());
+        if (s.Output().find("error while loading shared libraries") != std::string::npos) continue;
+        EXPECT_NE(s.Status()->code, 0);
+        EXPECT_NE(s.Output().find("Too many open files"), std::string::npos) << s.Output();
+        EXPECT_EQ(s.Output().find("Not enough free memory"), std::string::npos);
+        ++told;
+    }
+    EXPECT_TRUE(started);
+    // The folder, the signals and the memory figure each need one more.
+    EXPECT_GE(told, 3);
 }
 
 }  // namespace

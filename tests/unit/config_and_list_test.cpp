@@ -139,6 +139,38 @@ TEST_F(StationListTest, LinesAreTakenAsWrittenAndSorted) {
     }
 }
 
+// A byte-order mark opens the file, not the first call; an entry with a character no call
+// has is left out and counted, and the entries around it are taken as ever.
+TEST_F(StationListTest, AByteOrderMarkIsSkippedAndAnEntryNoCallCouldBeIsLeftOut) {
+    const struct {
+        std::string list;
+        std::vector<std::string> calls;
+        int leftOut;
+    } cases[] = {
+        {"\xEF\xBB\xBFQ1ABC\r\nQ2XYZ\r\n", {"Q1ABC", "Q2XYZ"}, 0},
+        {"\xEF\xBB\xBF\r\nQ1ABC\r\n", {"", "Q1ABC"}, 0},
+        {"Q1ABC\r\n\xEF\xBB\xBFQ2XYZ\r\n", {"Q1ABC"}, 1},  // only at the start of the file
+        {"Q1\x1b[2J\r\nQ1\x7f\r\nQ1\bX\r\nQ2XYZ\r\n", {"Q2XYZ"}, 3},
+        {"Q1\x9bX\r\nQ1\xc2\x9bX\r\nDL\xc3\x9cX\r\nQ3AAA\r\n", {"Q3AAA"}, 3},
+        {"Q1ABC\tAnn\r\nQ1ABC, Ann\r\nQ1ABC-P\r\nQ1ABC   ,Ann\r\n", {"Q1ABC   "}, 3},
+        {"q1low/p\r\n Q3LEAD\r\n", {" Q3LEAD", "q1low/p"}, 0},
+    };
+    for (const auto& c : cases) {
+        Write(StationListFileName, c.list);
+        st().contest.StationCount = 0;
+        LoadStationList(st(), dir);
+        EXPECT_EQ(st().contest.StationsLeftOut, c.leftOut) << c.list;
+        ASSERT_EQ(st().contest.StationCount, c.calls.size()) << c.list;
+        for (std::size_t i = 0; i < c.calls.size(); ++i)
+            EXPECT_EQ(st().contest.StationTable[i + 1], Entry(c.calls[i])) << c.list << " " << i;
+    }
+    // A clean list read afresh counts nothing left out.
+    Write(StationListFileName, "Q1ABC\r\n");
+    st().contest.StationCount = 0;
+    LoadStationList(st(), dir);
+    EXPECT_EQ(st().contest.StationsLeftOut, 0);
+}
+
 TEST_F(StationListTest, AtMostTwoThousandEntries) {
     std::string list;
     for (int i = 1; i <= 2500; ++i) list += "C" + std::to_string(100000 + i) + "\r\n";
@@ -177,7 +209,9 @@ TEST_F(StationListTest, OrderIsThatOfNeighbourExchanges) {
             std::string call;
             for (int k = static_cast<int>(random() % 10); k > 0; --k) call += alphabet[random() % alphabet.size()];
             list += call + "\r\n";
-            entries.push_back(Entry(call.substr(0, 8)));
+            // An entry with a character no call has is left out of the table.
+            const std::string entry = call.substr(0, 8);
+            if (entry.find_first_not_of(" /019AZaz") == std::string::npos) entries.push_back(Entry(entry));
         }
         Write(StationListFileName, list);
         st().contest.StationCount = 0;
