@@ -1,9 +1,11 @@
 // The sections of the station's settings file, its place, and what is taken from it.
 #include "app/settings_sections.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <vector>
 
 #include "station/messages.h"
 #include "sys/net_address.h"
@@ -16,6 +18,25 @@ constexpr std::string_view RadioKeyer = "rig";
 std::string CheckNetAddress(std::string_view value) {
     const NetAddressResult address = ParseNetAddress(value);
     return address.ok ? "" : address.reason;
+}
+
+// The words of an address list: split by blanks or commas.
+std::vector<std::string_view> ListedAddresses(std::string_view value) {
+    std::vector<std::string_view> words;
+    while (!value.empty()) {
+        const std::size_t start = value.find_first_not_of(" ,");
+        if (start == std::string_view::npos) break;
+        value.remove_prefix(start);
+        const std::size_t end = std::min(value.find_first_of(" ,"), value.size());
+        words.push_back(value.substr(0, end));
+        value.remove_prefix(end);
+    }
+    return words;
+}
+
+std::string CheckBroadcastAddresses(std::string_view value) {
+    StationSettings scratch;
+    return SetBroadcastAddresses(scratch, value);
 }
 
 std::string CheckKeyerAddress(std::string_view value) { return value == RadioKeyer ? "" : CheckNetAddress(value); }
@@ -46,6 +67,13 @@ constexpr std::array<SettingKey, 3> KeyerKeys{{
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut},
 }};
 
+constexpr std::array<SettingKey, 1> BroadcastKeys{{
+    {"address",
+     "HOST:PORT of the station's other programs, told of each QSO and of the radio (127.0.0.1:12060); "
+     "several split by blanks or commas",
+     CheckBroadcastAddresses},
+}};
+
 constexpr std::array<SettingKey, 8> MessageKeys{{
     {"f1", "the message of F1 (\"CQ TEST {MYCALL} {MYCALL} TEST\")", MessageProblem},
     {"f2", "the message of F2 (\"{SENT}\")", MessageProblem},
@@ -72,9 +100,10 @@ constexpr std::array<SettingKey, 11> CabrilloKeys{{
 }};
 
 // Each section that talven reads is declared here once, with its keys and their checks.
-constexpr std::array<SettingSection, 4> Sections{{
+constexpr std::array<SettingSection, 5> Sections{{
     {"rig", RigKeys},
     {"keyer", KeyerKeys},
+    {"broadcast", BroadcastKeys},
     {"messages", MessageKeys},
     {"cabrillo", CabrilloKeys},
 }};
@@ -119,6 +148,7 @@ StationSettings StationSettingsFrom(const Settings& settings) {
     if (const auto keyer = settings.Value("keyer", "address")) SetKeyerAddress(station, *keyer);
     if (const auto wpm = settings.Value("keyer", "wpm")) ReadNumber(*wpm, station.wpm);
     if (const auto cut = settings.Value("keyer", "cut")) station.cuts = ParseCutNumbers(*cut).cuts;
+    if (const auto broadcast = settings.Value("broadcast", "address")) SetBroadcastAddresses(station, *broadcast);
     for (std::size_t key = 0; key < MessageKeys.size(); ++key)
         if (const auto message = settings.Value("messages", MessageKeys[key].name)) station.messages[key] = *message;
     return station;
@@ -137,6 +167,21 @@ std::string SetKeyerAddress(StationSettings& station, std::string_view address) 
     NetAddressResult keyer = ParseNetAddress(address);
     station.keyer = std::move(keyer.address);
     return keyer.reason;
+}
+
+std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses) {
+    station.broadcast.clear();
+    const std::vector<std::string_view> words = ListedAddresses(addresses);
+    if (words.empty()) return "no address is given";
+    for (std::string_view word : words) {
+        NetAddressResult address = ParseNetAddress(word);
+        if (!address.ok) {
+            station.broadcast.clear();
+            return std::string(word) + ": " + address.reason;
+        }
+        station.broadcast.push_back(std::move(address.address));
+    }
+    return "";
 }
 
 StationDetails StationDetailsFrom(const Settings& settings) {

@@ -28,7 +28,9 @@ void WaitForKeyOrStation(Logger& lg) {
     std::array<WatchedFd, 2> watched{};
     const std::size_t count = lg.station.Watch(watched);
     lg.con.IdleWait(std::span(watched.data(), count), lg.station.WakeWithinMs(SteadyMs()));
-    lg.station.Serve(SteadyMs());
+    const long long now = SteadyMs();
+    lg.station.Serve(now);
+    lg.station.ReportRadio(lg.st.OwnCall.view(), now);
 }
 
 bool FollowStation(Logger& lg) {

@@ -2,6 +2,8 @@
 #include "core/logging.h"
 
 #include "core/call_check.h"
+#include "core/contact_reports.h"
+#include "logfile/frequency_file.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "model/record_station.h"
@@ -9,6 +11,7 @@
 #include "screen/entry_fields.h"
 #include "screen/help.h"
 #include "screen/primitives.h"
+#include "station/band_plan.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
 
@@ -71,6 +74,22 @@ void AppendLogLine(Logger& lg, const std::string& logLine) {
     if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, lg.st.LogFile);
 }
 
+// The radio's frequency and mode as the QSO is logged, and an identifier no other QSO in
+// memory has. A frequency outside the logged band is not the QSO's: the exports would
+// report it on the wrong band.
+QsoTag TagOfNewQso(const Logger& lg, std::string_view key) {
+    QsoTag tag;
+    if (lg.station.RadioConnected()) {
+        const Radio& radio = *lg.station.radio();
+        const std::optional<long long> hz = radio.FrequencyHz();
+        if (hz && BandOfFrequencyHz(*hz) == lg.st.CurrentBand) tag.hz = *hz;
+        tag.radioMode = radio.Mode();
+    }
+    for (int attempt = 0; tag.id == 0 || QsoIdInUse(lg.st, tag.id); ++attempt)
+        tag.id = DerivedQsoId(lg.st.OwnCall.view(), key, attempt);
+    return tag;
+}
+
 }  // namespace
 
 int FieldsFilled(const ContestState& st) { return (st.CallField.empty() ? 0 : 1) + (st.NumberField.empty() ? 0 : 2); }
@@ -103,14 +122,19 @@ void AppendQso(Logger& lg) {
     ContestState& st = lg.st;
     NormaliseEntry(st);
     const std::string logLine = LiveLogLine(st, PointMarkFor(st, st.CurrentBand));
+    const std::string key = QsoKeyOf(logLine);
+    const QsoTag tag = TagOfNewQso(lg, key);
     AppendLogLine(lg, logLine);
-    LogQso(lg, logLine);
+    // After the log line: a run killed between the two has the QSO without its frequency.
+    if (st.KeepsFrequencies) AppendFrequencyLine(lg.dir, st.LogBaseName, key, tag);
+    LogQso(lg, logLine, tag);
+    ReportContact(lg, ContactKind::Logged, logLine, tag);
 }
 
-void LogQso(Logger& lg, std::string_view logLine) {
+void LogQso(Logger& lg, std::string_view logLine, const QsoTag& tag) {
     ContestState& st = lg.st;
     ++st.MinuteCounts[st.MinuteSlot];
-    BuildQsoLines(lg, RegisterQso(st, st.CurrentBand), logLine);
+    BuildQsoLines(lg, RegisterQso(st, st.CurrentBand), logLine, tag);
 }
 
 std::string WidenNumber(std::string_view typed) {
@@ -122,12 +146,12 @@ std::string WidenNumber(std::string_view typed) {
     }
 }
 
-void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine) {
+void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine, const QsoTag& tag) {
     const ContestState& st = lg.st;
     KeepQsoLine(lg.st,
                 MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st), Fitted(st.CallField, 9),
                             Fitted(st.SentNumber, 4), Fitted(st.NumberField, 4), pointMark),
-                st.ContestYear, st.CurrentMode, logLine);
+                st.ContestYear, st.CurrentMode, logLine, tag);
 }
 
 void NextSentNumber(Logger& lg) {

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "console/keys.h"
+#include "core/contact_reports.h"
 #include "core/logging.h"
 #include "core/screens.h"
 #include "edit/quick_fixes.h"
@@ -194,10 +197,14 @@ private:
         // An emptied number received stands for one not read, as a typed "?" does.
         const std::string received = WidenedNumber(receivedWord.empty() ? "?" : receivedWord);
         anyChanged_ = true;
+        const StoredQso& before = *st_.QsoLineStore[k];
         if (callWord.empty()) {
+            removed_.push_back({before.tag, LogLineOfStored(st_, before)});
             RemoveQso(k);
             return true;
         }
+        if (std::none_of(edited_.begin(), edited_.end(), [&](const auto& e) { return e.first == before.tag.id; }))
+            edited_.push_back({before.tag.id, LogLineOfStored(st_, before)});
         const std::string_view line = LineOf(k);
         // The edit line shows eight characters of the call: a nine-character call whose
         // eight shown characters were left as they were keeps its ninth.
@@ -238,6 +245,7 @@ private:
                 st_.LastHour = static_cast<std::int16_t>(last.hour);
                 st_.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
+            ReportChanges();
             ShowTourCounters(lg_.con, lg_.st);
             ShowCounters(lg_.con, lg_.st);
             st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
@@ -253,8 +261,26 @@ private:
         lg_.con.SetBackColour(LightGray);
     }
 
+    // The station's other programs hear of each QSO edited, as the rewrite left it, and of
+    // each one removed.
+    void ReportChanges() {
+        for (const auto& [id, oldLine] : edited_) {
+            for (int i = 1; i <= st_.QsoCount; ++i) {
+                const StoredQso& qso = *st_.QsoLineStore[i];
+                if (qso.tag.id != id) continue;
+                const std::string line = LogLineOfStored(st_, qso);
+                if (line != oldLine) ReportContact(lg_, ContactKind::Edited, line, qso.tag, oldLine);
+            }
+        }
+        for (const auto& [tag, line] : removed_) ReportContact(lg_, ContactKind::Deleted, line, tag);
+    }
+
     Logger& lg_;
     ContestState& st_;
+    // The QSOs edited, by identifier, with their log lines before the first edit; the
+    // QSOs removed, with their tags and lines.
+    std::vector<std::pair<std::uint64_t, std::string>> edited_;
+    std::vector<std::pair<QsoTag, std::string>> removed_;
     const Text<9> savedCall_ = st_.CallField;
     const Text<4> savedNumber_ = st_.NumberField;
     int firstShown_ = 0;

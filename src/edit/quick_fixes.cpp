@@ -4,10 +4,12 @@
 #include <string>
 
 #include "console/keys.h"
+#include "core/contact_reports.h"
 #include "core/logging.h"
 #include "core/screens.h"
 #include "edit/quit.h"
 #include "logfile/rewrite.h"
+#include "model/qso_register.h"
 #include "screen/areas.h"
 #include "screen/entry_fields.h"
 #include "screen/main_screen.h"
@@ -21,6 +23,7 @@ namespace {
 void RemoveLastQso(ContestState& st) {
     if (!st.UnstoredLogLines.empty()) {
         st.UnstoredLogLines.pop_back();
+        if (st.UnstoredTags.size() > st.UnstoredLogLines.size()) st.UnstoredTags.pop_back();
         return;
     }
     st.QsoLineStore[st.QsoCount].reset();
@@ -43,8 +46,14 @@ void DeleteLastQso(Logger& lg) {
     const Text<9> savedCall = st.CallField;
     const Text<4> savedNumber = st.NumberField;
     OpenPane(lg.con, LogBox, Blue, LightGray);
+    const bool unstored = !st.UnstoredLogLines.empty();
+    const std::string deletedLine =
+        unstored ? st.UnstoredLogLines.back() : LogLineOfStored(st, *st.QsoLineStore[st.QsoCount]);
+    const QsoTag deletedTag =
+        unstored ? UnstoredTag(st, st.UnstoredLogLines.size() - 1) : st.QsoLineStore[st.QsoCount]->tag;
     RemoveLastQso(st);
     const HourMinute last = RewriteLog(lg);
+    ReportContact(lg, ContactKind::Deleted, deletedLine, deletedTag);
     st.CallField = savedCall;
     st.NumberField = savedNumber;
     if (last.found) {

@@ -27,8 +27,8 @@ std::string Dashed(std::string_view date) {
 }
 
 CabrilloQso QsoOf(const ContestState& st, const LoggedQso& logged) {
-    return {logged.band,      logged.cw,   Dashed(logged.date), logged.time,
-            st.OwnCall.str(), logged.sent, logged.call,         logged.received};
+    return {logged.band, logged.cw,   Dashed(logged.date), logged.time, st.OwnCall.str(),
+            logged.sent, logged.call, logged.received,     logged.hz};
 }
 
 // A tag line; a tag without a value is still written, for the operator to fill in.
@@ -44,9 +44,11 @@ std::string Tag(std::string_view tag, std::string_view value) {
 std::string CabrilloDate(std::string_view logDate) { return Dashed(DigitDate(logDate)); }
 
 std::string CabrilloQsoLine(const CabrilloQso& qso) {
-    return "QSO: " + RightAligned(BandKilohertz[qso.band], FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " +
-           qso.date + " " + qso.time + " " + AtLeast(qso.ownCall, CallColumn) + " " +
-           AtLeast(qso.sent, ExchangeColumn) + " " + AtLeast(qso.call, CallColumn) + " " + qso.received;
+    // Whole kHz, cut rather than rounded, so that a frequency stays inside its band.
+    const long kilohertz = qso.hz > 0 ? static_cast<long>(qso.hz / 1000) : BandKilohertz[qso.band];
+    return "QSO: " + RightAligned(kilohertz, FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " + qso.date + " " +
+           qso.time + " " + AtLeast(qso.ownCall, CallColumn) + " " + AtLeast(qso.sent, ExchangeColumn) + " " +
+           AtLeast(qso.call, CallColumn) + " " + qso.received;
 }
 
 std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& qsos, const StationDetails& details) {

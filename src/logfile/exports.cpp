@@ -8,6 +8,7 @@
 
 #include "logfile/adif.h"
 #include "logfile/cabrillo.h"
+#include "logfile/frequency_file.h"
 #include "logfile/loader.h"
 #include "model/calendar.h"
 #include "model/formats.h"
@@ -26,9 +27,10 @@ struct ExportTexts {
     std::string adif;
 };
 
-ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view dateBeforeAny,
-                    const StationDetails& details, const CalendarDay& date, const ClockTime& time) {
-    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny);
+ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view frequencies,
+                    std::string_view dateBeforeAny, const StationDetails& details, const CalendarDay& date,
+                    const ClockTime& time) {
+    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny, frequencies);
     return {CabrilloText(st, qsos, details), AdifText(st.OwnCall.view(), qsos, date, time)};
 }
 
@@ -84,7 +86,8 @@ void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDe
     if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
     const std::string today = st.DateText + "." + st.ContestYear;
-    const ExportTexts texts = TextsOf(st, log.content, today, details, date, time);
+    const ExportTexts texts =
+        TextsOf(st, log.content, ReadFrequencyFile(dir, st.LogBaseName), today, details, date, time);
     for (const auto& [name, text] : {std::pair{CabrilloFileName(st.LogBaseName), &texts.cabrillo},
                                      std::pair{AdifFileName(st.LogBaseName), &texts.adif}})
         if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write, name);
@@ -129,7 +132,7 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     ScoreAsAStartUp(*st, log.content, today);
 
     const std::string base = MakeLogBaseName(st->OwnCall);
-    const ExportTexts texts = TextsOf(*st, log.content, today, details, date, time);
+    const ExportTexts texts = TextsOf(*st, log.content, ReadFrequencyFile(*dir, base), today, details, date, time);
     for (const auto& [file, text] :
          {std::pair{CabrilloFileName(base), &texts.cabrillo}, std::pair{AdifFileName(base), &texts.adif}}) {
         if (int err = dir->ReplaceDurably(file, *text); err != 0) {

@@ -45,7 +45,8 @@ void StopUnlessRead(const ContestState& st, const std::string& name, const Whole
 // killed while it wrote the file leaves it, under whatever own call that run had.
 bool IsOwnTemporary(const std::string& name) {
     // The endings of the files written afresh, whatever the own call before them.
-    for (const std::string& ending : {LogFileName(""), SummaryFileName(""), CabrilloFileName(""), AdifFileName("")}) {
+    for (const std::string& ending :
+         {LogFileName(""), SummaryFileName(""), CabrilloFileName(""), AdifFileName(""), FrequencyFileName("")}) {
         const std::string temporary = Folder::TemporaryName(ending);
         if (name.size() > temporary.size() && name.ends_with(temporary)) return true;
     }
@@ -110,9 +111,13 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     ResetCounts(st, dir);
     std::optional<std::string> previous = TakePreviousLog(st, dir);
     st.UnstoredLogLines.clear();
+    st.UnstoredTags.clear();
 
     LoadState load;
     load.newLog = LogHeaderText(st.OwnCall);
+    const std::string frequencyFile = ReadFrequencyFile(dir, st.LogBaseName);
+    if (!frequencyFile.empty()) st.KeepsFrequencies = true;
+    load.frequencies = FrequencyBook(frequencyFile);
     if (previous) {
         host.ShowReading(st);
         load.date = TodaysLogDate(st, host.Today());
@@ -123,6 +128,7 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
             st.SentNumber = st.RelayDigits + st.SentNumber.Sub(3, 2);
         }
         WriteNewLog(st, dir, load.newLog);
+        if (st.KeepsFrequencies) ReplaceFrequencyFile(dir, st.LogBaseName, load.newFrequencies);
     } else {
         WriteNewLog(st, dir, load.newLog);
         st.RelayDigits = "00";
@@ -171,11 +177,17 @@ void AddLoadedQso(ContestState& st, LoadState& load) {
                                             st.SentNumber, st.NumberField, pointMark);
     st.DateText = Field(load.date, LogDateColumn::MonthAndDay);
     ++load.qsosRead;
+    const std::string key = QsoKeyOf(logLine);
+    QsoTag tag = load.frequencies.Take(key).value_or(QsoTag{});
+    for (int attempt = 0; tag.id == 0 || load.idsUsed.contains(tag.id); ++attempt)
+        tag.id = DerivedQsoId(st.OwnCall.view(), key, attempt);
+    load.idsUsed.insert(tag.id);
     KeepQsoLine(
         st,
         MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField, pointMark),
-        Field(load.date, LogDateColumn::Year), load.mode, logLine);
+        Field(load.date, LogDateColumn::Year), load.mode, logLine, tag);
     load.newLog.append(logLine).append(LineEnd);
+    load.newFrequencies.append(FrequencyLine(key, tag)).append(LineEnd);
 }
 
 }  // namespace talven

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
+#include "logfile/frequency_file.h"
 #include "model/calendar.h"
 #include "model/state.h"
 #include "sys/folder.h"
@@ -21,7 +23,10 @@ struct LoadState {
     std::string date;       // MMM.DD.YYYY of the last line that carried a date
     std::uint8_t mode = 1;  // mode of the line being read, 1 CW, 2 SSB
     std::size_t qsosRead = 0;
-    std::string newLog;  // the log as it is to be written afresh
+    std::string newLog;                         // the log as it is to be written afresh
+    FrequencyBook frequencies;                  // the frequency file's tags, each taken once
+    std::unordered_set<std::uint64_t> idsUsed;  // the identifiers of the QSOs read so far
+    std::string newFrequencies;                 // the frequency file as it is to be written afresh
 };
 
 // What the loader is handed by its caller: the screen that tells how the load goes, and
@@ -38,7 +43,8 @@ public:
 };
 
 // Turns the previous log into the backup, rebuilds everything derived from it, and writes
-// the log afresh. A log that cannot be read or given the backup's name stops the program
+// the log afresh; each QSO takes its tag from the frequency file, which is written afresh
+// too when it is kept. A log that cannot be read or given the backup's name stops the program
 // with every file as it was.
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host);
 // Every count to 0, no station, tour 1, and the station list loaded afresh.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "logfile/frequency_file.h"
 #include "model/calendar.h"
 #include "model/formats.h"
+#include "model/state.h"
 #include "model/text.h"
 
 namespace talven {
@@ -29,6 +31,12 @@ LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
     return qso;
 }
 
+// The key of the QSO as a start-up writes its line afresh.
+std::string KeyOf(const LogLineFields& fields, std::string_view date) {
+    return QsoKeyOf(MakeLogLine(date, BandName[fields.band], ModeName[fields.cw ? 1 : 2], fields.time, fields.call,
+                                fields.sent, fields.received, ' '));
+}
+
 }  // namespace
 
 std::string DigitDate(std::string_view logDate) {
@@ -36,14 +44,18 @@ std::string DigitDate(std::string_view logDate) {
            DigitsOr(logDate, LogDateColumn::Day);
 }
 
-std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {
+std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny,
+                                       std::string_view frequencyFile) {
     std::vector<LoggedQso> qsos;
     std::string date(dateBeforeAny);
+    FrequencyBook frequencies(frequencyFile);
     for (std::string_view line : SplitLines(log)) {
         if (!IsQsoLine(line)) continue;
         const LogLineFields fields = ReadLogLine(line);
         if (fields.hasDate) date = fields.date;
-        if (fields.hasCall) qsos.push_back(QsoOf(fields, date));
+        if (!fields.hasCall) continue;
+        qsos.push_back(QsoOf(fields, date));
+        if (const auto tag = frequencies.Take(KeyOf(fields, date))) qsos.back().hz = tag->hz;
     }
     // A QSO edited afterwards keeps its place in the log but not in time; those who take
     // the exports expect the contest as it went, while QSOs of one minute stay as logged.

@@ -16,6 +16,7 @@ struct LoggedQso {
     std::string call;  // without the blanks that pad it
     std::string sent;
     std::string received;
+    long long hz = 0;  // the radio's frequency when it was logged; 0 when none is known
 };
 
 // A log date MMM.DD.YYYY as yyyymmdd; a part that cannot be read is written as zeros.
@@ -23,7 +24,9 @@ std::string DigitDate(std::string_view logDate);
 
 // Every QSO of the log's text, found by the rules a start-up reads the log with, ordered
 // by date and time; QSOs of the same minute keep the order of the log. A QSO line before
-// any line with a date has dateBeforeAny (MMM.DD.YYYY).
-std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny);
+// any line with a date has dateBeforeAny (MMM.DD.YYYY). Each QSO takes its frequency
+// from the frequency file's content, matched as a start-up matches it.
+std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny,
+                                       std::string_view frequencyFile = {});
 
 }  // namespace talven

@@ -1,9 +1,11 @@
 // Rewriting the log from memory.
 #include "logfile/rewrite.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "logfile/frequency_file.h"
 #include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
@@ -19,7 +21,13 @@ struct RewritePass {
     int lastMinute = 60;
     HourMinute last;
     std::string log;
+    std::string frequencies;  // the frequency file's lines, one per QSO in the log's order
 };
+
+void AddLine(RewritePass& pass, const std::string& logLine, const QsoTag& tag) {
+    pass.log += logLine + std::string(LineEnd);
+    pass.frequencies += FrequencyLine(QsoKeyOf(logLine), tag) + std::string(LineEnd);
+}
 
 // One QSO time replayed: a tour boundary since the QSO before starts a new tour.
 void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int minute) {
@@ -53,16 +61,16 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
 
     const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
     const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
-    pass.log +=
-        MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent, received, mark);
-    pass.log += LineEnd;
+    AddLine(pass,
+            MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent, received, mark),
+            qso.tag);
 
     qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
 }
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
 // start-up reads it; its line is written back as it stands, with its point mark renewed.
-void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLine) {
+void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLine, const QsoTag& tag) {
     if (!IsQsoLine(logLine)) {
         pass.log += logLine + std::string(LineEnd);
         return;
@@ -76,7 +84,7 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
         const char mark = RegisterQso(st, st.RewriteBand);
         logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + mark;
     }
-    pass.log += logLine + std::string(LineEnd);
+    AddLine(pass, logLine, tag);
 }
 
 // The oldest QSO without a place in the store takes a place freed there.
@@ -92,11 +100,15 @@ void RefillStore(ContestState& st) {
             MakeQsoLine(FittedField(fields.date, LogDateColumn::MonthAndDay), BandName[fields.band],
                         Fitted(fields.time, QsoLineColumn::Time.width), fields.call, fields.sent, fields.received,
                         mark.empty() ? '1' : mark[0]);
-        if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2)) break;
+        if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2,
+                          UnstoredTag(st, taken)))
+            break;
         ++taken;
     }
     st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),
                               st.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
+    st.UnstoredTags.erase(st.UnstoredTags.begin(), st.UnstoredTags.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                                 taken, st.UnstoredTags.size())));
 }
 
 }  // namespace
@@ -107,10 +119,14 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RewritePass pass;
     pass.log = LogHeaderText(st.OwnCall);
     for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(st, pass, *st.QsoLineStore[i]);
-    for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
+    for (std::size_t i = 0; i < st.UnstoredLogLines.size(); ++i)
+        RewriteUnstoredQso(st, pass, st.UnstoredLogLines[i], UnstoredTag(st, i));
 
     if (int err = dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
         RunTimeFileError(err, FileOperation::Write, st.LogFile);
+    // After the log: a run killed between the two leaves a QSO edited without its
+    // frequency, whose old key no longer matches it, but never with another's.
+    if (st.KeepsFrequencies) ReplaceFrequencyFile(dir, st.LogBaseName, pass.frequencies);
     return pass.last;
 }
 

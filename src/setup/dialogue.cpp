@@ -58,6 +58,8 @@ private:
 void LoadLog(Logger& lg) {
     OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
     LoadPane pane(lg.con);
+    // A radio gives each QSO a frequency to keep beside the log.
+    if (lg.station.radio() != nullptr) lg.st.KeepsFrequencies = true;
     LoadLog(lg.st, lg.dir, pane);
     lg.con.ClearWindow();
 }

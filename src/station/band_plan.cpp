@@ -30,6 +30,11 @@ int BandOfFrequencyHz(long long hz) {
     return 0;
 }
 
+long long LowEdgeOfBandHz(int band) {
+    if (band < 1 || band > static_cast<int>(kBands.size())) return 0;
+    return kBands[static_cast<std::size_t>(band - 1)].lowHz;
+}
+
 long long CwEndOfBandHz(int band) {
     if (band < 1 || band > static_cast<int>(kBands.size())) return 0;
     return kBands[static_cast<std::size_t>(band) - 1].cwEndHz;

@@ -19,7 +19,7 @@ constexpr int kWriteCheckMs = 20;
 
 }  // namespace
 
-StationLink::StationLink(const StationSettings& settings) : settings_(settings) {
+StationLink::StationLink(const StationSettings& settings) : settings_(settings), broadcaster_(settings.broadcast) {
     RigClient* rig = nullptr;
     if (settings.rig) {
         auto client = std::make_unique<RigClient>(*settings.rig);
@@ -37,7 +37,8 @@ StationLink::StationLink(const StationSettings& settings) : settings_(settings) 
 }
 
 StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings)
-    : radio_(std::move(radio)), keyer_(std::move(keyer)), settings_(std::move(settings)) {
+    : radio_(std::move(radio)), keyer_(std::move(keyer)), settings_(std::move(settings)),
+      broadcaster_(settings_.broadcast) {
     if (radio_) polled_.push_back(radio_.get());
     if (auto* client = dynamic_cast<Polled*>(keyer_.get())) polled_.push_back(client);
 }
@@ -57,6 +58,10 @@ int StationLink::WakeWithinMs(long long nowMs) const {
     for (const Polled* p : polled_) {
         long long due = std::max(0LL, p->NextDeadlineMs() - nowMs);
         if (p->Fd() >= 0 && (p->WantedEvents() & POLLOUT) != 0) due = std::min<long long>(due, kWriteCheckMs);
+        if (within < 0 || due < within) within = due;
+    }
+    if (broadcaster_.On() && reported_.connected) {
+        const long long due = std::max(0LL, nextRadioReportMs_ - nowMs);
         if (within < 0 || due < within) within = due;
     }
     // Beyond a second the idle wait ends on its own anyway.
@@ -83,6 +88,23 @@ std::optional<long long> StationLink::TakeNewFrequency() {
     followedHz_ = hz;
     if (const int band = BandOfFrequencyHz(hz); band != 0) lastOnBandHz_[static_cast<std::size_t>(band)] = hz;
     return hz;
+}
+
+void StationLink::ReportRadio(std::string_view ownCall, long long nowMs) {
+    if (!broadcaster_.On() || radio_ == nullptr) return;
+    RadioReport now;
+    now.ownCall = ownCall;
+    // A radio whose frequency is not known yet has nothing to tell.
+    now.connected = radio_->Connected() && radio_->FrequencyHz().has_value();
+    if (now.connected) {
+        now.hz = *radio_->FrequencyHz();
+        now.mode = radio_->Mode();
+    }
+    const bool changed = now.connected != reported_.connected || now.hz != reported_.hz || now.mode != reported_.mode;
+    if (!changed && !(now.connected && nowMs >= nextRadioReportMs_)) return;
+    broadcaster_.Send(RadioDocument(now));
+    reported_ = now;
+    nextRadioReportMs_ = nowMs + RadioReportMs;
 }
 
 long long StationLink::FrequencyForBand(int band) const {

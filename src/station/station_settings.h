@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "station/messages.h"
 #include "sys/net_address.h"
@@ -14,9 +15,10 @@ namespace talven {
 struct StationSettings {
     static constexpr int kStartSpeedWpm = 28;
 
-    std::optional<NetAddress> rig;    // rigctld
-    std::optional<NetAddress> keyer;  // cwdaemon
-    bool keyerOnRig = false;          // the radio's own keyer, through rigctld
+    std::optional<NetAddress> rig;      // rigctld
+    std::optional<NetAddress> keyer;    // cwdaemon
+    bool keyerOnRig = false;            // the radio's own keyer, through rigctld
+    std::vector<NetAddress> broadcast;  // the station's other programs, told of QSOs and the radio
     int wpm = kStartSpeedWpm;
     CutNumbers cuts;
     std::array<std::string, kMessageKeys> messages = DefaultMessages();

@@ -40,6 +40,8 @@ OpenResult StartTcpConnection(const NetAddress& to);
 
 // A UDP socket connected to one peer, so that a refusal comes back as ECONNREFUSED.
 OpenResult OpenConnectedUdp(const NetAddress& to);
+// The same, allowed to send to a subnet's broadcast address as well.
+OpenResult OpenBroadcastUdp(const NetAddress& to);
 
 // The outcome of a connection started in the background: 0 once connected, else errno.
 int ConnectionError(const Socket& s);

@@ -1,0 +1,64 @@
+// The QSO documents for the station's other programs.
+#include "core/contact_reports.h"
+
+#include "logfile/frequency_file.h"
+#include "logfile/logged_qsos.h"
+#include "model/formats.h"
+#include "station/band_plan.h"
+
+namespace talven {
+namespace {
+
+constexpr std::string_view BandMegahertz[BandCount + 1] = {"", "1.8", "3.5", "7", "14", "21", "28"};
+
+// yyyy-mm-dd hh:mm:00 of a log line's date and time.
+std::string TimestampOf(const LogLineFields& fields) {
+    const std::string date = DigitDate(fields.date);
+    return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) + " " + TwoDigits(fields.hour) + ":" +
+           TwoDigits(fields.minute) + ":00";
+}
+
+ContactReport ReportOf(const ContestState& st, std::string_view logLine, const QsoTag& tag) {
+    const LogLineFields fields = ReadLogLine(logLine);
+    ContactReport qso;
+    qso.id = QsoIdText(tag.id);
+    qso.timestamp = TimestampOf(fields);
+    qso.ownCall = st.OwnCall.str();
+    qso.call = WithoutTrailingBlanks(fields.call);
+    qso.band = BandMegahertz[fields.band];
+    qso.hz = tag.hz > 0 ? tag.hz : LowEdgeOfBandHz(fields.band);
+    qso.mode = fields.cw ? "CW" : "SSB";
+    qso.sent = fields.sent;
+    qso.received = fields.received;
+    qso.points = Field(logLine, LogLineColumn::PointMark) == "1" ? 1 : 0;
+    return qso;
+}
+
+}  // namespace
+
+std::string LogLineOfStored(const ContestState& st, const StoredQso& qso) {
+    const std::string_view line = qso.line.view();
+    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
+    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
+    const std::string mark(Field(line, QsoLineColumn::PointMark));
+    return MakeLogLine(FittedField(line, QsoLineColumn::Date) + "." + year,
+                       BandName[BandFromText(Field(line, QsoLineColumn::Band))], ModeName[mode],
+                       FittedField(line, QsoLineColumn::Time), FittedField(line, QsoLineColumn::Call),
+                       FittedField(line, QsoLineColumn::Sent), FittedField(line, QsoLineColumn::Received),
+                       mark.empty() ? ' ' : mark[0]);
+}
+
+void ReportContact(Logger& lg, ContactKind kind, std::string_view logLine, const QsoTag& tag,
+                   std::string_view oldLogLine) {
+    Broadcaster& broadcaster = lg.station.broadcaster();
+    if (!broadcaster.On()) return;
+    ContactReport qso = ReportOf(lg.st, logLine, tag);
+    if (!oldLogLine.empty()) {
+        const ContactReport old = ReportOf(lg.st, oldLogLine, tag);
+        qso.oldCall = old.call;
+        qso.oldTimestamp = old.timestamp;
+    }
+    broadcaster.Send(ContactDocument(kind, qso));
+}
+
+}  // namespace talven

@@ -1,0 +1,20 @@
+// Telling the station's other programs of each QSO logged, edited or deleted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/logger.h"
+#include "station/broadcast.h"
+
+namespace talven {
+
+// The log line of a QSO in memory, as a rewrite writes it (with its point mark).
+std::string LogLineOfStored(const ContestState& st, const StoredQso& qso);
+
+// Sends the document of the QSO of logLine with its tag, when broadcasts are on; an
+// edited QSO also names the call and time of oldLogLine, its line before the edit.
+void ReportContact(Logger& lg, ContactKind kind, std::string_view logLine, const QsoTag& tag,
+                   std::string_view oldLogLine = {});
+
+}  // namespace talven
