@@ -1,8 +1,6 @@
 // The station's part in the main screen's wait and keys.
 #include "app/station_keys.h"
 
-#include <array>
-
 #include "app/dispatch.h"
 #include "core/call_check.h"
 #include "model/text.h"
@@ -10,7 +8,6 @@
 #include "screen/station_line.h"
 #include "station/band_plan.h"
 #include "station/messages.h"
-#include "sys/steady_clock.h"
 
 namespace talven {
 namespace {
@@ -21,15 +18,11 @@ constexpr std::size_t MaxFrequencyDigits = 6;
 }  // namespace
 
 void WaitForKeyOrStation(Logger& lg) {
-    if (!lg.station.Configured()) {
-        lg.con.IdleWait({}, -1);
-        return;
-    }
-    std::array<WatchedFd, 2> watched{};
-    const std::size_t count = lg.station.Watch(watched);
-    lg.con.IdleWait(std::span(watched.data(), count), lg.station.WakeWithinMs(SteadyMs()));
-    const long long now = SteadyMs();
-    lg.station.Serve(now);
+    WaitPlan plan;
+    lg.station.PlanWait(plan);
+    lg.con.IdleWait(plan);
+    const long long now = lg.con.MonotonicMs();
+    lg.station.Serve(plan, now);
     lg.station.ReportRadio(lg.st.OwnCall.view(), now);
 }
 
@@ -68,18 +61,18 @@ void SendMessage(Logger& lg, int functionKey) {
     const StationSettings& settings = lg.station.Settings();
     const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
     keyer->Send(ExpandMessage(settings.messages[static_cast<std::size_t>(functionKey - 1)], fields, settings.cuts),
-                SteadyMs());
+                lg.con.MonotonicMs());
 }
 
 bool StopSending(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || !keyer->Sending()) return false;
-    keyer->Abort(SteadyMs());
+    keyer->Abort(lg.con.MonotonicMs());
     return true;
 }
 
 void ChangeKeyerSpeed(Logger& lg, int steps) {
-    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, SteadyMs());
+    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicMs());
 }
 
 }  // namespace talven

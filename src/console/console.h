@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/screen_model.h"
-#include "sys/watched_fds.h"
+#include "sys/wait_plan.h"
 
 namespace talven {
 
@@ -40,13 +40,16 @@ public:
     virtual void ToneOn(int hz) = 0;
     virtual void ToneOff() = 0;
     virtual void Pause(int milliseconds) = 0;
-    // The main screen's idle wait: over when a key is waiting, when one of the watched
-    // descriptors is ready (marked so), or at the clock's next full second, the first
-    // moment the screen can change on its own. The second is taken from the clock at each
-    // wait, so a clock set forward or back shows at the next second, and no wait is
-    // longer than one. A wait also ends after wakeWithinMs when that is not negative: the
-    // station's timers fall between the seconds.
-    virtual void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) = 0;
+    // Milliseconds of the console's own monotonic clock, which no change of the time of
+    // day moves: every timer above the console (the radio's poll, the keyer's timeouts)
+    // is set by it and handed back to IdleWait as a deadline.
+    virtual long long MonotonicMs() = 0;
+    // The main screen's idle wait: over when a key is waiting, when one of the plan's
+    // descriptors is ready (marked with what was found), at the plan's deadline, or at the
+    // clock's next full second, the first moment the screen can change on its own. The
+    // second is taken from the clock at each wait, so a clock set forward or back shows
+    // at the next second, and no wait is longer than one.
+    virtual void IdleWait(WaitPlan& plan) = 0;
     virtual CalendarDate ReadDate() = 0;
     virtual TimeOfDay ReadTime() = 0;
     // The operating system stops ending the program on its own at Ctrl-Break; the

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <poll.h>
 #include <utility>
 
 #include "sys/steady_clock.h"
@@ -85,7 +84,7 @@ bool HeadlessConsole::Advance(bool waitForKey) {
             }
             if (!step.done() && SteadyMs() < realUntil_) {
                 if (!waitForKey) return false;
-                ::poll(nullptr, 0, RealWaitStepMs);  // a modal screen waits for its key
+                PollWatched({}, RealWaitStepMs);  // a modal screen waits for its key
                 continue;
             }
             idleArmed_ = false;
@@ -97,7 +96,7 @@ bool HeadlessConsole::Advance(bool waitForKey) {
             idleUntil_ = nowMs_ + step.idleMs;
         }
         // A program that waits for a key lets the idle time pass at once.
-        if (waitForKey && nowMs_ < idleUntil_) nowMs_ = idleUntil_;
+        if (waitForKey && nowMs_ < idleUntil_) Elapse(idleUntil_ - nowMs_);
         if (nowMs_ < idleUntil_) return false;
         idleArmed_ = false;
         steps_.pop_front();
@@ -107,17 +106,50 @@ bool HeadlessConsole::Advance(bool waitForKey) {
 
 bool HeadlessConsole::KeyWaiting() { return Advance(false); }
 
-void HeadlessConsole::IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) {
-    if (!watched.empty() && PollReadable(watched, 0) > 0) return;
-    if (Advance(false)) return;
+void HeadlessConsole::Elapse(std::int64_t milliseconds) {
+    nowMs_ += milliseconds;
+    steadyMs_ += milliseconds;
+}
+
+long long HeadlessConsole::ServePeers() {
+    long long due = WaitPlan::kNoDeadline;
+    for (VirtualPeer* peer : peers_) {
+        peer->Serve(steadyMs_);
+        due = std::min(due, peer->NextDeadlineMs());
+    }
+    return due;
+}
+
+void HeadlessConsole::IdleWait(WaitPlan& plan) {
     const std::int64_t nextSecond = (nowMs_ / 1000 + 1) * 1000;
-    if (steps_.front().kind == Step::RealWaitStep) {
-        PollReadable(watched, wakeWithinMs < 0 ? RealWaitStepMs : std::min(wakeWithinMs, RealWaitStepMs));
-        nowMs_ = std::min<std::int64_t>(nextSecond, nowMs_ + RealWaitStepMs);
+    for (;;) {
+        const long long peerDue = ServePeers();
+        if (PollWatched(plan.Fds(), 0) > 0) return;
+        if (Advance(false)) return;
+        const bool realTime = steps_.front().kind == Step::RealWaitStep;
+        // Daemons answer in real time: the descriptors are watched for a few real
+        // milliseconds at a time, and the virtual clock moves on as much.
+        std::int64_t untilEnd = realTime ? std::min<std::int64_t>(RealWaitStepMs, nextSecond - nowMs_)
+                                         : std::min(nextSecond, idleUntil_) - nowMs_;
+        if (plan.Deadline() != WaitPlan::kNoDeadline) {
+            untilEnd = std::min<std::int64_t>(untilEnd, std::max(0LL, plan.Deadline() - steadyMs_));
+        }
+        if (realTime) {
+            PollWatched(plan.Fds(), static_cast<int>(untilEnd));
+            Elapse(untilEnd);
+            return;
+        }
+        // A peer's answer falls inside the wait: the clock stops there, and the wait goes on
+        // unless the answer ends it.
+        if (peerDue > steadyMs_ && peerDue - steadyMs_ < untilEnd) {
+            Elapse(peerDue - steadyMs_);
+            continue;
+        }
+        Elapse(untilEnd);
+        ServePeers();
+        PollWatched(plan.Fds(), 0);
         return;
     }
-    const std::int64_t woken = wakeWithinMs < 0 ? nextSecond : nowMs_ + wakeWithinMs;
-    nowMs_ = std::min({nextSecond, idleUntil_, woken});
 }
 
 std::uint8_t HeadlessConsole::NextKey() {

@@ -1,11 +1,13 @@
 // A console without a terminal, for tests: the same screen model, a scripted keyboard with
-// idle steps, and a virtual clock that only Pause and idle steps move.
+// idle steps, a virtual clock that only Pause and the waits move, and peers on the far side
+// of the watched descriptors that live on that clock.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -14,6 +16,18 @@ namespace talven {
 
 // Thrown by the first key read after the script is used up: the run unwinds to the test.
 struct ScriptEnd {};
+
+// Something on the far side of a watched descriptor that lives in virtual time, as a fake
+// radio or keyer on a socket pair does. Before each look at the descriptors it takes what
+// was sent to it and sends what is due; the wait moves the clock to its next deadline.
+class VirtualPeer {
+public:
+    virtual ~VirtualPeer() = default;
+    // nowMs is the console's monotonic clock.
+    virtual void Serve(long long nowMs) = 0;
+    // When it next sends something unasked; WaitPlan::kNoDeadline: never.
+    virtual long long NextDeadlineMs() const = 0;
+};
 
 class HeadlessConsole : public Console {
 public:
@@ -35,10 +49,12 @@ public:
     std::uint8_t NextKey() override;
     void ToneOn(int hz) override;
     void ToneOff() override {}
-    void Pause(int milliseconds) override { nowMs_ += milliseconds; }
+    void Pause(int milliseconds) override { Elapse(milliseconds); }
+    long long MonotonicMs() override { return steadyMs_; }
     // The virtual clock moves on to its next full second, or less when the idle step ends
-    // first; it stands still while a key or a ready descriptor is there.
-    void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) override;
+    // or the plan's deadline comes first; it stands still while a key or a ready
+    // descriptor is there. The peers are served at every moment the clock stops at.
+    void IdleWait(WaitPlan& plan) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 
@@ -49,6 +65,8 @@ public:
     int ToneCount() const { return toneCount_; }
     int LastToneHz() const { return lastToneHz_; }
     bool ScriptDone() const { return steps_.empty(); }
+    // The peer is served by every wait from now on; it must outlive the waits.
+    void AddPeer(VirtualPeer& peer) { peers_.push_back(&peer); }
 
 private:
     struct Step {
@@ -61,9 +79,15 @@ private:
     static constexpr int RealWaitStepMs = 10;
     // Runs actions and finished idle steps at the head; true when a key is at the head.
     bool Advance(bool waitForKey);
+    // Both clocks move on; the time of day alone is set by SetNow.
+    void Elapse(std::int64_t milliseconds);
+    // Serves every peer; the earliest of their next deadlines.
+    long long ServePeers();
 
     std::deque<Step> steps_;
     std::int64_t nowMs_ = 0;
+    long long steadyMs_ = 0;
+    std::vector<VirtualPeer*> peers_;
     bool idleArmed_ = false;
     std::int64_t idleUntil_ = 0;
     long long realUntil_ = 0;

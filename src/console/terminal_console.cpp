@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "sys/program_exit.h"
+#include "sys/steady_clock.h"
 
 namespace talven {
 namespace {
@@ -40,12 +41,6 @@ void WriteAll(int fd, std::string_view bytes) {
             return;  // the terminal is gone: nothing more can be shown
         }
     }
-}
-
-std::int64_t MonotonicMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 struct UtcNow {
@@ -267,30 +262,30 @@ void TerminalConsole::ReadKeyboard() {
             if (bytes.find(CtrlC) != std::string_view::npos) throw ProgramExit{ExitOnBreak, "^C"};
             return;
         }
-        decoder_.Feed(bytes, MonotonicMs());
+        decoder_.Feed(bytes, SteadyMs());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         throw ProgramExit{ExitOnHangUp, ""};  // the terminal has gone away
     }
     if (decoder_.BreakRequested()) throw ProgramExit{ExitOnBreak, "^C"};
 }
 
-void TerminalConsole::Wait(std::int64_t deadline, bool untilKey, std::span<WatchedFd> watched) {
-    if (watched.size() > MaxWatchedFds - 2) throw std::length_error("too many descriptors to watch");
+void TerminalConsole::Wait(long long deadline, bool untilKey, std::span<WatchedFd> watched) {
+    if (watched.size() > WaitPlan::kCapacity) throw std::length_error("too many descriptors to watch");
     const std::span<WatchedFd> polled(polled_.data(), watched.size() + 2);
     for (;;) {
-        std::int64_t now = MonotonicMs();
+        long long now = SteadyMs();
         decoder_.Expire(now);
         if (untilKey && decoder_.HasKey()) return;
         int timeout = -1;
-        if (deadline >= 0) timeout = static_cast<int>(std::max<std::int64_t>(0, deadline - now));
+        if (deadline >= 0) timeout = static_cast<int>(std::max(0LL, deadline - now));
         if (decoder_.Pending()) {
-            const int expiry = static_cast<int>(std::max<std::int64_t>(0, decoder_.PendingDeadline() - now));
+            const int expiry = static_cast<int>(std::max<long long>(0, decoder_.PendingDeadline() - now));
             timeout = timeout < 0 ? expiry : std::min(timeout, expiry);
         }
-        polled[0].fd = InputFd;
-        polled[1].fd = signals_.Fd();
+        polled[0] = WatchedFd{InputFd, Interest::Read};
+        polled[1] = WatchedFd{signals_.Fd(), Interest::Read};
         std::copy(watched.begin(), watched.end(), polled.begin() + 2);
-        if (PollReadable(polled, timeout) < 0) throw std::runtime_error("the keyboard cannot be read");
+        if (PollWatched(polled, timeout) < 0) throw std::runtime_error("the keyboard cannot be read");
         if (polled[1].ready) {
             while (const int signal = signals_.Take()) AnswerSignal(signal);
         }
@@ -298,7 +293,7 @@ void TerminalConsole::Wait(std::int64_t deadline, bool untilKey, std::span<Watch
         std::copy(polled.begin() + 2, polled.end(), watched.begin());
         if (untilKey && decoder_.HasKey()) return;
         if (std::any_of(watched.begin(), watched.end(), [](const WatchedFd& w) { return w.ready; })) return;
-        now = MonotonicMs();
+        now = SteadyMs();
         if (deadline >= 0 && now >= deadline) {
             decoder_.Expire(now);
             return;
@@ -308,7 +303,7 @@ void TerminalConsole::Wait(std::int64_t deadline, bool untilKey, std::span<Watch
 
 bool TerminalConsole::KeyWaiting() {
     Flush();
-    Wait(MonotonicMs(), true);
+    Wait(SteadyMs(), true);
     return decoder_.HasKey();
 }
 
@@ -320,13 +315,15 @@ std::uint8_t TerminalConsole::NextKey() {
 
 void TerminalConsole::Pause(int milliseconds) {
     Flush();
-    Wait(MonotonicMs() + milliseconds, false);
+    Wait(SteadyMs() + milliseconds, false);
 }
 
-void TerminalConsole::IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) {
+long long TerminalConsole::MonotonicMs() { return SteadyMs(); }
+
+void TerminalConsole::IdleWait(WaitPlan& plan) {
     Flush();
-    const int waitMs = wakeWithinMs < 0 ? MsToNextSecond() : std::min(MsToNextSecond(), wakeWithinMs);
-    Wait(MonotonicMs() + waitMs, true, watched);
+    const long long now = SteadyMs();
+    Wait(std::min(now + MsToNextSecond(), plan.Deadline()), true, plan.Fds());
 }
 
 // A tone cannot be held on a terminal: the bell rings once instead.

@@ -78,7 +78,8 @@ public:
     void ToneOn(int hz) override;
     void ToneOff() override {}
     void Pause(int milliseconds) override;
-    void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) override;
+    long long MonotonicMs() override;
+    void IdleWait(WaitPlan& plan) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
 
@@ -92,7 +93,7 @@ private:
     // Waits until the deadline (monotonic ms; negative: no deadline), or while
     // untilKey until a key has been decoded, or until a watched descriptor is ready;
     // reads keys and signals meanwhile.
-    void Wait(std::int64_t deadline, bool untilKey, std::span<WatchedFd> watched = {});
+    void Wait(long long deadline, bool untilKey, std::span<WatchedFd> watched = {});
     void ReadKeyboard();
     void AnswerSignal(int signal);
     void MeasureTerminal();
@@ -107,7 +108,7 @@ private:
 
     SignalChannel signals_;
     // The keyboard, the signals, then the descriptors the caller watches.
-    std::array<WatchedFd, MaxWatchedFds> polled_{};
+    std::array<WatchedFd, WaitPlan::kCapacity + 2> polled_{};
     TerminalSession session_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;

@@ -22,7 +22,7 @@ std::string Kilohertz(long long hz) {
 bool IsCw(const std::string& mode) { return mode == "CW" || mode == "CWR"; }
 
 std::string RadioPart(const Radio& radio) {
-    if (!radio.Connected()) return "Radio not connected";
+    if (!radio.Connected()) return radio.Garbled() ? "Radio not connected, answers garbled" : "Radio not connected";
     const auto hz = radio.FrequencyHz();
     if (!hz) return "Radio connected";
     std::string part = "Radio " + Kilohertz(*hz) + " kHz";
@@ -33,7 +33,7 @@ std::string RadioPart(const Radio& radio) {
 
 std::string KeyerPart(const MorseKeyer& keyer) {
     std::string part = "CW " + std::to_string(keyer.SpeedWpm()) + " wpm";
-    if (!keyer.Answering()) part += " keyer not answering";
+    if (!keyer.Answering()) part += keyer.Garbled() ? " keyer answers garbled" : " keyer not answering";
     if (keyer.Sending()) part.append("  ").append(keyer.TextBeingSent());
     return part;
 }

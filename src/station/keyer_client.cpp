@@ -1,43 +1,28 @@
-// cwdaemon's requests, its echo and what its silence means.
+// The cwdaemon session's datagrams on a connected UDP socket.
 #include "station/keyer_client.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <string_view>
+#include <utility>
 
 namespace talven {
-namespace {
-
-constexpr char kEscape = '\x1b';
-// cwdaemon's slowest characters take 22 dot lengths with the gap after them; counting
-// 30 and two seconds more leaves room for a loaded machine.
-constexpr long long kDotsPerCharacterAllowed = 30;
-constexpr long long kEchoSlackMs = 2000;
-
-std::string Escaped(char command, std::string_view argument = {}) {
-    std::string request(1, kEscape);
-    request += command;
-    request += argument;
-    return request;
-}
-
-std::string EchoToken(unsigned number) { return "talven" + std::to_string(number); }
-
-}  // namespace
 
 KeyerClient::KeyerClient(NetAddress address, int speedWpm)
-    : address_(std::move(address)), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
+    : KeyerClient([address = std::move(address)] { return OpenConnectedUdp(address); }, speedWpm) {}
 
-short KeyerClient::WantedEvents() const { return socket_.IsOpen() ? POLLIN : 0; }
+KeyerClient::KeyerClient(SocketOpener open, int speedWpm) : open_(std::move(open)), session_(speedWpm) {}
 
-void KeyerClient::OnReady(short revents, long long) {
-    if (socket_.IsOpen() && (revents & (POLLIN | POLLERR))) ReadEchoes();
+Interest KeyerClient::Wants() const { return socket_.IsOpen() ? Interest::Read : Interest::None; }
+
+void KeyerClient::OnReady(const WatchedFd& found, long long) {
+    if (socket_.IsOpen() && found.readable) ReadReplies();
 }
 
 void KeyerClient::OnTimer(long long nowMs) {
-    if (sending_ && nowMs >= echoDeadlineMs_) {
-        EndSending();
+    if (session_.Sending() && nowMs >= session_.EchoDeadlineMs()) {
+        session_.EndSending();
         problem_ = "cwdaemon did not report the end of sending";
     }
 }
@@ -46,41 +31,36 @@ bool KeyerClient::Send(std::string_view text, long long nowMs) {
     if (text.empty() || !SendDatagram(text)) return false;
     // A refused echo request means a refused text too: the refusal is the answer to the
     // datagram before it, which cwdaemon was not there to take.
-    ++echoNumber_;
-    if (!SendDatagram(Escaped('h', EchoToken(echoNumber_)))) return false;
-    if (sending_) text_ += ' ';
-    else echoDeadlineMs_ = nowMs;
-    text_ += text;
-    sending_ = true;
-    echoDeadlineMs_ += EchoWaitMs(text.size());
+    if (!SendDatagram(session_.EchoRequest())) return false;
+    session_.TextQueued(text, nowMs);
     return true;
 }
 
 void KeyerClient::Abort(long long) {
     // cwdaemon sends no echo for text it dropped; the next number makes any late one stale.
-    SendDatagram(Escaped('4'));
-    ++echoNumber_;
-    EndSending();
+    SendDatagram(CwdaemonSession::AbortRequest());
+    session_.Aborted();
 }
 
 bool KeyerClient::ChangeSpeed(int steps, long long) {
-    const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_ || !SendDatagram(Escaped('2', std::to_string(next)))) return false;
-    speedWpm_ = next;
+    const int next = SteppedSpeedWpm(session_.SpeedWpm(), steps);
+    if (next == session_.SpeedWpm() || !SendDatagram(CwdaemonSession::SpeedRequest(next))) return false;
+    session_.SpeedSet(next);
     return true;
 }
 
 bool KeyerClient::EnsureSocket() {
     if (socket_.IsOpen()) return true;
-    OpenResult opened = OpenConnectedUdp(address_);
+    OpenResult opened = open_();
     if (opened.err != 0) {
         problem_ = std::strerror(opened.err);
         return false;
     }
     socket_ = std::move(opened.socket);
+    session_.ForgetUnreadable();
     // cwdaemon may have been started at another speed, or restarted since.
     // A refusal shows at the next request.
-    SendSome(socket_, Escaped('2', std::to_string(speedWpm_)));
+    SendSome(socket_, CwdaemonSession::SpeedRequest(session_.SpeedWpm()));
     return true;
 }
 
@@ -88,40 +68,43 @@ bool KeyerClient::SendDatagram(std::string_view bytes) {
     if (!EnsureSocket()) return false;
     const IoResult sent = SendSome(socket_, bytes);
     if (sent.err != 0) {
-        problem_ = sent.err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(sent.err);
-        EndSending();
+        Fail(sent.err);
         return false;
     }
     return sent.bytes == bytes.size();
 }
 
-void KeyerClient::EndSending() {
-    sending_ = false;
-    text_.clear();
+void KeyerClient::Fail(int err) {
+    problem_ = err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(err);
+    garbled_ = false;
+    session_.EndSending();
 }
 
-void KeyerClient::ReadEchoes() {
-    const IoResult read = ReadAvailable(socket_, arrived_);
-    if (read.err != 0) {
-        problem_ = read.err == ECONNREFUSED ? "cwdaemon is not listening" : std::strerror(read.err);
-        EndSending();
-    }
-    const std::string expected = "h" + EchoToken(echoNumber_);
-    std::size_t end;
-    while ((end = arrived_.find('\n')) != std::string::npos) {
-        std::string_view line = std::string_view(arrived_).substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line == expected) {
-            problem_.clear();
-            EndSending();
+void KeyerClient::ReadReplies() {
+    // Room for the longest reply and a byte more, which tells a longer datagram.
+    std::array<char, CwdaemonSession::kMaxReplyBytes + 1> buffer{};
+    for (int i = 0; i < kDatagramsPerWake; ++i) {
+        const IoResult read = ReadDatagram(socket_, buffer);
+        if (read.nothing) return;
+        if (read.err != 0) {
+            Fail(read.err);
+            return;
         }
-        arrived_.erase(0, end + 1);
+        const std::string_view datagram(buffer.data(), std::min(read.bytes, buffer.size()));
+        if (session_.Take(datagram) == CwdaemonSession::Reply::EndOfSending) {
+            problem_.clear();
+            garbled_ = false;
+        }
+        if (session_.Garbled()) {
+            // Whatever it is, it floods us with what cwdaemon never sends: the socket is
+            // dropped, so that the flood costs nothing until the next request opens another.
+            socket_.Close();
+            session_.EndSending();
+            problem_ = "the keyer's peer sends what cwdaemon never does";
+            garbled_ = true;
+            return;
+        }
     }
-}
-
-long long KeyerClient::EchoWaitMs(std::size_t characters) const {
-    const long long dotMs = 1200 / speedWpm_;
-    return kEchoSlackMs + static_cast<long long>(characters) * kDotsPerCharacterAllowed * dotMs;
 }
 
 }  // namespace talven

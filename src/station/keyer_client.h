@@ -2,9 +2,9 @@
 // sets the speed, ESC 4 aborts, and an ESC h echo tells when the queued text has gone out.
 #pragma once
 
-#include <limits>
 #include <string>
 
+#include "station/cwdaemon_session.h"
 #include "station/morse_keyer.h"
 #include "station/radio.h"
 #include "sys/net_address.h"
@@ -12,47 +12,49 @@
 
 namespace talven {
 
-// Driven by the main loop like the rig client: poll Fd() for WantedEvents(), and call
-// OnTimer by NextDeadlineMs(). UDP has no connection; cwdaemon is known to answer by its
-// echo, and known not to by a missing echo or by the refusal the connected socket reports.
+// Driven by the main loop like the rig client: Fd() watched for Wants(), OnTimer called by
+// NextDeadlineMs(). UDP has no connection; cwdaemon is known to answer by its echo, and
+// known not to by a missing echo or by the refusal the connected socket reports. The
+// protocol is the session's; this holds the socket.
 class KeyerClient final : public MorseKeyer, public Polled {
 public:
-    static constexpr long long kNoDeadline = std::numeric_limits<long long>::max();
+    static constexpr long long kNoDeadline = CwdaemonSession::kNoDeadline;
     static constexpr int kStartSpeedWpm = 24;
+    // At most so many datagrams are read in one wake-up, so that a flooding peer leaves
+    // the keys their turn.
+    static constexpr int kDatagramsPerWake = 16;
 
     explicit KeyerClient(NetAddress address, int speedWpm = kStartSpeedWpm);
+    // Opens its socket with open instead: a test's peer.
+    KeyerClient(SocketOpener open, int speedWpm);
 
     int Fd() const override { return socket_.Fd(); }  // -1 until the first request
-    short WantedEvents() const override;
-    void OnReady(short revents, long long nowMs) override;
+    Interest Wants() const override;
+    void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
+    long long NextDeadlineMs() const override { return session_.EchoDeadlineMs(); }
 
     bool Send(std::string_view text, long long nowMs) override;
     void Abort(long long nowMs) override;
     bool ChangeSpeed(int steps, long long nowMs) override;
-    int SpeedWpm() const override { return speedWpm_; }
-    bool Sending() const override { return sending_; }
-    std::string_view TextBeingSent() const override { return text_; }
+    int SpeedWpm() const override { return session_.SpeedWpm(); }
+    bool Sending() const override { return session_.Sending(); }
+    std::string_view TextBeingSent() const override { return session_.TextBeingSent(); }
     bool Answering() const override { return problem_.empty(); }
+    bool Garbled() const override { return garbled_; }
     const std::string& Problem() const { return problem_; }  // why not answering
 
 private:
     bool EnsureSocket();
     bool SendDatagram(std::string_view bytes);
-    void EndSending();
-    void ReadEchoes();
-    long long EchoWaitMs(std::size_t characters) const;
+    void ReadReplies();
+    void Fail(int err);
 
-    NetAddress address_;
+    SocketOpener open_;
     Socket socket_;
-    int speedWpm_;
-    bool sending_ = false;
-    std::string text_;
-    unsigned echoNumber_ = 0;  // each echo asked for is told from a late one by its number
-    long long echoDeadlineMs_ = 0;
-    std::string arrived_;
+    CwdaemonSession session_;
     std::string problem_;
+    bool garbled_ = false;
 };
 
 }  // namespace talven

@@ -24,6 +24,9 @@ public:
     virtual bool Sending() const = 0;
     virtual std::string_view TextBeingSent() const = 0;
     virtual bool Answering() const = 0;
+    // Not answering because what came back was nothing a keyer sends: a wrong port, an
+    // echo service, a broken bridge.
+    virtual bool Garbled() const { return false; }
 };
 
 // The speed a change of steps leads to, held within the keyer's range.

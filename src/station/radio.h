@@ -5,16 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "sys/watched_fds.h"
+
 namespace talven {
 
-// Driven by the main loop: Fd() polled for WantedEvents(), every wake-up handed over with
-// the monotonic time in milliseconds, OnTimer due by NextDeadlineMs().
+// Driven by the main loop: Fd() watched by the one wait for Wants(), what the wait found
+// handed over with the console's monotonic time in milliseconds, OnTimer due by
+// NextDeadlineMs().
 class Polled {
 public:
     virtual ~Polled() = default;
     virtual int Fd() const = 0;  // -1 while there is nothing to watch
-    virtual short WantedEvents() const = 0;
-    virtual void OnReady(short revents, long long nowMs) = 0;
+    virtual Interest Wants() const = 0;
+    virtual void OnReady(const WatchedFd& found, long long nowMs) = 0;
     virtual void OnTimer(long long nowMs) = 0;
     virtual long long NextDeadlineMs() const = 0;
 };
@@ -24,6 +27,8 @@ public:
     virtual bool Connected() const = 0;
     virtual std::optional<long long> FrequencyHz() const = 0;
     virtual const std::string& Mode() const = 0;  // empty until known
+    // Not connected because what came back was nothing a radio's daemon sends.
+    virtual bool Garbled() const { return false; }
     // False when the radio cannot be told now.
     virtual bool SetFrequency(long long hz) = 0;
 };

@@ -2,11 +2,14 @@
 #include "station/rig_answer.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace talven {
 namespace {
 
 constexpr std::string_view kReportPrefix = "RPRT ";
+// Beyond any radio's dial, and well within what a double holds to the hertz.
+constexpr double kMaxHz = 1e12;
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -22,6 +25,14 @@ int ReportCode(std::string_view line) {
 }
 
 }  // namespace
+
+std::optional<long long> ReadRigHz(std::string_view text) {
+    double hz = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(hz)) return std::nullopt;
+    if (hz < 1 || hz > kMaxHz) return std::nullopt;
+    return std::llround(hz);
+}
 
 std::optional<std::string> RigAnswer::Value(std::string_view key) const {
     for (const std::string& line : lines) {

@@ -30,4 +30,9 @@ private:
     std::string pending_;
 };
 
+// A frequency as rigctld writes it, in any of its forms ("14030000", "14030000.000000",
+// "1.403e7", "1.403E+07"), to the nearest hertz; nothing for a value that is no
+// frequency, so that a form not understood is refused rather than read wrong.
+std::optional<long long> ReadRigHz(std::string_view text);
+
 }  // namespace talven

@@ -1,40 +1,28 @@
 // The rigctld connection's states, its one request at a time and what the answers say.
 #include "station/rig_client.h"
 
-#include <charconv>
 #include <cstring>
-#include <poll.h>
 #include <utility>
 
 namespace talven {
 namespace {
 
-// More than any answer to our requests: a peer that sends this much without a report
-// speaks another protocol.
-constexpr std::size_t kMaxPendingAnswerBytes = 64 * 1024;
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-std::optional<long long> ReadHz(const std::string& text) {
-    long long hz = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
-    if (ec != std::errc() || hz <= 0) return std::nullopt;
-    // rigctld may write "14030000.000000" for rigs with fractional hertz.
-    if (ptr != text.data() + text.size() && *ptr != '.') return std::nullopt;
-    return hz;
-}
 
 }  // namespace
 
-RigClient::RigClient(NetAddress address) : address_(std::move(address)) {}
+RigClient::RigClient(NetAddress address)
+    : RigClient([address = std::move(address)] { return StartTcpConnection(address); }) {}
 
-short RigClient::WantedEvents() const {
+RigClient::RigClient(SocketOpener open) : open_(std::move(open)) {}
+
+Interest RigClient::Wants() const {
     switch (phase_) {
-        case Phase::Waiting: return 0;
-        case Phase::Connecting: return POLLOUT;
-        case Phase::Connected: return static_cast<short>(POLLIN | (unsent_.empty() ? 0 : POLLOUT));
+        case Phase::Waiting: return Interest::None;
+        case Phase::Connecting: return Interest::Write;
+        case Phase::Connected: return unsent_.empty() ? Interest::Read : Interest::Both;
     }
-    return 0;
+    return Interest::None;
 }
 
 long long RigClient::NextDeadlineMs() const {
@@ -67,9 +55,9 @@ void RigClient::OnTimer(long long nowMs) {
     }
 }
 
-void RigClient::OnReady(short revents, long long nowMs) {
+void RigClient::OnReady(const WatchedFd& found, long long nowMs) {
     if (phase_ == Phase::Connecting) {
-        if ((revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return;
+        if (!found.writable) return;
         if (const int err = ConnectionError(socket_)) {
             Drop(std::strerror(err), nowMs);
             return;
@@ -78,8 +66,8 @@ void RigClient::OnReady(short revents, long long nowMs) {
         return;
     }
     if (phase_ != Phase::Connected) return;
-    if ((revents & POLLOUT) && !unsent_.empty()) Flush(nowMs);
-    if (phase_ == Phase::Connected && (revents & (POLLIN | POLLERR | POLLHUP))) ReadAnswers(nowMs);
+    if (found.writable && !unsent_.empty()) Flush(nowMs);
+    if (phase_ == Phase::Connected && found.readable) ReadAnswers(nowMs);
 }
 
 bool RigClient::SetFrequency(long long hz) {
@@ -111,7 +99,7 @@ bool RigClient::Queue(std::string line, std::string command) {
 }
 
 void RigClient::StartConnection(long long nowMs) {
-    OpenResult opened = StartTcpConnection(address_);
+    OpenResult opened = open_();
     if (opened.err != 0) {
         Drop(std::strerror(opened.err), nowMs);
         return;
@@ -143,6 +131,12 @@ void RigClient::Drop(std::string reason, long long nowMs) {
     frequencyHz_.reset();
     mode_.clear();
     problem_ = std::move(reason);
+    garbled_ = false;
+}
+
+void RigClient::DropGarbled(std::string reason, long long nowMs) {
+    Drop(std::move(reason), nowMs);
+    garbled_ = true;
 }
 
 void RigClient::ServeQueue(long long nowMs) {
@@ -171,13 +165,14 @@ void RigClient::Flush(long long nowMs) {
 
 void RigClient::ReadAnswers(long long nowMs) {
     std::string arrived;
-    const IoResult read = ReadAvailable(socket_, arrived);
+    const IoResult read = ReadAvailable(socket_, arrived, kReadPerWakeBytes);
     reader_.Feed(arrived);
     while (std::optional<RigAnswer> answer = reader_.Next()) {
         if (!outstanding_ || answer->command != outstanding_->command) {
-            Drop("rigctld answered a request not asked", nowMs);
+            DropGarbled("rigctld answered a request not asked", nowMs);
             return;
         }
+        garbled_ = false;
         Apply(*answer);
         outstanding_.reset();
     }
@@ -186,7 +181,7 @@ void RigClient::ReadAnswers(long long nowMs) {
     } else if (read.closed) {
         Drop("rigctld closed the connection", nowMs);
     } else if (reader_.PendingBytes() > kMaxPendingAnswerBytes) {
-        Drop("rigctld's answers cannot be read", nowMs);
+        DropGarbled("rigctld's answers cannot be read", nowMs);
     } else {
         ServeQueue(nowMs);
     }
@@ -196,7 +191,7 @@ void RigClient::Apply(const RigAnswer& answer) {
     if (answer.code != 0) return;
     if (answer.command == "get_freq") {
         if (const auto value = answer.Value("Frequency")) {
-            if (const auto hz = ReadHz(*value)) frequencyHz_ = *hz;
+            if (const auto hz = ReadRigHz(*value)) frequencyHz_ = *hz;
         }
     } else if (answer.command == "get_mode") {
         if (const auto value = answer.Value("Mode")) mode_ = *value;

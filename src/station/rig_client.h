@@ -14,9 +14,9 @@
 
 namespace talven {
 
-// Nothing here waits: the main loop polls Fd() for WantedEvents() beside the terminal,
-// with a timeout that ends at NextDeadlineMs(), and hands every wake-up over with the
-// monotonic time in milliseconds. Requests go one at a time, so that an answer always
+// Nothing here waits: the main loop's one wait watches Fd() for Wants() beside the
+// terminal, until NextDeadlineMs() at the latest, and hands what it found over with the
+// console's monotonic time in milliseconds. Requests go one at a time, so that an answer always
 // belongs to the request before it; one missing for a second drops the connection, which
 // is tried again every few seconds.
 class RigClient final : public Radio {
@@ -26,16 +26,24 @@ public:
     static constexpr long long kConnectTimeoutMs = 1000;
     static constexpr long long kRetryIntervalMs = 3000;
 
+    // At most so much is read in one wake-up, and held of an answer not yet complete: a
+    // peer that streams without end is read a piece at a time and dropped.
+    static constexpr std::size_t kReadPerWakeBytes = 4096;
+    static constexpr std::size_t kMaxPendingAnswerBytes = 4096;
+
     explicit RigClient(NetAddress address);
+    // Opens its connection with open instead: a test's peer.
+    explicit RigClient(SocketOpener open);
 
     int Fd() const override { return socket_.Fd(); }  // -1 while there is no connection
-    short WantedEvents() const override;
-    void OnReady(short revents, long long nowMs) override;
+    Interest Wants() const override;
+    void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
     // When OnTimer is next due; at or before now: at once.
     long long NextDeadlineMs() const override;
 
     bool Connected() const override { return phase_ == Phase::Connected; }
+    bool Garbled() const override { return garbled_; }
     const std::string& Problem() const { return problem_; }  // why not connected
     std::optional<long long> FrequencyHz() const override { return frequencyHz_; }
     const std::string& Mode() const override { return mode_; }  // empty until known
@@ -62,12 +70,14 @@ private:
     void StartConnection(long long nowMs);
     void BecomeConnected(long long nowMs);
     void Drop(std::string reason, long long nowMs);
+    // Drops a peer that sends what rigctld never does.
+    void DropGarbled(std::string reason, long long nowMs);
     void ServeQueue(long long nowMs);
     void Flush(long long nowMs);
     void ReadAnswers(long long nowMs);
     void Apply(const RigAnswer& answer);
 
-    NetAddress address_;
+    SocketOpener open_;
     Socket socket_;
     Phase phase_ = Phase::Waiting;
     long long retryAtMs_ = 0;
@@ -82,6 +92,7 @@ private:
     std::string mode_;
     std::string problem_ = "not connected yet";
     int lostAnswers_ = 0;
+    bool garbled_ = false;
 };
 
 }  // namespace talven

@@ -1,8 +1,6 @@
 // Driving the station's connections from the main loop.
 #include "station/station_link.h"
 
-#include <algorithm>
-#include <poll.h>
 #include <utility>
 
 #include "station/band_plan.h"
@@ -11,13 +9,6 @@
 #include "station/rig_keyer.h"
 
 namespace talven {
-namespace {
-
-// A connection being made, or a request the socket would not take yet, shows only as a
-// socket ready for writing, which the idle wait does not watch: it is looked at this often.
-constexpr int kWriteCheckMs = 20;
-
-}  // namespace
 
 StationLink::StationLink(const StationSettings& settings) : settings_(settings), broadcaster_(settings.broadcast) {
     RigClient* rig = nullptr;
@@ -43,37 +34,17 @@ StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeye
     if (auto* client = dynamic_cast<Polled*>(keyer_.get())) polled_.push_back(client);
 }
 
-std::size_t StationLink::Watch(std::span<WatchedFd> into) const {
-    std::size_t count = 0;
+void StationLink::PlanWait(WaitPlan& plan) const {
     for (const Polled* p : polled_) {
-        if (count == into.size()) break;
-        if (p->Fd() < 0 || (p->WantedEvents() & POLLIN) == 0) continue;
-        into[count++] = WatchedFd{p->Fd(), false};
+        plan.Watch(p->Fd(), p->Wants());
+        plan.WakeBy(p->NextDeadlineMs());
     }
-    return count;
+    if (broadcaster_.On() && reported_.connected) plan.WakeBy(nextRadioReportMs_);
 }
 
-int StationLink::WakeWithinMs(long long nowMs) const {
-    long long within = -1;
-    for (const Polled* p : polled_) {
-        long long due = std::max(0LL, p->NextDeadlineMs() - nowMs);
-        if (p->Fd() >= 0 && (p->WantedEvents() & POLLOUT) != 0) due = std::min<long long>(due, kWriteCheckMs);
-        if (within < 0 || due < within) within = due;
-    }
-    if (broadcaster_.On() && reported_.connected) {
-        const long long due = std::max(0LL, nextRadioReportMs_ - nowMs);
-        if (within < 0 || due < within) within = due;
-    }
-    // Beyond a second the idle wait ends on its own anyway.
-    return within < 0 ? -1 : static_cast<int>(std::min(within, 1000LL));
-}
-
-void StationLink::Serve(long long nowMs) {
+void StationLink::Serve(const WaitPlan& plan, long long nowMs) {
     for (Polled* p : polled_) {
-        if (p->Fd() >= 0 && p->WantedEvents() != 0) {
-            pollfd fd{p->Fd(), p->WantedEvents(), 0};
-            if (::poll(&fd, 1, 0) > 0) p->OnReady(fd.revents, nowMs);
-        }
+        if (const WatchedFd found = plan.Found(p->Fd()); found.ready) p->OnReady(found, nowMs);
         if (p->NextDeadlineMs() <= nowMs) p->OnTimer(nowMs);
     }
 }

@@ -13,7 +13,7 @@
 #include "station/morse_keyer.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
-#include "sys/watched_fds.h"
+#include "sys/wait_plan.h"
 
 namespace talven {
 
@@ -34,14 +34,12 @@ public:
     bool RadioConnected() const { return radio_ != nullptr && radio_->Connected(); }
     const StationSettings& Settings() const { return settings_; }
 
-    // The descriptors to wake the idle wait, written from the front; gives how many.
-    std::size_t Watch(std::span<WatchedFd> into) const;
-    // How long the idle wait may last before a timer is due or a socket waits to be
-    // written, which a wait for input does not see; negative: as long as it likes.
-    int WakeWithinMs(long long nowMs) const;
-    // After a wait: each connection takes what its socket has for it and runs its timers.
-    // Never waits.
-    void Serve(long long nowMs);
+    // Hands the idle wait every connection's descriptor with what it waits for, and the
+    // earliest of their deadlines.
+    void PlanWait(WaitPlan& plan) const;
+    // After the wait: each connection takes what was found on its socket and runs its
+    // timers that are due. Never waits.
+    void Serve(const WaitPlan& plan, long long nowMs);
 
     // A frequency the radio reports for the first time since it last changed, or since
     // the connection came; it becomes the band's last frequency.

@@ -1,6 +1,7 @@
 // Non-blocking socket calls behind the Socket owner.
 #include "sys/net_socket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -77,28 +78,37 @@ IoResult SendSome(const Socket& s, std::string_view bytes) {
     return r;
 }
 
-IoResult ReadAvailable(const Socket& s, std::string& into) {
+IoResult ReadAvailable(const Socket& s, std::string& into, std::size_t maxBytes) {
     IoResult r;
     char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::recv(s.Fd(), chunk, sizeof chunk, MSG_DONTWAIT);
+    while (r.bytes < maxBytes) {
+        const ssize_t n = ::recv(s.Fd(), chunk, std::min(sizeof chunk, maxBytes - r.bytes), MSG_DONTWAIT);
         if (n > 0) {
             into.append(chunk, static_cast<std::size_t>(n));
             r.bytes += static_cast<std::size_t>(n);
             continue;
         }
         if (n == 0) {
-            // A zero-length datagram is no end of anything; only a stream ends.
-            int type = 0;
-            socklen_t length = sizeof type;
-            ::getsockopt(s.Fd(), SOL_SOCKET, SO_TYPE, &type, &length);
-            if (type == SOCK_STREAM) r.closed = true;
-            else continue;
+            r.closed = true;
         } else if (!WouldBlock(errno)) {
             r.err = errno;
         }
         return r;
     }
+    return r;
+}
+
+IoResult ReadDatagram(const Socket& s, std::span<char> buffer) {
+    IoResult r;
+    const ssize_t n = ::recv(s.Fd(), buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n >= 0) {
+        r.bytes = static_cast<std::size_t>(n);
+    } else if (WouldBlock(errno)) {
+        r.nothing = true;
+    } else {
+        r.err = errno;
+    }
+    return r;
 }
 
 }  // namespace talven

@@ -14,8 +14,8 @@ namespace talven::testing {
 class FakeRadio final : public Radio {
 public:
     int Fd() const override { return -1; }
-    short WantedEvents() const override { return 0; }
-    void OnReady(short, long long) override {}
+    Interest Wants() const override { return Interest::None; }
+    void OnReady(const WatchedFd&, long long) override {}
     void OnTimer(long long) override {}
     long long NextDeadlineMs() const override { return std::numeric_limits<long long>::max(); }
     bool Connected() const override { return connected; }

@@ -15,8 +15,8 @@ namespace {
 class WaitRecorder : public HeadlessConsole {
 public:
     WaitRecorder() : HeadlessConsole(2026, 12, 22, 10, 5, 0) { start = NowMs(); }
-    void IdleWait(std::span<WatchedFd> watched, int wakeWithinMs) override {
-        HeadlessConsole::IdleWait(watched, wakeWithinMs);
+    void IdleWait(WaitPlan& plan) override {
+        HeadlessConsole::IdleWait(plan);
         waitEnds.push_back(NowMs() - start);
     }
     std::int64_t start = 0;
@@ -50,17 +50,40 @@ TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
     EXPECT_EQ(lg.st.CallField, "Q1");
 }
 
+// Timers are set on the console's monotonic clock, which setting the time of day leaves alone.
+TEST_F(IdleWait, TheEarliestDeadlineEndsTheWaitOnTheConsolesOwnClock) {
+    con.Idle(5000);
+    con.SetNow(2026, 12, 22, 9, 0, 0);
+    const long long start = con.MonotonicMs();
+    WaitPlan plan;
+    plan.WakeBy(start + 700);
+    plan.WakeBy(start + 300);
+    con.IdleWait(plan);
+    EXPECT_EQ(con.MonotonicMs() - start, 300);
+    con.IdleWait(plan);
+    EXPECT_EQ(con.MonotonicMs() - start, 300) << "a deadline already due ends the wait at once";
+    WaitPlan later;
+    later.WakeBy(start + 5000);
+    con.IdleWait(later);
+    EXPECT_EQ(con.MonotonicMs() - start, 1000) << "the next full second comes first";
+    EXPECT_EQ(con.ReadTime().hour, 9);
+}
+
 TEST_F(IdleWait, AReadyDescriptorEndsTheWaitAndIsMarked) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    WatchedFd watched[] = {{-1, true}, {ends[0], false}};
+    WaitPlan plan;
+    plan.Watch(-1, Interest::Read);
+    plan.Watch(ends[0], Interest::Read);
+    const std::span<WatchedFd> watched = plan.Fds();
+    watched[0].ready = true;
     con.Idle(5000);
-    con.IdleWait(watched, -1);
+    con.IdleWait(plan);
     EXPECT_FALSE(watched[1].ready);
     EXPECT_EQ(con.waitEnds.back(), 1000);
 
     ASSERT_EQ(::write(ends[1], "x", 1), 1);
-    con.IdleWait(watched, -1);
+    con.IdleWait(plan);
     EXPECT_FALSE(watched[0].ready);
     EXPECT_TRUE(watched[1].ready);
     EXPECT_EQ(con.waitEnds.back(), 1000);

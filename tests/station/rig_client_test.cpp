@@ -108,7 +108,7 @@ TEST_F(RigClientTest, AFrozenRigctldLosesTheRequestAfterASecondWithoutBlocking) 
     rig_.OnTimer(asked);
     ASSERT_TRUE(rig_.Connected());
     EXPECT_EQ(rig_.NextDeadlineMs(), asked + RigClient::kAnswerTimeoutMs);
-    rig_.OnReady(POLLIN, asked + 10);  // nothing to read: returns with nothing done
+    rig_.OnReady(WatchedFd{rig_.Fd(), Interest::Read, true, true}, asked + 10);  // nothing to read: nothing done
     EXPECT_TRUE(rig_.SetFrequency(7'030'000));
     rig_.OnTimer(asked + RigClient::kAnswerTimeoutMs - 1);
     EXPECT_TRUE(rig_.Connected());

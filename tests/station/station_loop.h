@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <poll.h>
 #include <thread>
+
+#include "sys/watched_fds.h"
 
 namespace talven::testing {
 
@@ -35,9 +36,9 @@ template <class Client>
 void Turn(Client& client, const TestClock& clock, int stepMs = 20) {
     const long long untilDeadline = client.NextDeadlineMs() - clock.NowMs();
     const int timeout = static_cast<int>(std::clamp<long long>(untilDeadline, 0, stepMs));
-    if (client.Fd() >= 0 && client.WantedEvents() != 0) {
-        pollfd p{client.Fd(), client.WantedEvents(), 0};
-        if (::poll(&p, 1, timeout) > 0) client.OnReady(p.revents, clock.NowMs());
+    if (client.Fd() >= 0 && client.Wants() != Interest::None) {
+        WatchedFd watched{client.Fd(), client.Wants()};
+        if (PollWatched(std::span(&watched, 1), timeout) > 0) client.OnReady(watched, clock.NowMs());
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
     }

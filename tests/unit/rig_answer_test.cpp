@@ -66,5 +66,25 @@ TEST(RigAnswerReader, NothingBeforeTheReportLineIsComplete) {
     EXPECT_TRUE(reader.Next());
 }
 
+// Every form rigctld writes a frequency in is read to the hertz; anything else is refused,
+// never read as some other frequency.
+TEST(RigFrequency, EveryNumberFormIsReadOrRefused) {
+    const struct {
+        std::string_view text;
+        std::optional<long long> hz;
+    } cases[] = {
+        {"14030000", 14'030'000},     {"14030000.000000", 14'030'000},
+        {"14030000.6", 14'030'001},   {"1.403e7", 14'030'000},
+        {"1.403E+07", 14'030'000},    {"1.4025e+07", 14'025'000},
+        {"7012000e0", 7'012'000},     {"145000000", 145'000'000},
+        {"0", std::nullopt},          {"-14030000", std::nullopt},
+        {"", std::nullopt},           {"14030000 Hz", std::nullopt},
+        {"0x1p24", std::nullopt},     {"inf", std::nullopt},
+        {"nan", std::nullopt},        {"1e300", std::nullopt},
+        {"14,030,000", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadRigHz(c.text), c.hz) << c.text;
+}
+
 }  // namespace
 }  // namespace talven
