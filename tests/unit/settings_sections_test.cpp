@@ -65,6 +65,40 @@ TEST(SettingsSections, TheCommandLineStandsOverTheFile) {
     }
 }
 
+TEST(SettingsSections, BroadcastAddressesAreAListSplitByBlanksOrCommas) {
+    const struct {
+        const char* value;
+        std::vector<std::string> addresses;  // none: refused
+    } cases[] = {
+        {"127.0.0.1:12060", {"127.0.0.1:12060"}},
+        {"127.0.0.1:12060 192.168.1.255:12060", {"127.0.0.1:12060", "192.168.1.255:12060"}},
+        {" 127.0.0.1:12060 ,, [::1]:12061,", {"127.0.0.1:12060", "[::1]:12061"}},
+        {"127.0.0.1:12060 nowhere:1", {}},
+        {"127.0.0.1", {}},
+        {" , ", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string error =
+            ParseSettings("[broadcast]\naddress = " + std::string(c.value) + "\n", SettingSections()).error;
+        EXPECT_EQ(error.empty(), !c.addresses.empty()) << c.value << ": " << error;
+        StationSettings station;
+        SetBroadcastAddresses(station, c.value);
+        std::vector<std::string> texts;
+        for (const NetAddress& address : station.broadcast) texts.push_back(address.text);
+        EXPECT_EQ(texts, c.addresses) << c.value;
+    }
+    // From the file, and the command line over it.
+    const Settings settings = Parsed("[broadcast]\naddress = 127.0.0.1:12060, 127.0.0.2:12060\n");
+    EXPECT_EQ(StationSettingsFrom(settings).broadcast.size(), 2u);
+    CommandLine line;
+    line.broadcast = "127.0.0.3:12070";
+    const StationSettingsRead read = StationSettingsOf(settings, line);
+    ASSERT_EQ(read.station.broadcast.size(), 1u);
+    EXPECT_EQ(read.station.broadcast[0].text, "127.0.0.3:12070");
+    line.broadcast = "127.0.0.3";
+    EXPECT_NE(StationSettingsOf(settings, line).optionError, "");
+}
+
 TEST(SettingsSections, TheManualAndTheHelpNameEveryKey) {
     std::ifstream in(TALVEN_SOURCE_DIR "/doc/talven.1");
     std::ostringstream manual;
