@@ -69,8 +69,8 @@ constexpr std::array<SettingKey, 3> KeyerKeys{{
 
 constexpr std::array<SettingKey, 1> BroadcastKeys{{
     {"address",
-     "HOST:PORT of the station's other programs, told of each QSO and of the radio (127.0.0.1:12060); "
-     "several split by blanks or commas",
+     "HOST:PORT of the station's other programs, told of each QSO and of the radio, such as 127.0.0.1:12060; "
+     "several split by blanks or commas; none by default",
      CheckBroadcastAddresses},
 }};
 

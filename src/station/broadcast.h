@@ -12,9 +12,6 @@
 
 namespace talven {
 
-// The port the station's programs listen on unless told otherwise.
-constexpr int BroadcastDefaultPort = 12060;
-
 enum class ContactKind { Logged, Edited, Deleted };
 
 // One QSO as the documents carry it.
