@@ -36,18 +36,6 @@ ContactReport ReportOf(const ContestState& st, std::string_view logLine, const Q
 
 }  // namespace
 
-std::string LogLineOfStored(const ContestState& st, const StoredQso& qso) {
-    const std::string_view line = qso.line.view();
-    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
-    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
-    const std::string mark(Field(line, QsoLineColumn::PointMark));
-    return MakeLogLine(FittedField(line, QsoLineColumn::Date) + "." + year,
-                       BandName[BandFromText(Field(line, QsoLineColumn::Band))], ModeName[mode],
-                       FittedField(line, QsoLineColumn::Time), FittedField(line, QsoLineColumn::Call),
-                       FittedField(line, QsoLineColumn::Sent), FittedField(line, QsoLineColumn::Received),
-                       mark.empty() ? ' ' : mark[0]);
-}
-
 void ReportContact(Logger& lg, ContactKind kind, std::string_view logLine, const QsoTag& tag,
                    std::string_view oldLogLine) {
     Broadcaster& broadcaster = lg.station.broadcaster();

@@ -5,12 +5,10 @@
 #include <string_view>
 
 #include "core/logger.h"
+#include "logfile/rewrite.h"
 #include "station/broadcast.h"
 
 namespace talven {
-
-// The log line of a QSO in memory, as a rewrite writes it (with its point mark).
-std::string LogLineOfStored(const ContestState& st, const StoredQso& qso);
 
 // Sends the document of the QSO of logLine with its tag, when broadcasts are on; an
 // edited QSO also names the call and time of oldLogLine, its line before the edit.

@@ -40,7 +40,6 @@ void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int
 
 void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
     const std::string_view line = qso.line.view();
-    const std::string date = FittedField(line, QsoLineColumn::Date);
     const std::string time = FittedField(line, QsoLineColumn::Time);
     st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Field(line, QsoLineColumn::Band)));
 
@@ -50,20 +49,10 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
     ReadTimeNumber(Field(time, TimeColumn::Minute), minute);
     TourTest(st, pass, hourValid, hour, minute);
 
-    // All nine characters of the call column, so that a nine-character call stays whole.
-    const std::string call = FittedField(line, QsoLineColumn::Call);
-    const std::string sent = FittedField(line, QsoLineColumn::Sent);
-    const std::string received = FittedField(line, QsoLineColumn::Received);
-    st.RelayDigits = received.substr(2, 2);
-
-    st.CallField = call;
+    st.RelayDigits = FittedField(line, QsoLineColumn::Received).substr(2, 2);
+    st.CallField = FittedField(line, QsoLineColumn::Call);
     const char mark = RegisterQso(st, st.RewriteBand);
-
-    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
-    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
-    AddLine(pass,
-            MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent, received, mark),
-            qso.tag);
+    AddLine(pass, LogLineOfStored(st, qso, mark), qso.tag);
 
     qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
 }
@@ -112,6 +101,22 @@ void RefillStore(ContestState& st) {
 }
 
 }  // namespace
+
+std::string LogLineOfStored(const ContestState& st, const StoredQso& qso, char pointMark) {
+    const std::string_view line = qso.line.view();
+    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
+    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
+    // All nine characters of the call column, so that a nine-character call stays whole.
+    return MakeLogLine(FittedField(line, QsoLineColumn::Date) + "." + year,
+                       BandName[BandFromText(Field(line, QsoLineColumn::Band))], ModeName[mode],
+                       FittedField(line, QsoLineColumn::Time), FittedField(line, QsoLineColumn::Call),
+                       FittedField(line, QsoLineColumn::Sent), FittedField(line, QsoLineColumn::Received), pointMark);
+}
+
+std::string LogLineOfStored(const ContestState& st, const StoredQso& qso) {
+    const std::string_view mark = Field(qso.line.view(), QsoLineColumn::PointMark);
+    return LogLineOfStored(st, qso, mark.empty() ? ' ' : mark[0]);
+}
 
 HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RefillStore(st);
