@@ -25,12 +25,12 @@ void F12Key(Logger& lg);
 void AppendQso(Logger& lg);
 // Counts the QSO of the entry fields, already on disk as logLine, enters the station and
 // keeps its line in memory with its tag.
-void LogQso(Logger& lg, std::string_view logLine, const QsoTag& tag = {});
+void LogQso(Logger& lg, std::string_view logLine, const QsoTag& tag);
 // A number as typed or edited, widened to four characters by its two halves.
 std::string WidenNumber(std::string_view typed);
 // Keeps the QSO line of the QSO in the entry fields in memory while room allows; a QSO
 // that gets no room keeps its log line in UnstoredLogLines.
-void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine, const QsoTag& tag = {});
+void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine, const QsoTag& tag);
 // SentNumber := RelayDigits and the own two characters; shown in the status line.
 void NextSentNumber(Logger& lg);
 
