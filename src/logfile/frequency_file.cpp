@@ -78,7 +78,8 @@ std::string QsoIdText(std::uint64_t id) {
 }
 
 std::string FrequencyLine(std::string_view key, const QsoTag& tag) {
-    const std::string mode = tag.radioMode.empty() ? std::string(NoMode) : tag.radioMode.str();
+    // A mode that would not read back as one word, as a radio's daemon might send it, is none.
+    const std::string mode = PrintableWord(tag.radioMode) ? tag.radioMode.str() : std::string(NoMode);
     return QsoIdText(tag.id) + " " + std::to_string(tag.hz) + " " + mode + " " + QsoKeyOf(key);
 }
 

@@ -15,6 +15,7 @@ TEST(FrequencyLine, ALineReadsBackWithItsTagUnderItsKeyOnce) {
     const std::string line = FrequencyLine(QsoKeyOf(LogLine), QsoTag{0xabcdef0123456789, 14'033'000, "CW"});
     EXPECT_EQ(line, "abcdef0123456789 14033000 CW " + LogLine.substr(0, QsoKeyWidth));
     EXPECT_EQ(FrequencyLine(QsoKeyOf(LogLine), QsoTag{1, 0, ""}).substr(0, 22), "0000000000000001 0 - D");
+    EXPECT_EQ(FrequencyLine(QsoKeyOf(LogLine), QsoTag{1, 7, "C W"}).substr(0, 22), "0000000000000001 7 - D");
     FrequencyBook book(line + "\r\n");
     // The point mark is no part of the key: a rewrite may renew it.
     const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLine.substr(0, 60) + "-"));
