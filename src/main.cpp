@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
         settings = ReadSettingsFile(settingsPath, named, SettingSections());
         if (!settings.error.empty()) return Fail(SettingsErrorMessage(settingsPath, settings));
     }
-    const StationDetails details = StationDetailsFrom(settings.settings);
-    if (!command.line.exportLog.empty()) return ExportLog(command.line.exportLog, details);
+    const StationSetup setup = StationSetupFrom(settings.settings);
+    if (!command.line.exportLog.empty()) return ExportLog(command.line.exportLog, setup.details);
 
-    const StationSettingsRead station = StationSettingsOf(settings.settings, command.line);
+    const StationSettingsRead station = StationSettingsOf(setup.station, command.line);
     if (!station.optionError.empty()) return FailUsage(station.optionError);
     if (!station.problem.empty()) {
         const bool fromOptions = !command.line.rig.empty() || !command.line.keyer.empty();
@@ -146,5 +146,5 @@ int main(int argc, char** argv) {
         std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
         return UnexpectedFailureExit;
     }
-    return RunLogger(station.station, details);
+    return RunLogger(station.station, setup.details);
 }

@@ -111,10 +111,10 @@ CommandLineRead ParseCommandLine(int argc, char** argv) {
     return read;
 }
 
-StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line) {
+StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const CommandLine& line) {
     StationSettingsRead read;
     StationSettings& station = read.station;
-    station = StationSettingsFrom(settings);
+    station = fromFile;
     if (!line.rig.empty()) {
         if (const std::string reason = SetRigAddress(station, line.rig); !reason.empty())
             read.optionError = "--rig " + line.rig + ": " + reason;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "logfile/settings.h"
 #include "station/station_settings.h"
 
 namespace talven {
@@ -36,7 +35,7 @@ struct StationSettingsRead {
 };
 
 // The station's settings of the file with the command line's over them.
-StationSettingsRead StationSettingsOf(const Settings& settings, const CommandLine& line);
+StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const CommandLine& line);
 
 std::string UsageText();    // --help
 std::string VersionText();  // --version

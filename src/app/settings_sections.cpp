@@ -2,12 +2,12 @@
 #include "app/settings_sections.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <vector>
 
 #include "station/messages.h"
+#include "station/morse_keyer.h"
 #include "sys/net_address.h"
 
 namespace talven {
@@ -57,61 +57,83 @@ std::string CheckCut(std::string_view value) { return ParseCutNumbers(value).rea
 
 std::string CheckAddressLines(std::string_view value) { return CheckAddress(AddressLines(value)); }
 
-constexpr std::array<SettingKey, 1> RigKeys{{
-    {"address", "HOST:PORT of rigctld, which the band follows", CheckNetAddress},
-}};
+void ApplyRigAddress(StationSetup& setup, std::string_view value) { SetRigAddress(setup.station, value); }
+void ApplyKeyerAddress(StationSetup& setup, std::string_view value) { SetKeyerAddress(setup.station, value); }
+void ApplyBroadcastAddresses(StationSetup& setup, std::string_view value) {
+    SetBroadcastAddresses(setup.station, value);
+}
+void ApplySpeed(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.station.wpm); }
+void ApplyCut(StationSetup& setup, std::string_view value) { setup.station.cuts = ParseCutNumbers(value).cuts; }
+std::string StartSpeed() { return std::to_string(MorseKeyer::kStartSpeedWpm); }
 
-constexpr std::array<SettingKey, 3> KeyerKeys{{
-    {"address", "HOST:PORT of cwdaemon, or \"rig\" for the radio's own keyer", CheckKeyerAddress},
-    {"wpm", "the speed to start with, 10 to 50 words a minute (28)", CheckSpeed},
-    {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut},
-}};
+// F1 is key 1.
+template <int Key>
+void ApplyMessage(StationSetup& setup, std::string_view value) {
+    setup.station.messages[Key - 1] = value;
+}
+template <int Key>
+std::string ShownDefaultMessage() {
+    return "\"" + std::string(DefaultMessage(Key)) + "\"";
+}
 
-constexpr std::array<SettingKey, 1> BroadcastKeys{{
+template <std::string StationDetails::*Detail>
+void ApplyDetail(StationSetup& setup, std::string_view value) {
+    setup.details.*Detail = value;
+}
+void ApplyAddressLines(StationSetup& setup, std::string_view value) { setup.details.address = AddressLines(value); }
+
+using Key = SettingKey<StationSetup>;
+
+constexpr Key RigKeys[] = {
+    {"address", "HOST:PORT of rigctld, which the band follows", CheckNetAddress, ApplyRigAddress},
+};
+
+constexpr Key KeyerKeys[] = {
+    {"address", "HOST:PORT of cwdaemon, or \"rig\" for the radio's own keyer", CheckKeyerAddress, ApplyKeyerAddress},
+    {"wpm", "the speed to start with, in words a minute, 10 to 50", CheckSpeed, ApplySpeed, StartSpeed},
+    {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut, ApplyCut},
+};
+
+static_assert(kMessageKeys == 8, "one key of [messages] for each function key");
+constexpr Key BroadcastKeys[] = {
     {"address",
      "HOST:PORT of the station's other programs, told of each QSO and of the radio, such as 127.0.0.1:12060; "
      "several split by blanks or commas; none by default",
-     CheckBroadcastAddresses},
-}};
+     CheckBroadcastAddresses, ApplyBroadcastAddresses},
+};
 
-constexpr std::array<SettingKey, 8> MessageKeys{{
-    {"f1", "the message of F1 (\"CQ TEST {MYCALL} {MYCALL} TEST\")", MessageProblem},
-    {"f2", "the message of F2 (\"{SENT}\")", MessageProblem},
-    {"f3", "the message of F3 (\"TU {MYCALL}\")", MessageProblem},
-    {"f4", "the message of F4 (\"{MYCALL}\")", MessageProblem},
-    {"f5", "the message of F5 (\"{CALL}\")", MessageProblem},
-    {"f6", "the message of F6 (\"QSO B4\")", MessageProblem},
-    {"f7", "the message of F7 (\"?\")", MessageProblem},
-    {"f8", "the message of F8 (\"AGN\")", MessageProblem},
-}};
+constexpr Key MessageKeys[] = {
+    {"f1", "the message of F1", MessageProblem, ApplyMessage<1>, ShownDefaultMessage<1>},
+    {"f2", "the message of F2", MessageProblem, ApplyMessage<2>, ShownDefaultMessage<2>},
+    {"f3", "the message of F3", MessageProblem, ApplyMessage<3>, ShownDefaultMessage<3>},
+    {"f4", "the message of F4", MessageProblem, ApplyMessage<4>, ShownDefaultMessage<4>},
+    {"f5", "the message of F5", MessageProblem, ApplyMessage<5>, ShownDefaultMessage<5>},
+    {"f6", "the message of F6", MessageProblem, ApplyMessage<6>, ShownDefaultMessage<6>},
+    {"f7", "the message of F7", MessageProblem, ApplyMessage<7>, ShownDefaultMessage<7>},
+    {"f8", "the message of F8", MessageProblem, ApplyMessage<8>, ShownDefaultMessage<8>},
+};
 
-constexpr std::array<SettingKey, 11> CabrilloKeys{{
-    {"name", "NAME: the operator's name", CheckHeaderText},
-    {"address", "ADDRESS: up to four lines, split by \"|\"", CheckAddressLines},
-    {"email", "EMAIL:", CheckHeaderText},
-    {"operators", "OPERATORS: the calls of the operators", CheckHeaderText},
-    {"club", "CLUB:", CheckHeaderText},
-    {"location", "LOCATION:", CheckHeaderText},
-    {"soapbox", "SOAPBOX:", CheckHeaderText},
-    {"power", "CATEGORY-POWER: HIGH, LOW or QRP", CheckPowerCategory},
-    {"station", "CATEGORY-STATION: FIXED, PORTABLE, ...", CheckStationCategory},
-    {"transmitter", "CATEGORY-TRANSMITTER: ONE, TWO, ...", CheckTransmitterCategory},
-    {"assisted", "CATEGORY-ASSISTED: ASSISTED or NON-ASSISTED", CheckAssistedCategory},
-}};
+constexpr Key CabrilloKeys[] = {
+    {"name", "NAME: the operator's name", CheckHeaderText, ApplyDetail<&StationDetails::name>},
+    {"address", "ADDRESS: up to four lines, split by \"|\"", CheckAddressLines, ApplyAddressLines},
+    {"email", "EMAIL:", CheckHeaderText, ApplyDetail<&StationDetails::email>},
+    {"operators", "OPERATORS: the calls of the operators", CheckHeaderText, ApplyDetail<&StationDetails::operators>},
+    {"club", "CLUB:", CheckHeaderText, ApplyDetail<&StationDetails::club>},
+    {"location", "LOCATION:", CheckHeaderText, ApplyDetail<&StationDetails::location>},
+    {"soapbox", "SOAPBOX:", CheckHeaderText, ApplyDetail<&StationDetails::soapbox>},
+    {"power", "CATEGORY-POWER: HIGH, LOW or QRP", CheckPowerCategory, ApplyDetail<&StationDetails::power>},
+    {"station", "CATEGORY-STATION: FIXED, PORTABLE, ...", CheckStationCategory, ApplyDetail<&StationDetails::station>},
+    {"transmitter", "CATEGORY-TRANSMITTER: ONE, TWO, ...", CheckTransmitterCategory,
+     ApplyDetail<&StationDetails::transmitter>},
+    {"assisted", "CATEGORY-ASSISTED: ASSISTED or NON-ASSISTED", CheckAssistedCategory,
+     ApplyDetail<&StationDetails::assisted>},
+};
 
-// Each section that talven reads is declared here once, with its keys and their checks.
-constexpr std::array<SettingSection, 5> Sections{{
-    {"rig", RigKeys},
-    {"keyer", KeyerKeys},
-    {"broadcast", BroadcastKeys},
-    {"messages", MessageKeys},
-    {"cabrillo", CabrilloKeys},
-}};
-
-std::string ValueOr(const Settings& settings, std::string_view section, std::string_view key) {
-    const std::optional<std::string_view> value = settings.Value(section, key);
-    return value ? std::string(*value) : std::string();
-}
+// Each section that talven reads is declared here once, with its keys.
+constexpr SettingSection<StationSetup> Sections[] = {
+    {"rig", RigKeys},          {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys},
+    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys},
+};
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -121,7 +143,7 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::span<const SettingSection> SettingSections() { return Sections; }
+std::span<const SettingSection<StationSetup>> SettingSections() { return Sections; }
 
 std::string DefaultSettingsPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -134,24 +156,21 @@ std::string DefaultSettingsPath() {
 
 std::string SettingsListing() {
     std::string text;
-    for (const SettingSection& section : Sections) {
+    for (const SettingSection<StationSetup>& section : Sections) {
         text.append("  [").append(section.name).append("]\n");
-        for (const SettingKey& key : section.keys)
-            text.append("    ").append(key.name).append(" = ").append(key.meaning).append("\n");
+        for (const Key& key : section.keys) {
+            text.append("    ").append(key.name).append(" = ").append(key.meaning);
+            if (key.shownDefault != nullptr) text.append(" (").append(key.shownDefault()).append(")");
+            text.append("\n");
+        }
     }
     return text;
 }
 
-StationSettings StationSettingsFrom(const Settings& settings) {
-    StationSettings station;
-    if (const auto rig = settings.Value("rig", "address")) SetRigAddress(station, *rig);
-    if (const auto keyer = settings.Value("keyer", "address")) SetKeyerAddress(station, *keyer);
-    if (const auto wpm = settings.Value("keyer", "wpm")) ReadNumber(*wpm, station.wpm);
-    if (const auto cut = settings.Value("keyer", "cut")) station.cuts = ParseCutNumbers(*cut).cuts;
-    if (const auto broadcast = settings.Value("broadcast", "address")) SetBroadcastAddresses(station, *broadcast);
-    for (std::size_t key = 0; key < MessageKeys.size(); ++key)
-        if (const auto message = settings.Value("messages", MessageKeys[key].name)) station.messages[key] = *message;
-    return station;
+StationSetup StationSetupFrom(const Settings& settings) {
+    StationSetup setup;
+    ApplySettings(settings, SettingSections(), setup);
+    return setup;
 }
 
 std::string SetRigAddress(StationSettings& station, std::string_view address) {
@@ -182,22 +201,6 @@ std::string SetBroadcastAddresses(StationSettings& station, std::string_view add
         station.broadcast.push_back(std::move(address.address));
     }
     return "";
-}
-
-StationDetails StationDetailsFrom(const Settings& settings) {
-    StationDetails details;
-    details.name = ValueOr(settings, "cabrillo", "name");
-    if (const auto address = settings.Value("cabrillo", "address")) details.address = AddressLines(*address);
-    details.email = ValueOr(settings, "cabrillo", "email");
-    details.operators = ValueOr(settings, "cabrillo", "operators");
-    details.club = ValueOr(settings, "cabrillo", "club");
-    details.location = ValueOr(settings, "cabrillo", "location");
-    details.soapbox = ValueOr(settings, "cabrillo", "soapbox");
-    details.power = ValueOr(settings, "cabrillo", "power");
-    details.station = ValueOr(settings, "cabrillo", "station");
-    details.transmitter = ValueOr(settings, "cabrillo", "transmitter");
-    details.assisted = ValueOr(settings, "cabrillo", "assisted");
-    return details;
 }
 
 std::vector<std::string> AddressLines(std::string_view value) {

@@ -11,19 +11,27 @@
 
 namespace talven {
 
-// Every section of the settings file, each with its keys and their checks.
-std::span<const SettingSection> SettingSections();
+// What the settings file sets: the radio, the keyer, its speed, cut numbers and messages,
+// and the Cabrillo header's details.
+struct StationSetup {
+    StationSettings station;
+    StationDetails details;
+};
+
+// Every section of the settings file, each with its keys, their checks and how each is
+// applied to a StationSetup.
+std::span<const SettingSection<StationSetup>> SettingSections();
 
 // $XDG_CONFIG_HOME/talven/talven.conf, or ~/.config/talven/talven.conf when it is unset;
 // empty when neither variable gives a place.
 std::string DefaultSettingsPath();
 
-// The listing of every section and key, for --help.
+// The listing of every section and key, with the defaults, for --help.
 std::string SettingsListing();
 
-// The radio, the keyer, their speed, cut numbers and messages of [rig], [keyer] and
-// [messages]; every value has passed its check. Nothing given: neither radio nor keyer.
-StationSettings StationSettingsFrom(const Settings& settings);
+// The station as the settings give it; every value has passed its check. Nothing given:
+// neither radio nor keyer, the default speed and messages, an empty Cabrillo header.
+StationSetup StationSetupFrom(const Settings& settings);
 // The radio at address; the reason address is none, or an empty text.
 std::string SetRigAddress(StationSettings& station, std::string_view address);
 // The keyer: cwdaemon at address, or the radio's own keyer for "rig"; the reason address
@@ -32,8 +40,6 @@ std::string SetKeyerAddress(StationSettings& station, std::string_view address);
 // The station's other programs, at each address of a list split by blanks or commas;
 // the reason one of them is no address, or an empty text.
 std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses);
-// The Cabrillo header's details of [cabrillo].
-StationDetails StationDetailsFrom(const Settings& settings);
 // The lines of an address value: up to four, split at "|", each without its outer blanks.
 std::vector<std::string> AddressLines(std::string_view value);
 

@@ -3,13 +3,11 @@
 
 #include "logfile/frequency_file.h"
 #include "logfile/logged_qsos.h"
+#include "model/bands.h"
 #include "model/formats.h"
-#include "station/band_plan.h"
 
 namespace talven {
 namespace {
-
-constexpr std::string_view BandMegahertz[BandCount + 1] = {"", "1.8", "3.5", "7", "14", "21", "28"};
 
 // yyyy-mm-dd hh:mm:00 of a log line's date and time.
 std::string TimestampOf(const LogLineFields& fields) {
@@ -25,8 +23,9 @@ ContactReport ReportOf(const ContestState& st, std::string_view logLine, const Q
     qso.timestamp = TimestampOf(fields);
     qso.ownCall = st.OwnCall.str();
     qso.call = WithoutTrailingBlanks(fields.call);
-    qso.band = BandMegahertz[fields.band];
-    qso.hz = tag.hz > 0 ? tag.hz : LowEdgeOfBandHz(fields.band);
+    // The band in MHz is its name without the blanks that pad it: "1.8", "7", "14".
+    qso.band = WithoutTrailingBlanks(Bands[fields.band].name);
+    qso.hz = tag.hz > 0 ? tag.hz : Bands[fields.band].lowKhz * 1000LL;
     qso.mode = fields.cw ? "CW" : "SSB";
     qso.sent = fields.sent;
     qso.received = fields.received;

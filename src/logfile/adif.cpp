@@ -11,8 +11,6 @@
 namespace talven {
 namespace {
 
-constexpr std::string_view AdifBand[BandCount + 1] = {"", "160M", "80M", "40M", "20M", "15M", "10M"};
-
 bool PrintableAscii(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
@@ -39,7 +37,7 @@ std::string Record(std::string_view ownCall, const LoggedQso& qso) {
         AdifField("CALL", qso.call),
         AdifField("QSO_DATE", QsoDate(qso.date)),
         AdifField("TIME_ON", qso.time),
-        AdifField("BAND", AdifBand[qso.band]),
+        AdifField("BAND", Bands[qso.band].adifName),
         AdifField("FREQ", Megahertz(qso.hz)),
         AdifField("MODE", qso.cw ? "CW" : "SSB"),
         AdifField("STATION_CALLSIGN", ownCall),

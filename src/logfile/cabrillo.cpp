@@ -7,9 +7,6 @@
 namespace talven {
 namespace {
 
-// The frequency a band is reported with, in kHz: the band's lower edge.
-constexpr int BandKilohertz[BandCount + 1] = {0, 1800, 3500, 7000, 14000, 21000, 28000};
-
 // The widths of the Cabrillo QSO template's columns.
 constexpr std::size_t CallColumn = 13, ExchangeColumn = 6;
 constexpr int FrequencyColumn = 5;
@@ -45,7 +42,7 @@ std::string CabrilloDate(std::string_view logDate) { return Dashed(DigitDate(log
 
 std::string CabrilloQsoLine(const CabrilloQso& qso) {
     // Whole kHz, cut rather than rounded, so that a frequency stays inside its band.
-    const long kilohertz = qso.hz > 0 ? static_cast<long>(qso.hz / 1000) : BandKilohertz[qso.band];
+    const long kilohertz = qso.hz > 0 ? static_cast<long>(qso.hz / 1000) : Bands[qso.band].lowKhz;
     return "QSO: " + RightAligned(kilohertz, FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " + qso.date + " " +
            qso.time + " " + AtLeast(qso.ownCall, CallColumn) + " " + AtLeast(qso.sent, ExchangeColumn) + " " +
            AtLeast(qso.call, CallColumn) + " " + qso.received;

@@ -1,17 +1,20 @@
 // Reading the station's settings file.
 #include "logfile/settings.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "sys/text_file.h"
+#include "console/utf8.h"
+#include "sys/guarded_read.h"
+#include "sys/run_time_error.h"
 
 namespace talven {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// A settings file is a few dozen lines; anything larger is not one.
+constexpr std::size_t SettingsSizeLimit = std::size_t{1} << 20;
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(Blanks);
@@ -19,33 +22,11 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-// Length of the UTF-8 sequence at the start of text, or 0 when it is not one; C1 controls
-// (U+0080-U+009F) count as not one, since a terminal obeys them.
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || length > text.size()) return 0;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = code << 6 | (byte(i) & 0x3F);
-    }
-    static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-    if (code >= 0x80 && code <= 0x9F) return 0;
-    return length;
-}
-
 // A line that would reach the terminal as a control sequence when an error quotes it is
 // refused before anything of it is shown.
 std::string CheckLineText(std::string_view line) {
     for (std::size_t i = 0; i < line.size();) {
-        const std::size_t length = Utf8Length(line.substr(i));
+        const std::size_t length = Utf8CharacterLength(line.substr(i));
         if (length == 0) return "not UTF-8 text";
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (length == 1 && ((c < 0x20 && c != '\t') || c == 0x7F)) return "a control character";
@@ -54,29 +35,24 @@ std::string CheckLineText(std::string_view line) {
     return "";
 }
 
-const SettingSection* FindSection(std::span<const SettingSection> sections, std::string_view name) {
-    const auto found =
-        std::find_if(sections.begin(), sections.end(), [&](const SettingSection& s) { return s.name == name; });
-    return found == sections.end() ? nullptr : &*found;
-}
-
-const SettingKey* FindKey(const SettingSection& section, std::string_view name) {
-    const auto found =
-        std::find_if(section.keys.begin(), section.keys.end(), [&](const SettingKey& k) { return k.name == name; });
-    return found == section.keys.end() ? nullptr : &*found;
+// The line without its comment: a "#" that starts the line or follows a blank starts one,
+// as in the INI files users know, so that a value can be followed by a note.
+std::string_view WithoutComment(std::string_view line) {
+    for (std::size_t at = line.find('#'); at != std::string_view::npos; at = line.find('#', at + 1))
+        if (at == 0 || Blanks.find(line[at - 1]) != std::string_view::npos) return line.substr(0, at);
+    return line;
 }
 
 // One line against the section it stands in; the reason it is refused, or empty.
-std::string ReadLine(std::string_view line, std::span<const SettingSection> sections, const SettingSection*& section,
-                     Settings& settings) {
+std::string ReadLine(std::string_view line, const SettingsLayout& layout, std::string& section, Settings& settings) {
     if (std::string reason = CheckLineText(line); !reason.empty()) return reason;
-    line = Trimmed(line);
-    if (line.empty() || line.front() == '#') return "";
+    line = Trimmed(WithoutComment(line));
+    if (line.empty()) return "";
     if (line.front() == '[') {
         if (line.back() != ']') return "a section header without its closing ]";
         const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
-        section = FindSection(sections, name);
-        if (section == nullptr) return "unknown section [" + std::string(name) + "]";
+        if (!layout.HasSection(name)) return "unknown section [" + std::string(name) + "]";
+        section = name;
         return "";
     }
     const std::size_t equals = line.find('=');
@@ -84,13 +60,15 @@ std::string ReadLine(std::string_view line, std::span<const SettingSection> sect
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (name.empty()) return "no key before =";
-    if (section == nullptr) return "key " + std::string(name) + " before any [section]";
-    const SettingKey* key = FindKey(*section, name);
-    if (key == nullptr) return "unknown key " + std::string(name) + " in [" + std::string(section->name) + "]";
-    if (std::string reason = key->check(value); !reason.empty())
-        return "bad value for " + std::string(name) + ": " + reason;
-    if (!settings.Set(section->name, name, value))
-        return "key " + std::string(name) + " given twice in [" + std::string(section->name) + "]";
+    if (section.empty()) return "key " + std::string(name) + " before any [section]";
+    const SettingCheck check = layout.CheckOf(section, name);
+    if (check == nullptr) return "unknown key " + std::string(name) + " in [" + section + "]";
+    // A "#" run on from the value would be taken as part of it: said as what it is, and
+    // never as a bad address or number.
+    if (value.find('#') != std::string_view::npos)
+        return "a \"#\" in the value of " + std::string(name) + "; a comment after a value starts with a blank";
+    if (std::string reason = check(value); !reason.empty()) return "bad value for " + std::string(name) + ": " + reason;
+    if (!settings.Set(section, name, value)) return "key " + std::string(name) + " given twice in [" + section + "]";
     return "";
 }
 
@@ -106,10 +84,10 @@ bool Settings::Set(std::string_view section, std::string_view key, std::string_v
     return values_.emplace(std::string(section) + "." + std::string(key), std::string(value)).second;
 }
 
-SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection> sections) {
+SettingsRead ParseSettings(std::string_view text, const SettingsLayout& layout) {
     SettingsRead read;
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    const SettingSection* section = nullptr;
+    std::string section;  // none yet
     int number = 0;
     while (!text.empty()) {
         ++number;
@@ -118,7 +96,7 @@ SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         // The first error ends the reading: an unknown section's keys are never looked at.
-        read.error = ReadLine(line, sections, section, read.settings);
+        read.error = ReadLine(line, layout, section, read.settings);
         if (!read.error.empty()) {
             read.errorLine = number;
             return read;
@@ -127,15 +105,16 @@ SettingsRead ParseSettings(std::string_view text, std::span<const SettingSection
     return read;
 }
 
-SettingsRead ReadSettingsFile(const std::string& path, bool required, std::span<const SettingSection> sections) {
-    const WholeFile file = ReadFileAtPath(path);
+SettingsRead ReadSettingsFile(const std::string& path, bool required, const SettingsLayout& layout) {
+    const WholeFile file = ReadFileAtPath(path, SettingsSizeLimit);
     if (!file.opened && file.err == ENOENT && !required) return {};
     if (file.err != 0) {
         SettingsRead read;
-        read.error = std::strerror(file.err);
+        read.error = file.refusal != FileRefusal::None ? RefusalReason(file.refusal, SettingsSizeLimit)
+                                                       : std::strerror(file.err);
         return read;
     }
-    return ParseSettings(file.content, sections);
+    return ParseSettings(file.content, layout);
 }
 
 std::string SettingsErrorMessage(const std::string& path, const SettingsRead& read) {

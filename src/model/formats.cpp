@@ -59,9 +59,9 @@ std::string MakeQsoLine(std::string_view date6, std::string_view band, std::stri
 
 int BandFromText(std::string_view text) {
     text = text.substr(0, 3);
-    for (const FrequencyPrefix& entry : FrequencyPrefixTable)
-        if (text.substr(0, entry.prefix.size()) == entry.prefix && text.size() >= entry.prefix.size())
-            return entry.band;
+    for (int band = 1; band <= BandCount; ++band)
+        for (std::string_view prefix : Bands[band].prefixes)
+            if (text.starts_with(prefix)) return band;
     return 1;
 }
 

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/bands.h"
 #include "model/text.h"
 
 namespace talven {
 
 struct Logger;
 
-constexpr int BandCount = 6;
 constexpr int ModeCount = 2;
 constexpr int TourCount = 8;
 constexpr int StationCapacity = 2000;
@@ -23,24 +23,7 @@ constexpr int QsoStoreSize = 5000;
 constexpr int MinuteSlotCount = 10;
 
 // Index 0 of every 1-based table below is unused.
-inline constexpr std::array<std::string_view, BandCount + 1> BandName = {"", "1.8", "3.5", "7  ", "14 ", "21 ", "28 "};
 inline constexpr std::array<std::string_view, ModeCount + 1> ModeName = {"", "CW", "SB"};
-
-struct FrequencyPrefix {
-    std::string_view prefix;
-    int band;
-};
-// Band names, frequencies in kHz or MHz and wavelengths in metres, first match wins.
-// clang-format off
-inline constexpr std::array<FrequencyPrefix, 18> FrequencyPrefixTable = {{
-    {"1.", 1}, {"16", 1}, {"18", 1}, {"19", 1},
-    {"3.", 2}, {"35", 2}, {"36", 2}, {"37", 2}, {"80", 2},
-    {"7", 3}, {"40", 3}, {"70", 3},
-    {"14", 4}, {"20", 4},
-    {"21", 5}, {"15", 5},
-    {"28", 6}, {"10", 6},
-}};
-// clang-format on
 
 inline constexpr std::string_view FarewellText = "GOOD LUCK IN THE CONTEST !";
 

@@ -6,9 +6,6 @@ namespace talven {
 // The band 1..6 (1.8 to 28 MHz) that holds the frequency, 0 when none does.
 int BandOfFrequencyHz(long long hz);
 
-// The band's lower edge, which stands for the frequency of a QSO without one. 0 for no band.
-long long LowEdgeOfBandHz(int band);
-
 // Where a move to the band puts the radio: the band's CW end. 0 for no band.
 long long CwEndOfBandHz(int band);
 

@@ -19,7 +19,6 @@ namespace talven {
 class KeyerClient final : public MorseKeyer, public Polled {
 public:
     static constexpr long long kNoDeadline = CwdaemonSession::kNoDeadline;
-    static constexpr int kStartSpeedWpm = 24;
     // At most so many datagrams are read in one wake-up, so that a flooding peer leaves
     // the keys their turn.
     static constexpr int kDatagramsPerWake = 16;

@@ -3,6 +3,9 @@
 
 #include <cctype>
 
+#include "console/utf8.h"
+#include "model/formats.h"
+
 namespace talven {
 namespace {
 
@@ -10,7 +13,17 @@ constexpr std::array<std::string_view, kMessageKeys> kDefaultMessages = {
     "CQ TEST {MYCALL} {MYCALL} TEST", "{SENT}", "TU {MYCALL}", "{MYCALL}", "{CALL}", "QSO B4", "?", "AGN",
 };
 
-constexpr std::array<std::string_view, 3> kMacroNames = {"MYCALL", "CALL", "SENT"};
+struct Macro {
+    std::string_view name;
+    std::size_t longest;  // the most characters it stands for when sent
+};
+// A call, the own one or the one typed, is at most as long as the log's call column, the
+// number to send as its column.
+constexpr std::array<Macro, 3> kMacros = {{
+    {"MYCALL", LogLineColumn::Call.width},
+    {"CALL", LogLineColumn::Call.width},
+    {"SENT", LogLineColumn::Sent.width},
+}};
 
 // Signs the keyer has besides letters, digits and the word space.
 constexpr std::string_view kPunctuation = ".,/?=-+'():;\"@";
@@ -22,11 +35,19 @@ bool IsSendable(char c) {
     return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
 }
 
-bool IsMacro(std::string_view name) {
-    for (std::string_view known : kMacroNames) {
-        if (name == known) return true;
-    }
-    return false;
+const Macro* FindMacro(std::string_view name) {
+    for (const Macro& macro : kMacros)
+        if (macro.name == name) return &macro;
+    return nullptr;
+}
+
+// The character at the start of text as the operator wrote it: quoted when it can be
+// shown, a control or a byte that is no UTF-8 by its number.
+std::string NamedCharacter(std::string_view text) {
+    const std::size_t length = Utf8CharacterLength(text);
+    const auto code = static_cast<unsigned char>(text.front());
+    if (length == 0 || (length == 1 && std::isprint(code) == 0)) return "character " + std::to_string(code);
+    return "\"" + std::string(text.substr(0, length)) + "\"";
 }
 
 }  // namespace
@@ -96,6 +117,7 @@ std::string ExpandMessage(std::string_view text, const MessageFields& fields, co
 
 std::string MessageProblem(std::string_view text) {
     std::size_t at = 0;
+    std::size_t longest = 0;  // the message as sent with every macro at its longest
     while (at < text.size()) {
         const char c = text[at];
         if (c == '}') return "\"}\" without \"{\"";
@@ -103,17 +125,19 @@ std::string MessageProblem(std::string_view text) {
             const std::size_t close = text.find_first_of("{}", at + 1);
             if (close == std::string_view::npos || text[close] == '{') return "\"{\" without \"}\"";
             const std::string_view name = text.substr(at + 1, close - at - 1);
-            if (!IsMacro(name)) return "unknown macro {" + std::string(name) + "}";
+            const Macro* macro = FindMacro(name);
+            if (macro == nullptr) return "unknown macro {" + std::string(name) + "}";
+            longest += macro->longest;
             at = close + 1;
             continue;
         }
-        if (!IsSendable(c)) {
-            const auto code = static_cast<unsigned char>(c);
-            return std::isprint(code) ? "the keyer cannot send \"" + std::string(1, c) + "\""
-                                      : "the keyer cannot send character " + std::to_string(code);
-        }
+        if (!IsSendable(c)) return "the keyer cannot send " + NamedCharacter(text.substr(at));
+        ++longest;
         ++at;
     }
+    if (longest > kLongestSentText)
+        return "the keyer takes at most " + std::to_string(kLongestSentText) +
+               " characters at once; sent, this may come to " + std::to_string(longest);
     return {};
 }
 

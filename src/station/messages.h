@@ -3,12 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace talven {
 
 constexpr int kMessageKeys = 8;  // F1..F8
+
+// The most characters a message may come to when sent: cwdaemon takes a text in one
+// datagram of at most 256 bytes and drops whatever is longer.
+constexpr std::size_t kLongestSentText = 256;
 
 // The default text of F1..F8.
 std::string_view DefaultMessage(int functionKey);
@@ -42,7 +47,8 @@ CutNumbersResult ParseCutNumbers(std::string_view setting);
 std::string ExpandMessage(std::string_view text, const MessageFields& fields, const CutNumbers& cuts);
 
 // Why a message text cannot be sent (unknown macro, unbalanced brace, a character the
-// keyer has no sign for); empty when it can.
+// keyer has no sign for, more than the keyer takes at once with each macro at its
+// longest); empty when it can.
 std::string MessageProblem(std::string_view text);
 
 }  // namespace talven

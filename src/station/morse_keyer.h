@@ -10,6 +10,8 @@ public:
     static constexpr int kMinSpeedWpm = 10;
     static constexpr int kMaxSpeedWpm = 50;
     static constexpr int kSpeedStepWpm = 2;
+    // Where a keyer starts when the settings name no speed.
+    static constexpr int kStartSpeedWpm = 28;
 
     virtual ~MorseKeyer() = default;
 

@@ -12,8 +12,6 @@ namespace talven {
 // rigctld has taken it.
 class RigKeyer final : public MorseKeyer {
 public:
-    static constexpr int kStartSpeedWpm = 24;
-
     explicit RigKeyer(RigClient& rig, int speedWpm = kStartSpeedWpm);
 
     bool Send(std::string_view text, long long nowMs) override;

@@ -79,7 +79,7 @@ void StationLink::ReportRadio(std::string_view ownCall, long long nowMs) {
 }
 
 long long StationLink::FrequencyForBand(int band) const {
-    if (band < 1 || band > kBands) return 0;
+    if (band < 1 || band > BandCount) return 0;
     const long long last = lastOnBandHz_[static_cast<std::size_t>(band)];
     return last != 0 ? last : CwEndOfBandHz(band);
 }

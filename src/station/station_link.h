@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "model/bands.h"
 #include "station/broadcast.h"
 #include "station/morse_keyer.h"
 #include "station/radio.h"
@@ -19,8 +20,6 @@ namespace talven {
 
 class StationLink {
 public:
-    static constexpr int kBands = 6;
-
     // Neither a radio nor a keyer.
     StationLink() = default;
     // rigctld and cwdaemon as the settings name them.
@@ -60,7 +59,7 @@ private:
     std::vector<Polled*> polled_;
     StationSettings settings_;
     std::optional<long long> followedHz_;
-    std::array<long long, kBands + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
+    std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
     Broadcaster broadcaster_;
     RadioReport reported_;  // what the other programs were last told of the radio
     long long nextRadioReportMs_ = 0;

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "station/messages.h"
+#include "station/morse_keyer.h"
 #include "sys/net_address.h"
 
 namespace talven {
 
 struct StationSettings {
-    static constexpr int kStartSpeedWpm = 28;
-
     std::optional<NetAddress> rig;      // rigctld
     std::optional<NetAddress> keyer;    // cwdaemon
     bool keyerOnRig = false;            // the radio's own keyer, through rigctld
     std::vector<NetAddress> broadcast;  // the station's other programs, told of QSOs and the radio
-    int wpm = kStartSpeedWpm;
+    int wpm = MorseKeyer::kStartSpeedWpm;
     CutNumbers cuts;
     std::array<std::string, kMessageKeys> messages = DefaultMessages();
 

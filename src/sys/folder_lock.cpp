@@ -9,6 +9,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "sys/guarded_read.h"
+
 namespace talven {
 namespace {
 
@@ -17,22 +19,26 @@ namespace {
 pid_t HolderOf(int fd) {
     struct stat folder {};
     if (::fstat(fd, &folder) != 0) return 0;
-    std::FILE* locks = std::fopen("/proc/locks", "re");
-    if (locks == nullptr) return 0;
-    pid_t holder = 0;
-    char line[256];
-    while (holder == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
+    // A lock table larger than the limit reads as empty: the holder then goes unnamed, and
+    // the second copy refuses to start all the same.
+    const WholeFile locks = ReadFileAtPath("/proc/locks", KernelTableLimit);
+    for (std::size_t start = 0; start < locks.content.size();) {
+        const std::size_t end = locks.content.find('\n', start);
+        // One line at a time, so that a short line never takes its fields from the next.
+        const std::string line = locks.content.substr(start, end == std::string::npos ? end : end - start);
         char kind[16] = {};
         int pid = 0;
         unsigned devMajor = 0, devMinor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%llu", kind, &pid, &devMajor, &devMinor, &inode) == 5 &&
+        if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %d %x:%x:%llu", kind, &pid, &devMajor, &devMinor, &inode) ==
+                5 &&
             std::string(kind) == "FLOCK" && devMajor == major(folder.st_dev) && devMinor == minor(folder.st_dev) &&
             inode == folder.st_ino)
-            holder = pid;
+            return pid;
+        if (end == std::string::npos) break;
+        start = end + 1;
     }
-    std::fclose(locks);
-    return holder;
+    return 0;
 }
 
 }  // namespace

@@ -31,9 +31,13 @@ void RunTimeFileError(int errnoValue, FileOperation operation, const std::string
                       true};
 }
 
+std::string RefusalReason(FileRefusal refusal, std::size_t limit) {
+    if (refusal == FileRefusal::TooLarge) return "larger than " + std::to_string(limit >> 20) + " MB";
+    return "not a regular file";
+}
+
 std::string RefusalText(const std::string& name, FileRefusal refusal, std::size_t limit) {
-    if (refusal == FileRefusal::TooLarge) return name + " is larger than " + std::to_string(limit >> 20) + " MB";
-    return name + " is not a regular file";
+    return name + " is " + RefusalReason(refusal, limit);
 }
 
 void RunTimeRefusal(const std::string& name, FileRefusal refusal, std::size_t limit) {

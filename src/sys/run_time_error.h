@@ -13,8 +13,10 @@ namespace talven {
 // code N, the screen reset first; errnoValue is mapped to the program's numbers.
 [[noreturn]] void RunTimeFileError(int errnoValue, FileOperation operation, const std::string& fileName);
 
-// Why name was refused: "NAME is not a regular file" or "NAME is larger than N MB", limit
-// being the most a read of it takes.
+// Why a file was refused: "not a regular file" or "larger than N MB", limit being the
+// most a read of it takes.
+std::string RefusalReason(FileRefusal refusal, std::size_t limit);
+// The same of the file name: "NAME is not a regular file", "NAME is larger than N MB".
 std::string RefusalText(const std::string& name, FileRefusal refusal, std::size_t limit);
 // Ends the program with "Runtime error 5: " and the refusal: the file is there, but the
 // program may not use it as one of its files, as a folder or a device opened as a file is

@@ -1,7 +1,6 @@
 // The folder on the disk: file operations relative to it, with flushes where a QSO depends on them.
 #include "sys/system_folder.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +8,8 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "sys/guarded_read.h"
 
 namespace talven {
 namespace {
@@ -55,29 +56,6 @@ private:
 
 bool IsRegularFile(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode); }
 
-// Reads up to limit bytes and one more, so that a file grown past the limit since it was
-// measured is still told from one that fits.
-int ReadAtMost(int fd, std::size_t limit, std::string& content) {
-    char buffer[65536];
-    while (content.size() <= limit) {
-        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - content.size());
-        const ssize_t n = ::read(fd, buffer, wanted);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-void Refuse(WholeFile& file, FileRefusal refusal) {
-    file.refusal = refusal;
-    file.err = EACCES;
-    file.content.clear();
-}
-
 // Creates the temporary file afresh: whatever an earlier run or anyone else left under
 // its name (a symbolic link, a FIFO) is removed rather than written through or waited on.
 int CreateTemporary(int folder, const std::string& temporary) {
@@ -100,28 +78,7 @@ SystemFolder::~SystemFolder() {
 }
 
 WholeFile SystemFolder::ReadWholeFile(const std::string& name, std::size_t limit) const {
-    WholeFile file;
-    // Not blocking: a FIFO or a device opened to be read would otherwise hold the program
-    // in the open until something writes to it.
-    OpenFile opened(::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (opened.Fd() < 0) {
-        file.err = errno;
-        return file;
-    }
-    file.opened = true;
-    struct stat info {};
-    if (!IsRegularFile(opened.Fd(), info)) {
-        Refuse(file, FileRefusal::NotRegularFile);
-        return file;
-    }
-    if (static_cast<std::size_t>(info.st_size) > limit) {
-        Refuse(file, FileRefusal::TooLarge);
-        return file;
-    }
-    file.err = ReadAtMost(opened.Fd(), limit, file.content);
-    if (file.err != 0) file.content.clear();
-    if (file.content.size() > limit) Refuse(file, FileRefusal::TooLarge);
-    return file;
+    return ReadGuarded(fd_, name, limit);
 }
 
 void SystemFolder::AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const {

@@ -19,11 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) std::abort();
         return 0;
     }
-    const StationSettings station = StationSettingsFrom(read.settings);
+    const StationSetup setup = StationSetupFrom(read.settings);
+    const StationSettings& station = setup.station;
     if (!SpeedProblem(station.wpm).empty()) std::abort();
     for (const std::string& message : station.messages)
         if (!MessageProblem(message).empty()) std::abort();
-    const StationDetails details = StationDetailsFrom(read.settings);
+    const StationDetails& details = setup.details;
     if (details.address.size() > AddressLineLimit) std::abort();
     for (const std::string* value : {&details.name, &details.email, &details.soapbox, &details.location})
         for (char c : *value)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <termios.h>
+#include <utility>
 
 #include "support/temp_folder.h"
 #include "terminal/pty_harness.h"
@@ -67,8 +68,13 @@ protected:
             s.Send(" ");
         }
         ASSERT_TRUE(s.WaitForText(32, 8, "SENT  NR:"));
+        // A lone Esc is told from a key sequence by a short silence: the digits go only once
+        // the field shows it cleared, the cursor at its start, or under load they would
+        // arrive with it as Alt+0.
         s.Send("\x1b");
-        s.Pump(100);  // a lone Esc is told from a key sequence by a short silence
+        const auto cleared = [&] { return s.Text(42, 8, 4) == "    " && s.Cursor() == std::pair{42, 8}; };
+        for (int waited = 0; waited < 10000 && !cleared(); waited += 10) s.Pump(10);
+        ASSERT_TRUE(cleared()) << s.Text(41, 8, 11);
         s.Send("0007\r");
         ASSERT_TRUE(s.WaitForText(25, 1, "TALVEN CONTEST"));
     }

@@ -1,10 +1,12 @@
 // talven as a Unix program: its command line and settings file answered without a
 // terminal, and one copy per contest folder.
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -47,10 +49,20 @@ Answer RunTalven(const fs::path& dir, const std::vector<std::string>& arguments)
         ::execv(TALVEN_BINARY, argv.data());
         ::_exit(127);
     }
+    // A run that hangs (a FIFO opened to be read waits for a writer) is ended, so that the
+    // test fails on it instead of holding the suite.
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    bool hung = true;
+    for (int waited = 0; waited < 3000 && hung; ++waited) {
+        hung = ::waitpid(pid, &status, WNOHANG) == 0;
+        if (hung) ::usleep(10'000);
+    }
+    if (hung) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
     Answer answer;
-    answer.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    answer.code = hung ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     answer.out = Drain(::open(out.c_str(), O_RDONLY));
     answer.err = Drain(::open(err.c_str(), O_RDONLY));
     fs::remove(out);
@@ -132,6 +144,12 @@ TEST_F(UnixProgramTest, SettingsFileErrorsNameFileLineAndReason) {
         {"[keyer]\ncut = 0\n", ":2: bad value for cut: \"0\" is not a digit and its letter, like 0T"},
         {"[keyer]\naddress = rig\n", ": the radio's keyer needs a radio"},
         {"[messages]\nf1 = CQ {FOO}\n", ":2: bad value for f1: unknown macro {FOO}"},
+        {"[messages]\nf1 = CQ \xC3\xBC\n", ":2: bad value for f1: the keyer cannot send \"\xC3\xBC\""},
+        {"[messages]\nf1 = " + std::string(257, 'E') + "\n",
+         ":2: bad value for f1: the keyer takes at most 256 characters at once; sent, this may come to 257"},
+        {"[rig]\naddress = 127.0.0.1:4532#rigctld\n",
+         ":2: a \"#\" in the value of address; a comment after a value starts with a blank"},
+        {"[rig]\naddress = 127.0.0.1:4532  # rigctld\n[radio]\n", ":3: unknown section [radio]"},
         {"[cabrillo]\npower = MEDIUM\n",
          ":2: bad value for power: \"MEDIUM\" is no CATEGORY-POWER value; it takes one of HIGH, LOW, QRP"},
         {"port = 4532\n", ":1: key port before any [section]"},
@@ -153,6 +171,48 @@ TEST_F(UnixProgramTest, SettingsFileErrorsNameFileLineAndReason) {
     const Answer a = RunTalven(dir_, {});
     EXPECT_EQ(a.code, 1);
     EXPECT_EQ(a.err, "talven: " + defaultFile.string() + ":1: unknown section [radio]\n");
+}
+
+// A settings file or a log to export that is not a regular file of a sensible size is
+// refused at once, naming it and why, and nothing is written.
+TEST_F(UnixProgramTest, SettingsAndExportRefuseWhatIsNoFileAtOnce) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path folder = dir_ / "folder";
+    fs::create_directories(folder);
+    // Sparse: as large as they say, without the disk.
+    const fs::path bigSettings = dir_ / "big.conf", bigLog = dir_ / "big.all";
+    WriteFile(bigSettings, "# settings\n");
+    fs::resize_file(bigSettings, (std::uintmax_t{1} << 20) + 1);
+    WriteFile(bigLog, "Contest: TALVEN CONTEST\r\n");
+    fs::resize_file(bigLog, (std::uintmax_t{64} << 20) + 1);
+    struct Case {
+        std::string path;
+        std::string settingsReason, exportReason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file", "is not a regular file"},
+        {"/dev/urandom", "not a regular file", "is not a regular file"},
+        {fifo.string(), "not a regular file", "is not a regular file"},
+        {folder.string(), "not a regular file", "is not a regular file"},
+        {bigSettings.string(), "larger than 1 MB",
+         "is not a log: it does not open with a log's header "
+         "(\"Contest: TALVEN CONTEST\", then the station)"},
+        {bigLog.string(), "larger than 1 MB", "is larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        const Answer settings = RunTalven(dir_, {"--config", c.path});
+        EXPECT_EQ(settings.code, 1) << c.path;
+        EXPECT_EQ(settings.err, "talven: " + c.path + ": " + c.settingsReason + "\n");
+        const Answer exported = RunTalven(dir_, {"--export", c.path});
+        EXPECT_EQ(exported.code, 1) << c.path;
+        EXPECT_EQ(exported.err, "talven: " + c.path + " " + c.exportReason + "\n");
+        EXPECT_EQ(exported.out, "") << c.path;
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"big.all", "big.conf", "fifo", "folder"}));
 }
 
 // With no settings file at all, talven starts as it always has.

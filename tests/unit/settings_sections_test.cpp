@@ -1,7 +1,9 @@
 // The sections of the station's settings: what a file gives the radio, the keyer and the
 // Cabrillo header, and that the manual names every key.
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -22,7 +24,8 @@ TEST(SettingsSections, AFileGivesTheRadioTheKeyerAndTheCabrilloDetails) {
         "[keyer]\naddress = 127.0.0.1:6789\nwpm = 32\ncut = 0T 9N\n"
         "[messages]\nf2 = 5NN {SENT}\n"
         "[cabrillo]\nname = Ann Operator\naddress = 1 Main Street |12345 Town|  Land \npower = QRP\n");
-    const StationSettings station = StationSettingsFrom(settings);
+    const StationSetup setup = StationSetupFrom(settings);
+    const StationSettings& station = setup.station;
     ASSERT_TRUE(station.rig && station.keyer);
     EXPECT_EQ(station.rig->text, "127.0.0.1:4532");
     EXPECT_EQ(station.keyer->text, "127.0.0.1:6789");
@@ -30,11 +33,166 @@ TEST(SettingsSections, AFileGivesTheRadioTheKeyerAndTheCabrilloDetails) {
     EXPECT_EQ(station.wpm, 32);
     EXPECT_EQ(ExpandMessage(station.messages[1], {"Q1ABC", "K1AA", "0109"}, station.cuts), "5NN T1TN");
     EXPECT_EQ(station.messages[0], "CQ TEST {MYCALL} {MYCALL} TEST");  // the default stays
-    const StationDetails details = StationDetailsFrom(settings);
+    const StationDetails& details = setup.details;
     EXPECT_EQ(details.name, "Ann Operator");
     EXPECT_EQ(details.address, (std::vector<std::string>{"1 Main Street", "12345 Town", "Land"}));
     EXPECT_EQ(details.power, "QRP");
     EXPECT_EQ(details.email, "");
+}
+
+// Each declared key set to a value of its own, and where that value must land.
+TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
+    using Read = std::function<std::string(const StationSetup&)>;
+    struct Case {
+        std::string section, key, value;
+        Read landed;
+        std::string expected;
+    };
+    const auto message = [](std::size_t key) {
+        return [key](const StationSetup& s) { return s.station.messages[key]; };
+    };
+    const Case cases[] = {
+        {"rig", "address", "127.0.0.1:4532",
+         [](const StationSetup& s) { return s.station.rig ? s.station.rig->text : "none"; }, "127.0.0.1:4532"},
+        {"keyer", "address", "127.0.0.1:6789",
+         [](const StationSetup& s) { return s.station.keyer ? s.station.keyer->text : "none"; }, "127.0.0.1:6789"},
+        {"keyer", "wpm", "34", [](const StationSetup& s) { return std::to_string(s.station.wpm); }, "34"},
+        {"keyer", "cut", "0T 9N", [](const StationSetup& s) { return s.station.cuts.Apply("0919"); }, "TN1N"},
+        {"broadcast", "address", "127.0.0.1:12060 127.0.0.2:12060",
+         [](const StationSetup& s) {
+             std::string joined;
+             for (const NetAddress& address : s.station.broadcast) joined += address.text + "|";
+             return joined;
+         },
+         "127.0.0.1:12060|127.0.0.2:12060|"},
+        {"messages", "f1", "CQ 1", message(0), "CQ 1"},
+        {"messages", "f2", "NR 2", message(1), "NR 2"},
+        {"messages", "f3", "TU 3", message(2), "TU 3"},
+        {"messages", "f4", "DE 4", message(3), "DE 4"},
+        {"messages", "f5", "{CALL} 5", message(4), "{CALL} 5"},
+        {"messages", "f6", "B4 6", message(5), "B4 6"},
+        {"messages", "f7", "? 7", message(6), "? 7"},
+        {"messages", "f8", "AGN 8", message(7), "AGN 8"},
+        {"cabrillo", "name", "Ann Operator", [](const StationSetup& s) { return s.details.name; }, "Ann Operator"},
+        {"cabrillo", "address", "1 Main Street | 12345 Town",
+         [](const StationSetup& s) {
+             std::string joined;
+             for (const std::string& line : s.details.address) joined += line + "|";
+             return joined;
+         },
+         "1 Main Street|12345 Town|"},
+        {"cabrillo", "email", "ann@example.org", [](const StationSetup& s) { return s.details.email; },
+         "ann@example.org"},
+        {"cabrillo", "operators", "Q1ABC Q1XYZ", [](const StationSetup& s) { return s.details.operators; },
+         "Q1ABC Q1XYZ"},
+        {"cabrillo", "club", "Town Radio Club", [](const StationSetup& s) { return s.details.club; },
+         "Town Radio Club"},
+        {"cabrillo", "location", "DX", [](const StationSetup& s) { return s.details.location; }, "DX"},
+        {"cabrillo", "soapbox", "Fine conditions", [](const StationSetup& s) { return s.details.soapbox; },
+         "Fine conditions"},
+        {"cabrillo", "power", "QRP", [](const StationSetup& s) { return s.details.power; }, "QRP"},
+        {"cabrillo", "station", "PORTABLE", [](const StationSetup& s) { return s.details.station; }, "PORTABLE"},
+        {"cabrillo", "transmitter", "TWO", [](const StationSetup& s) { return s.details.transmitter; }, "TWO"},
+        {"cabrillo", "assisted", "NON-ASSISTED", [](const StationSetup& s) { return s.details.assisted; },
+         "NON-ASSISTED"},
+    };
+    // Every declared key has its case, so that a key added later is tried too.
+    std::set<std::string> declared, tried;
+    for (const SettingSection<StationSetup>& section : SettingSections())
+        for (const SettingKey<StationSetup>& key : section.keys)
+            declared.insert(std::string(section.name) + "." + std::string(key.name));
+    std::string file;
+    for (const Case& c : cases) {
+        tried.insert(c.section + "." + c.key);
+        file += "[" + c.section + "]\n" + c.key + " = " + c.value + "\n";
+    }
+    EXPECT_EQ(tried, declared);
+    const StationSetup all = StationSetupFrom(Parsed(file));
+    const StationSetup none = StationSetupFrom(Parsed(""));
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.landed(all), c.expected) << c.section << "." << c.key;
+        EXPECT_NE(c.landed(none), c.expected) << c.section << "." << c.key << " holds the value unset";
+        // Alone, the key sets only its own place.
+        const StationSetup one = StationSetupFrom(Parsed("[" + c.section + "]\n" + c.key + " = " + c.value + "\n"));
+        for (const Case& other : cases)
+            EXPECT_EQ(other.landed(one), &other == &c ? c.expected : other.landed(none))
+                << c.section << "." << c.key << " reached " << other.section << "." << other.key;
+    }
+}
+
+// Unset, the keyer starts at the speed and with the messages --help names.
+TEST(SettingsSections, TheDefaultsAreThoseTheHelpShows) {
+    const StationSettings station = StationSetupFrom(Parsed("")).station;
+    const std::string listing = SettingsListing();
+    const std::string speed = "words a minute, " + std::to_string(MorseKeyer::kMinSpeedWpm) + " to " +
+                              std::to_string(MorseKeyer::kMaxSpeedWpm) + " (" + std::to_string(station.wpm) + ")";
+    EXPECT_NE(listing.find("    wpm = the speed to start with, in " + speed + "\n"), std::string::npos) << listing;
+    for (std::size_t key = 0; key < station.messages.size(); ++key) {
+        const std::string name = "f" + std::to_string(key + 1);
+        EXPECT_NE(listing.find("    " + name + " = the message of F" + std::to_string(key + 1) + " (\"" +
+                               station.messages[key] + "\")\n"),
+                  std::string::npos)
+            << name;
+    }
+    // The manual says the same.
+    std::ifstream in(TALVEN_SOURCE_DIR "/doc/talven.1");
+    std::ostringstream manual;
+    manual << in.rdbuf();
+    EXPECT_NE(manual.str().find(speed), std::string::npos) << speed;
+    // Quoted whole, as ".Ql TEXT ," or at a line's end; "\&" keeps a leading "?" from mdoc.
+    const auto quoted = [&](const std::string& text) {
+        for (const std::string& form : {".Ql " + text, ".Ql \\&" + text})
+            for (const char after : {' ', '\n'})
+                if (manual.str().find(form + after) != std::string::npos) return true;
+        return false;
+    };
+    for (const std::string& message : station.messages) EXPECT_TRUE(quoted(message)) << message;
+    EXPECT_EQ(station.wpm, 28);
+    EXPECT_EQ(station.messages[0], "CQ TEST {MYCALL} {MYCALL} TEST");
+    EXPECT_EQ(station.messages[7], "AGN");
+}
+
+// A character the keyer has no sign for is named as written; a "#" after a value either
+// starts a comment or is refused as one, never taken into the value; a message is at most
+// what the keyer takes at once, each macro counted at its longest.
+TEST(SettingsSections, LinesToTheirExactMessages) {
+    const std::string longest(256, 'E');
+    struct Case {
+        std::string text;
+        std::string error;  // the whole message; empty: read, and the value is the one below
+        std::string section = "", key = "", value = "";
+    };
+    const Case cases[] = {
+        {"[messages]\nf1 = CQ \xC3\xBC\n", "t.conf:2: bad value for f1: the keyer cannot send \"\xC3\xBC\""},
+        {"[messages]\nf3 = TU \xE2\x82\xAC 73\n", "t.conf:2: bad value for f3: the keyer cannot send \"\xE2\x82\xAC\""},
+        {"[messages]\nf1 = CQ \xF0\x9F\x93\xBB\n",
+         "t.conf:2: bad value for f1: the keyer cannot send \"\xF0\x9F\x93\xBB\""},
+        {"[messages]\nf1 = CQ * TEST\n", "t.conf:2: bad value for f1: the keyer cannot send \"*\""},
+        {"[rig]\naddress = 127.0.0.1:4532#rigctld\n",
+         "t.conf:2: a \"#\" in the value of address; a comment after a value starts with a blank"},
+        {"[keyer]\nwpm = 30#fast\n",
+         "t.conf:2: a \"#\" in the value of wpm; a comment after a value starts with a blank"},
+        {"[messages]\nf2 = 5NN #{SENT}\n", "", "messages", "f2", "5NN"},
+        {"[rig]\naddress = 127.0.0.1:4532   # rigctld\n", "", "rig", "address", "127.0.0.1:4532"},
+        {"[rig] # the radio\naddress = 127.0.0.1:4532\n", "", "rig", "address", "127.0.0.1:4532"},
+        {"[keyer]\nwpm = 30\t# fast\n", "", "keyer", "wpm", "30"},
+        {"[cabrillo]\nname = # to fill in\n", "", "cabrillo", "name", ""},
+        {"[messages]\nf1 = " + longest + "\n", "", "messages", "f1", longest},
+        {"[messages]\nf1 = " + longest + "E\n",
+         "t.conf:2: bad value for f1: the keyer takes at most 256 characters at once; sent, this may come to 257"},
+        // Two calls of nine characters and a number of four: 256 and 257.
+        {"[messages]\nf5 = " + longest.substr(22) + "{CALL}{MYCALL}{SENT}\n", "", "messages", "f5",
+         longest.substr(22) + "{CALL}{MYCALL}{SENT}"},
+        {"[messages]\nf5 = " + longest.substr(21) + "{CALL}{MYCALL}{SENT}\n",
+         "t.conf:2: bad value for f5: the keyer takes at most 256 characters at once; sent, this may come to 257"},
+    };
+    for (const Case& c : cases) {
+        const SettingsRead read = ParseSettings(c.text, SettingSections());
+        EXPECT_EQ(read.error.empty() ? "" : SettingsErrorMessage("t.conf", read), c.error) << c.text;
+        if (c.error.empty()) {
+            EXPECT_EQ(read.settings.Value(c.section, c.key), c.value) << c.text;
+        }
+    }
 }
 
 TEST(SettingsSections, TheCommandLineStandsOverTheFile) {
@@ -56,7 +214,7 @@ TEST(SettingsSections, TheCommandLineStandsOverTheFile) {
         {otherKeyer, true, true, false},
     };
     for (const Case& c : cases) {
-        const StationSettingsRead read = StationSettingsOf(settings, c.line);
+        const StationSettingsRead read = StationSettingsOf(StationSetupFrom(settings).station, c.line);
         EXPECT_EQ(read.optionError, "");
         EXPECT_EQ(read.problem, "");
         EXPECT_EQ(read.station.rig.has_value(), c.rig);
@@ -89,14 +247,15 @@ TEST(SettingsSections, BroadcastAddressesAreAListSplitByBlanksOrCommas) {
     }
     // From the file, and the command line over it.
     const Settings settings = Parsed("[broadcast]\naddress = 127.0.0.1:12060, 127.0.0.2:12060\n");
-    EXPECT_EQ(StationSettingsFrom(settings).broadcast.size(), 2u);
+    const StationSettings fromFile = StationSetupFrom(settings).station;
+    EXPECT_EQ(fromFile.broadcast.size(), 2u);
     CommandLine line;
     line.broadcast = "127.0.0.3:12070";
-    const StationSettingsRead read = StationSettingsOf(settings, line);
+    const StationSettingsRead read = StationSettingsOf(fromFile, line);
     ASSERT_EQ(read.station.broadcast.size(), 1u);
     EXPECT_EQ(read.station.broadcast[0].text, "127.0.0.3:12070");
     line.broadcast = "127.0.0.3";
-    EXPECT_NE(StationSettingsOf(settings, line).optionError, "");
+    EXPECT_NE(StationSettingsOf(fromFile, line).optionError, "");
 }
 
 TEST(SettingsSections, TheManualAndTheHelpNameEveryKey) {
@@ -105,11 +264,11 @@ TEST(SettingsSections, TheManualAndTheHelpNameEveryKey) {
     manual << in.rdbuf();
     ASSERT_FALSE(manual.str().empty());
     const std::string help = UsageText();
-    for (const SettingSection& section : SettingSections()) {
+    for (const SettingSection<StationSetup>& section : SettingSections()) {
         const std::string header = "[" + std::string(section.name) + "]";
         EXPECT_NE(manual.str().find("Ic " + header), std::string::npos) << header;
         EXPECT_NE(help.find("  " + header + "\n"), std::string::npos) << header;
-        for (const SettingKey& key : section.keys) {
+        for (const SettingKey<StationSetup>& key : section.keys) {
             EXPECT_NE(manual.str().find(std::string(key.name)), std::string::npos) << header << " " << key.name;
             EXPECT_NE(help.find("    " + std::string(key.name) + " = "), std::string::npos) << key.name;
         }

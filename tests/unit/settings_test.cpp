@@ -15,9 +15,15 @@ std::string PortCheck(std::string_view value) {
 }
 std::string AnyText(std::string_view) { return ""; }
 
-constexpr SettingKey RigKeys[] = {{"host", "the host", AnyText}, {"port", "the port", PortCheck}};
-constexpr SettingKey KeyerKeys[] = {{"speed", "words a minute", PortCheck}};
-constexpr std::array<SettingSection, 2> Sections{{{"rig", RigKeys}, {"keyer", KeyerKeys}}};
+// The reader alone: the values land in the Settings it gives, and are applied nowhere.
+struct Nothing {};
+void Ignore(Nothing&, std::string_view) {}
+
+constexpr SettingKey<Nothing> RigKeys[] = {{"host", "the host", AnyText, Ignore},
+                                           {"port", "the port", PortCheck, Ignore}};
+constexpr SettingKey<Nothing> KeyerKeys[] = {{"speed", "words a minute", PortCheck, Ignore}};
+constexpr SettingSection<Nothing> SectionTable[] = {{"rig", RigKeys}, {"keyer", KeyerKeys}};
+const DeclaredSections<Nothing> Sections{SectionTable};
 
 TEST(Settings, ValuesReadFromAGoodFile) {
     const SettingsRead read = ParseSettings(
