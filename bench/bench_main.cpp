@@ -38,12 +38,13 @@ constexpr int kStations = 2000;
 constexpr int kBackupQsos = 5000;
 constexpr int kFrameMarkerBytes = 16;  // ESC[?2026h and ESC[?2026l
 
-// One kind of key: its latencies and its bytes against the least.
+// One kind of key: its latencies and its bytes against the least, and the floor's
+// latencies taken between its keys.
 struct KeyStats {
     std::string name;
     bool timed = true;        // false for a sum over several keys
     bool timed_only = false;  // true where the bytes mean nothing
-    Samples latency, bytes;
+    Samples latency, bytes, floor;
     long bytes_sum = 0, least_sum = 0, frames_sum = 0, timeouts = 0, over_twice = 0;
     void Add(const Answer& a, long frames) {
         if (a.answered) latency.Add(a.latency_ms);
@@ -55,6 +56,32 @@ struct KeyStats {
         frames_sum += frames;
     }
     long count() const { return static_cast<long>(bytes.size()); }
+};
+
+// The floor: the same pseudo-terminal round trip through a program that only echoes (cat),
+// what the pseudo-terminal and the machine's scheduling cost by themselves. One byte is
+// echoed after each key of talven, after the same quiet gap, so that both are timed on the
+// same machine at the same moments and compare as a ratio whatever the load.
+class Floor {
+public:
+    explicit Floor(const std::string& folder)
+        : session_({"/bin/sh", "-c", "stty raw -echo && printf R && exec cat"}, folder, false) {
+        ok_ = session_.WaitFor([](const VtScreen& s) { return s.Text(1, 1, 1) == "R"; }, 5000) >= 0;
+    }
+    bool ok() const { return ok_; }
+    // One byte echoed, then quiet for settle_ms, as after talven's key.
+    Answer Echo(int settle_ms) {
+        const long before = session_.bytes_received();
+        even_ = !even_;
+        return session_.Key(
+            even_ ? "x" : "\b", [this, before](const VtScreen&) { return session_.bytes_received() > before; }, 1000,
+            settle_ms);
+    }
+
+private:
+    Session session_;
+    bool ok_ = false;
+    bool even_ = false;
 };
 
 struct Memory {
@@ -88,6 +115,7 @@ struct Report {
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
     std::string load_before;
+    Floor* floor = nullptr;  // none when cat could not be started
 };
 
 std::string CallFieldText(const std::string& call) { return call + std::string(9 - call.size(), ' '); }
@@ -105,9 +133,11 @@ public:
         long frames = session_.screen().frame_ends();
         Answer a = session_.Key(keys, shown, timeout_ms, settle_ms);
         stats.Add(a, session_.screen().frame_ends() - frames);
+        const Answer floor = report_.floor ? report_.floor->Echo(settle_ms) : Answer{};
+        if (floor.answered) stats.floor.Add(floor.latency_ms);
         if (report_.trace)
-            std::fprintf(stderr, "%-46s %9.3f ms %6ld bytes %6ld least%s\n", stats.name.c_str(), a.latency_ms, a.bytes,
-                         a.least.bytes, a.answered ? "" : " (no answer)");
+            std::fprintf(stderr, "%-46s %9.3f ms %6ld bytes %6ld least, floor %9.3f ms%s\n", stats.name.c_str(),
+                         a.latency_ms, a.bytes, a.least.bytes, floor.latency_ms, a.answered ? "" : " (no answer)");
         silent_ = a.answered ? 0 : silent_ + 1;
         report_.frames_seen = report_.frames_seen || session_.frames_seen();
         return a;
@@ -123,7 +153,7 @@ private:
 KeyStats& Stats(Report& report, const std::string& name) {
     for (auto& k : report.keys)
         if (k.name == name) return k;
-    report.keys.push_back(KeyStats{name, true, false, {}, {}});
+    report.keys.push_back(KeyStats{name, true, false, {}, {}, {}});
     return report.keys.back();
 }
 
@@ -161,7 +191,7 @@ void LogQsos(Session& session, Report& report, const Options& options, const std
     KeyStats& enter = Stats(report, "Enter logging one QSO, no list");
     KeyStats& whole = Stats(report, "one whole QSO (call, Space, number, Enter)");
     whole.timed = false;
-    KeyStats scratch{"", true, false, {}, {}};
+    KeyStats scratch{"", true, false, {}, {}, {}};
     for (int q = 0; q < options.qsos; ++q) {
         const std::string& call = calls[static_cast<std::size_t>(500 + q) % calls.size()];
         long bytes = 0, least = 0, frames_before = session.screen().frame_ends();
@@ -355,27 +385,6 @@ void Prepare(const TempFolder& folder, bool stations, bool backup, const std::ve
     if (backup) WriteBackup(folder.File(std::string(kOwnCall) + ".bak"), kOwnCall, calls, kBackupQsos);
 }
 
-// The same round trip through a program that only echoes: what the pseudo-terminal and
-// the machine's scheduling cost by themselves.
-void Baseline(const Options& o, Report& report) {
-    TempFolder folder("talven-bench", o.keep);
-    Session session({"/bin/sh", "-c", "stty raw -echo && printf R && exec cat"}, folder.path(), false);
-    if (session.WaitFor([](const VtScreen& s) { return s.Text(1, 1, 1) == "R"; }, 5000) < 0) {
-        report.problems.push_back("baseline: /bin/sh with stty and cat did not start");
-        return;
-    }
-    Typist typist(session, report);
-    KeyStats& echo = Stats(report, "baseline: one byte echoed by cat");
-    echo.timed_only = true;
-    for (int i = 0; i < o.typed_keys; ++i) {
-        long before = session.bytes_received();
-        typist.Press(
-            echo, i % 2 == 0 ? "x" : "\b",
-            [&session, before](const VtScreen&) { return session.bytes_received() > before; }, 1000, 1);
-        if (typist.given_up()) return;
-    }
-}
-
 // Starts the program o.startups times in a fresh folder, with the station list and the
 // 5000-QSO backup when full, and keeps the intervals and the largest memory figures.
 void StartUps(const Options& o, Report& report, const std::vector<std::string>& calls, bool full,
@@ -399,8 +408,10 @@ void StartUps(const Options& o, Report& report, const std::vector<std::string>& 
 void Run(const Options& o, Report& report) {
     const std::vector<std::string> calls = StationCalls(kStations);
 
-    std::fprintf(stderr, "baseline: the pseudo-terminal round trip through cat\n");
-    Baseline(o, report);
+    TempFolder floorFolder("talven-bench", o.keep);
+    Floor floor(floorFolder.path());
+    if (floor.ok()) report.floor = &floor;
+    else report.problems.push_back("floor: /bin/sh with stty and cat did not start; no ratios to the floor");
 
     std::fprintf(stderr, "start-up, empty folder (%d runs)\n", o.startups);
     StartUps(o, report, calls, false, "start-up in an empty folder", report.startup_empty,
@@ -472,19 +483,36 @@ std::string LoadAverage() {
 
 const char* Verdict(bool measured, bool met) { return !measured ? "not measured" : met ? "met" : "NOT MET"; }
 
+void PrintSamples(const std::string& name, const Samples& s, long timeouts) {
+    if (s.empty()) {
+        std::printf("   %-46s %5s %7s %7s %7s %7s %8ld\n", name.c_str(), "-", "-", "-", "-", "-", timeouts);
+        return;
+    }
+    std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", name.c_str(), s.size(), s.Median(), s.Percentile(0.9),
+                s.Percentile(0.99), s.Max(), timeouts);
+}
+
+// What a key costs beyond the floor: its figure over the floor's, both from the same
+// stretch of the run.
+void PrintRatios(const KeyStats& k) {
+    if (k.latency.empty() || k.floor.empty()) return;
+    auto ratio = [&](double p) { return k.latency.Percentile(p) / k.floor.Percentile(p); };
+    std::printf("   %-46s %5s %6.2fx %6.2fx %6.2fx %6.2fx\n", "  ratio to the floor", "", ratio(0.5), ratio(0.9),
+                ratio(0.99), ratio(1.0));
+}
+
 void PrintLatency(const Report& r) {
-    std::printf("\n1. Key-to-screen latency, ms (key written -> answer on the terminal)\n");
+    std::printf(
+        "\n1. Key-to-screen latency, ms (key written -> answer on the terminal); under each key the\n"
+        "   floor, one byte echoed by cat in the same pseudo-terminal after the same quiet gap,\n"
+        "   timed between the key's own presses, and the key's figures over the floor's\n");
     std::printf("   %-46s %5s %7s %7s %7s %7s %8s\n", "key", "n", "median", "p90", "p99", "max", "no answ.");
     for (const auto& k : r.keys) {
         if (!k.timed) continue;
-        if (k.latency.empty()) {
-            std::printf("   %-46s %5ld %7s %7s %7s %7s %8ld\n", k.name.c_str(), k.count(), "-", "-", "-", "-",
-                        k.timeouts);
-            continue;
-        }
-        std::printf("   %-46s %5zu %7.3f %7.3f %7.3f %7.3f %8ld\n", k.name.c_str(), k.latency.size(),
-                    k.latency.Median(), k.latency.Percentile(0.9), k.latency.Percentile(0.99), k.latency.Max(),
-                    k.timeouts);
+        PrintSamples(k.name, k.latency, k.timeouts);
+        if (k.floor.empty()) continue;
+        PrintSamples("  floor (cat), interleaved", k.floor, 0);
+        PrintRatios(k);
     }
     if (!r.frozen_station_line.empty()) {
         std::string line = r.frozen_station_line;

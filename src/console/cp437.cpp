@@ -79,8 +79,9 @@ struct NearestAscii {
 };
 // clang-format off
 constexpr std::array<NearestAscii, 59> NearestAsciiOf = {{
-    // blocks and shades, as the rate meter's bars use them
-    {0x2588, '#'}, {0x2584, '#'}, {0x2580, '#'}, {0x258C, '#'}, {0x2590, '#'},
+    // blocks and shades; the rate meter's bars stack full blocks under a lower half
+    // block, which must not look like another full one
+    {0x2588, '#'}, {0x2584, '='}, {0x2580, '#'}, {0x258C, '#'}, {0x2590, '#'},
     {0x2591, '#'}, {0x2592, '#'}, {0x2593, '#'}, {0x25A0, '#'}, {0x25AC, '#'},
     // arrows and pointers
     {0x2190, '<'}, {0x2192, '>'}, {0x2191, '^'}, {0x2193, 'v'},

@@ -57,14 +57,24 @@ public:
             HandleKey();
             if (!leave_ && firstShown_ == oldFirst && selectedRow_ == oldRow) continue;
             const int edited = oldFirst + oldRow;
-            const bool removed = lineChanged_ && ApplyLine(edited);
+            const Applied applied = lineChanged_ ? ApplyLine(edited) : Applied::Kept;
+            if (applied == Applied::Refused) {
+                // The line stays as typed, on its row, for the operator to correct.
+                Beep(lg_.con);
+                firstShown_ = oldFirst;
+                selectedRow_ = oldRow;
+                leave_ = false;
+                continue;
+            }
             if (leave_) break;
-            if (removed) {
+            if (applied == Applied::Removed) {
                 if (st_.QsoCount == 0) break;
                 AnchorAfterRemoval(edited);
                 DrawList();
             } else if (firstShown_ != oldFirst) {
                 DrawList();
+            } else if (lineChanged_) {
+                DrawListRow(oldRow);
             }
             Select();
         }
@@ -75,15 +85,24 @@ private:
     int Selected() const { return firstShown_ + selectedRow_; }
     std::string_view LineOf(int qso) const { return st_.QsoLineStore[qso]->line.view(); }
 
+    std::string ListText(int qso) const {
+        return std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
+               std::string(Field(LineOf(qso), QsoLineColumn::EditedRest));
+    }
+
     void DrawList() {
         OpenPane(lg_.con, 5, 16, 55, 20, Cyan, White);
         for (int row = 0; row < RowsShown; ++row) {
             const int qso = firstShown_ + row;
-            if (qso >= 1 && qso <= st_.QsoCount)
-                lg_.con.WriteText(std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
-                                  std::string(Field(LineOf(qso), QsoLineColumn::EditedRest)));
+            if (qso >= 1 && qso <= st_.QsoCount) lg_.con.WriteText(ListText(qso));
             if (row < RowsShown - 1) lg_.con.NewLine();
         }
+    }
+
+    // A row just applied shows its QSO as the log now holds it, as the whole list would.
+    void DrawListRow(int row) {
+        OpenPane(lg_.con, 5, 16 + row, 55, 16 + row, Cyan, White);
+        lg_.con.WriteText(ListText(firstShown_ + row));
     }
 
     void Select() {
@@ -185,24 +204,31 @@ private:
         }
     }
 
-    // Applies the edit line to QSO k; true when blanking the call removed it.
-    bool ApplyLine(int k) {
+    enum class Applied { Kept, Removed, Refused };
+
+    // Applies the edit line to QSO k: kept with its new words, removed when its call was
+    // blanked, or refused when the band is none of the six. Such a band would be logged
+    // as 1.8 without a word; the band that is kept is the band's name, as the log writes
+    // it, so that the screen, the memory and the log show the same QSO.
+    Applied ApplyLine(int k) {
         std::string words = editRow_ + std::string(40, ' ');
         if (words.size() > EditRowCapacity) words.resize(EditRowCapacity);
-        const std::string band = Fitted(CutWord(words), 3);
+        const int band = MatchingBand(Fitted(CutWord(words), 3));
         const std::string time = NormaliseTime(CutWord(words));
         const std::string callWord = CutWord(words);
         const std::string sent = WidenedNumber(CutWord(words));
         const std::string receivedWord = CutWord(words);
         // An emptied number received stands for one not read, as a typed "?" does.
         const std::string received = WidenedNumber(receivedWord.empty() ? "?" : receivedWord);
-        anyChanged_ = true;
         const StoredQso& before = *st_.QsoLineStore[k];
         if (callWord.empty()) {
+            anyChanged_ = true;
             removed_.push_back({before.tag, LogLineOfStored(st_, before)});
             RemoveQso(k);
-            return true;
+            return Applied::Removed;
         }
+        if (band == 0) return Applied::Refused;
+        anyChanged_ = true;
         if (std::none_of(edited_.begin(), edited_.end(), [&](const auto& e) { return e.first == before.tag.id; }))
             edited_.push_back({before.tag.id, LogLineOfStored(st_, before)});
         const std::string_view line = LineOf(k);
@@ -211,10 +237,10 @@ private:
         const std::string oldCall = FittedField(line, QsoLineColumn::Call);
         const std::string call =
             oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
-        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time + " " +
-                                               call + "  " + sent + "    " + received,
+        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + std::string(BandName[band]) +
+                                               " " + time + " " + call + "  " + sent + "    " + received,
                                            QsoLine::Capacity);
-        return false;
+        return Applied::Kept;
     }
 
     void RemoveQso(int k) {

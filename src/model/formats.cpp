@@ -57,12 +57,17 @@ std::string MakeQsoLine(std::string_view date6, std::string_view band, std::stri
     return Text<54>(line).str();
 }
 
-int BandFromText(std::string_view text) {
+int MatchingBand(std::string_view text) {
     text = text.substr(0, 3);
     for (int band = 1; band <= BandCount; ++band)
         for (std::string_view prefix : Bands[band].prefixes)
             if (text.starts_with(prefix)) return band;
-    return 1;
+    return 0;
+}
+
+int BandFromText(std::string_view text) {
+    const int band = MatchingBand(text);
+    return band != 0 ? band : 1;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view content) {

@@ -98,7 +98,9 @@ std::string MakeLogLine(std::string_view date11, std::string_view band, std::str
 std::string MakeQsoLine(std::string_view date6, std::string_view band, std::string_view time, std::string_view call,
                         std::string_view sent, std::string_view received, char pointMark);
 
-// Band 1..6 of a band name, frequency or wavelength; 1 when nothing matches.
+// Band 1..6 of a band name, frequency or wavelength; 0 when nothing matches.
+int MatchingBand(std::string_view text);
+// The same, but band 1 when nothing matches, as the log's readers take such a text.
 int BandFromText(std::string_view text);
 
 // The lines of a file: ends of LF, CR LF or CR, the last line with or without one.

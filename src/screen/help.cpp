@@ -31,9 +31,6 @@ constexpr std::array<std::string_view, 13> HelpLines = {
     " F12       Logging QSO",
 };
 
-constexpr int CallAlertTone = 880;
-constexpr int CallAlertMs = 100;
-
 }  // namespace
 
 void ShowHelp(Console& con, const ContestState& st) {
@@ -49,9 +46,7 @@ void ShowHelp(Console& con, const ContestState& st) {
 }
 
 void ShowCallAlert(Console& con, const ContestState& st) {
-    con.ToneOn(CallAlertTone);
-    con.Pause(CallAlertMs);
-    con.ToneOff();
+    Beep(con);
     SetWindow(con, AlertText);
     con.SetBackColour(LightGray);
     con.SetTextColour(Red);

@@ -47,6 +47,14 @@ void LabelBox(Console& con, std::string_view label, int x, int y, int labelColou
     con.WriteText(label.substr(0, 9));
 }
 
+void Beep(Console& con) {
+    constexpr int BeepHz = 880;
+    constexpr int BeepMs = 100;
+    con.ToneOn(BeepHz);
+    con.Pause(BeepMs);
+    con.ToneOff();
+}
+
 std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
 std::uint8_t ReadKey(Console& con, std::uint8_t& scan) {

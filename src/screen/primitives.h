@@ -30,6 +30,8 @@ void EditLine(Console& con, int x, int y, int maxLength, int background, int tex
 // Reads a key and, for an extended key, its scan code: returns the character, or 0 with
 // scan set.
 std::uint8_t ReadKey(Console& con, std::uint8_t& scan);
+// The short beep that says a typed text is refused.
+void Beep(Console& con);
 // Lower-case letters as capitals.
 std::uint8_t UpperCase(std::uint8_t key);
 

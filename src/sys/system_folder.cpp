@@ -101,7 +101,9 @@ void SystemFolder::AppendDurably(const std::string& name, std::string_view bytes
     int err = WriteAll(fd, bytes);
     // A disk that fills up part way takes the start of the line and refuses the rest; a
     // line cut short would read back as a QSO with a wrong number, or run into the next.
-    if (err != 0) ::ftruncate(fd, before.st_size);
+    if (err != 0 && ::ftruncate(fd, before.st_size) != 0) {
+        // The cut failed as well: the write's own error is still the one reported.
+    }
     if (err == 0 && ::fdatasync(fd) != 0) err = errno;
     writeErr = CloseKeeping(fd, err);
 }

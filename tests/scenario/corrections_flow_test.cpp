@@ -182,6 +182,81 @@ TEST(CorrectionsFlow, ANumberEditedShortIsWidenedAndReadsBackTheSame) {
     }
 }
 
+// A band overtyped in the log editor on the last of two QSOs: a text of no band is
+// refused with a beep and kept for correcting; a band the log knows by another name
+// (metres, kHz, MHz) is kept under the band's name at once, on the screen as in the log.
+struct BandEdit {
+    const char* typed;
+    const char* correction;  // typed after the refusal; none when the band is taken
+    const char* saved;
+};
+const BandEdit BandEdits[] = {
+    {"X.8", "3.5", "3.5"}, {"29", "28", "28 "}, {"50", "7", "7  "}, {"20", nullptr, "14 "}, {"3510", nullptr, "3.5"},
+};
+
+// The band's characters deleted from the front of the edit line, then word typed there.
+void OvertypeBand(Scenario& sc, std::size_t erased, std::string_view word) {
+    sc.con.Extended(Home);
+    for (std::size_t i = 0; i < erased; ++i) sc.con.Extended(Del);
+    sc.con.Type(word);
+}
+
+// The two QSOs as the log holds them, K2BB on the edited band; its row in the last QSOs'
+// box, columns 5-54, with its point mark or, before the log is rewritten, none.
+std::string BandEditedLog(std::string_view band) {
+    return LogQsoLine("DEC.22.2026", "1.8", "10:05", "K1AA", "0001", "0101") +
+           LogQsoLine("DEC.22.2026", band, "10:05", "K2BB", "0101", "0202");
+}
+std::string BandEditedRow(std::string_view band, char mark) {
+    return "   " + std::string(band) + " 10:05    " + Call9("K2BB") + "  0101    0202    " + mark + "      ";
+}
+
+void ExpectBandSaved(Scenario& sc, std::string_view band) {
+    ASSERT_EQ(sc.st().QsoCount, 2);
+    EXPECT_EQ(sc.st().QsoLineStore[2]->line.Sub(10, 3), band);
+    EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), BandEditedLog(band));
+    EXPECT_EQ(sc.Row(LastQsoRow, 5, 54), BandEditedRow(band, '1'));
+}
+
+TEST(CorrectionsFlow, ABandEditedIsShownAsTheLogHoldsItOrRefusedWhenItIsNoBand) {
+    for (const BandEdit& edit : BandEdits) {
+        SCOPED_TRACE(edit.typed);
+        Scenario first;
+        first.StartUp("Q1ABC", "0001");
+        LogByKeys(first, "K1AA", "11");
+        LogByKeys(first, "K2BB", "22");
+        first.con.Extended(AltE);
+        OvertypeBand(first, 3, edit.typed);
+        // Up would apply the line and move to QSO 1.
+        first.con.Extended(Up);
+        if (edit.correction != nullptr) {
+            first.con.Key(EnterCode).Do([&] {
+                EXPECT_EQ(first.con.ToneCount(), 2);
+                EXPECT_EQ(first.con.screen.ScreenCursorY(), LastQsoRow);
+                const std::string asTyped = std::string(edit.typed) + " 10:05    K2BB";
+                EXPECT_EQ(first.Row(LastQsoRow, 8, 7 + static_cast<int>(asTyped.size())), asTyped);
+                EXPECT_EQ(first.st().QsoLineStore[2]->line.Sub(10, 3), "1.8");
+                EXPECT_EQ(QsoLinesOf(first.ReadFile(LogName)), BandEditedLog("1.8"));
+            });
+            OvertypeBand(first, std::string_view(edit.typed).size(), edit.correction);
+            first.con.Extended(Up);
+        }
+        first.con.Do([&] {
+            EXPECT_EQ(first.con.screen.ScreenCursorY(), LastQsoRow - 1);
+            EXPECT_EQ(first.Row(LastQsoRow, 5, 54), BandEditedRow(edit.saved, ' '));
+        });
+        first.con.Key(EscCode).Do([&] { ExpectBandSaved(first, edit.saved); });
+        first.con.Extended(AltX).Type("Y");
+        first.Run();
+        ASSERT_TRUE(first.Ended());
+
+        Scenario second(first.folderPath);
+        // The own call and the number to send as offered.
+        second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] { ExpectBandSaved(second, edit.saved); });
+        second.Run();
+    }
+}
+
 void ExpectQuitPrompt(const Scenario& sc) {
     EXPECT_EQ(sc.Row(22, 10, 48), "   Do you really want to quit?  (Y/N)  ");
     EXPECT_EQ(sc.TextColourAt(13, 22), White);

@@ -133,7 +133,7 @@ TEST(EditLog, LeavingWithoutAChangeRewritesNothing) {
     EXPECT_EQ(b.Line(1), "DEC.22   14  10:05 K1AA       0001    0712    1");
 }
 
-TEST(EditLog, ARowLeftWithoutScrollingShowsItsTextAsTyped) {
+TEST(EditLog, ARowLeftWithoutScrollingShowsItsQsoAsApplied) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.Add("14 ", "10:06", "K2BB");
@@ -142,7 +142,7 @@ TEST(EditLog, ARowLeftWithoutScrollingShowsItsTextAsTyped) {
     Repeat(b.con, Del, 5);
     b.con.Type("1234").Extended(Up);
     b.Run([&] { EditLog(b.lg); });
-    EXPECT_EQ(b.Row(20, 8, 21), "14  1234    K2");
+    EXPECT_EQ(b.Row(20, 5, 54), "   14  12:34    K2BB       0001    0712           ");
     EXPECT_EQ(b.Line(2).substr(13, 5), "12:34");
     EXPECT_EQ(CursorRow(b), 19);
 }

@@ -122,5 +122,24 @@ TEST_F(ContestScreenTest, ALocaleWithoutUtf8GetsFramesFromTheLineDrawingSetAndNo
     for (char b : s.Output()) ASSERT_LT(static_cast<unsigned char>(b), 0x80);
 }
 
+TEST_F(ContestScreenTest, ALocaleWithoutUtf8DrawsTheRateMetersHalfBlockUnlikeItsFullBlock) {
+    // Five QSOs logged in the ten minutes before give a rate of 30 an hour: one full
+    // block in the first bar, a half block above it (at 10:06, or at 10:07 should a slow
+    // start have put some of them past 10:06).
+    PtyOptions o = Options();
+    o.env = {{"LC_ALL", "C"}};
+    FakeClock(o, "2026-12-22 10:05:45");
+    PtySession s(o);
+    StartContest(s, false);
+    for (const char* call : {"Q2AAA", "Q2BBB", "Q2CCC", "Q2DDD", "Q2EEE"}) {
+        s.Send(std::string(call) + "\t599\r");
+        ASSERT_TRUE(s.WaitForText(21, 20, call));
+    }
+    ASSERT_TRUE(s.WaitForText(17, 2, "  30", 80000));
+    ASSERT_TRUE(s.WaitForText(4, 11, "##"));
+    EXPECT_EQ(s.Text(4, 10, 2), "==");
+    EXPECT_EQ(s.Text(4, 9, 2), "  ");
+}
+
 }  // namespace
 }  // namespace talven

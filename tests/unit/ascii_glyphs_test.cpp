@@ -29,7 +29,7 @@ TEST(AsciiGlyphs, OtherGlyphsByTheirNearestAscii) {
     const AsciiCase cases[] = {
         {'A', {'A', false}},  {'7', {'7', false}},  {' ', {' ', false}},  {'~', {'~', false}},
         {0x00, {' ', false}}, {0xFF, {' ', false}},  // blanks
-        {0xDB, {'#', false}}, {0xDC, {'#', false}}, {0xDF, {'#', false}}, {0xB0, {'#', false}},
+        {0xDB, {'#', false}}, {0xDC, {'=', false}}, {0xDF, {'#', false}}, {0xB0, {'#', false}},
         {0xB1, {'#', false}}, {0xB2, {'#', false}}, {0xFE, {'#', false}},  // bars and shades
         {0x18, {'^', false}}, {0x19, {'v', false}}, {0x1A, {'>', false}}, {0x1B, {'<', false}},
         {0x10, {'>', false}}, {0x11, {'<', false}}, {0x1E, {'^', false}}, {0x1F, {'v', false}},

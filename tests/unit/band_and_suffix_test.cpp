@@ -31,6 +31,12 @@ TEST(BandFromText, BandNamesFrequenciesAndWavelengths) {
     for (const auto& c : cases) EXPECT_EQ(BandFromText(c.text), c.band) << '"' << c.text << '"';
 }
 
+TEST(BandFromText, MatchingBandTellsATextOfNoBandFromBandOne) {
+    for (const char* text : {"29", "50", "8", "", " 7", "X.8"}) EXPECT_EQ(MatchingBand(text), 0) << '"' << text << '"';
+    for (const char* text : {"1.8", "1830", "160"}) EXPECT_EQ(MatchingBand(text), 1) << '"' << text << '"';
+    EXPECT_EQ(MatchingBand("20"), 4);
+}
+
 TEST(CallSuffix, LettersAfterTheLastDigitBeforeBlankOrSlash) {
     const struct {
         const char* call;
