@@ -87,7 +87,7 @@ void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDe
     // As at a start-up, a QSO line before any line with a date has today's.
     const std::string today = st.DateText + "." + st.ContestYear;
     const ExportTexts texts =
-        TextsOf(st, log.content, ReadFrequencyFile(dir, st.LogBaseName), today, details, date, time);
+        TextsOf(st, log.content, ReadFrequencyFile(dir, st.LogBaseName).value_or(""), today, details, date, time);
     for (const auto& [name, text] : {std::pair{CabrilloFileName(st.LogBaseName), &texts.cabrillo},
                                      std::pair{AdifFileName(st.LogBaseName), &texts.adif}})
         if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write, name);
@@ -132,7 +132,8 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     ScoreAsAStartUp(*st, log.content, today);
 
     const std::string base = MakeLogBaseName(st->OwnCall);
-    const ExportTexts texts = TextsOf(*st, log.content, ReadFrequencyFile(*dir, base), today, details, date, time);
+    const ExportTexts texts =
+        TextsOf(*st, log.content, ReadFrequencyFile(*dir, base).value_or(""), today, details, date, time);
     for (const auto& [file, text] :
          {std::pair{CabrilloFileName(base), &texts.cabrillo}, std::pair{AdifFileName(base), &texts.adif}}) {
         if (int err = dir->ReplaceDurably(file, *text); err != 0) {

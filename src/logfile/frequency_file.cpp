@@ -98,9 +98,11 @@ std::optional<QsoTag> FrequencyBook::Take(std::string_view key) {
     return tag;
 }
 
-std::string ReadFrequencyFile(const Folder& dir, std::string_view base) {
+std::optional<std::string> ReadFrequencyFile(const Folder& dir, std::string_view base) {
     WholeFile file = dir.ReadWholeFile(FrequencyFileName(base), FrequencyFileSizeLimit);
-    return file.err == 0 && file.refusal == FileRefusal::None ? std::move(file.content) : std::string();
+    if (!file.opened && file.err == ENOENT) return std::string();
+    if (file.err != 0 || file.refusal != FileRefusal::None) return std::nullopt;
+    return std::move(file.content);
 }
 
 void AppendFrequencyLine(const Folder& dir, std::string_view base, std::string_view key, const QsoTag& tag) {

@@ -50,9 +50,10 @@ private:
     std::map<std::string, std::vector<QsoTag>, std::less<>> tags_;
 };
 
-// The frequency file of the log base name in the folder; empty when it is not there or
-// cannot be read, which only costs the QSOs their frequencies.
-std::string ReadFrequencyFile(const Folder& dir, std::string_view base);
+// The frequency file of the log base name in the folder, empty when it is not there;
+// none when it is there but cannot be read (or is refused), which only costs the QSOs
+// their frequencies.
+std::optional<std::string> ReadFrequencyFile(const Folder& dir, std::string_view base);
 // Appends one QSO's line, flushed to the disk, as the log line is; a failure is not
 // reported: the QSO is in the log, and it only goes without its frequency.
 void AppendFrequencyLine(const Folder& dir, std::string_view base, std::string_view key, const QsoTag& tag);

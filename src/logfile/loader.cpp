@@ -115,9 +115,10 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
 
     LoadState load;
     load.newLog = LogHeaderText(st.OwnCall);
-    const std::string frequencyFile = ReadFrequencyFile(dir, st.LogBaseName);
-    if (!frequencyFile.empty()) st.KeepsFrequencies = true;
-    load.frequencies = FrequencyBook(frequencyFile);
+    const std::optional<std::string> frequencyFile = ReadFrequencyFile(dir, st.LogBaseName);
+    st.FrequencyFileUnread = !frequencyFile;
+    if (st.FrequencyFileUnread || !frequencyFile->empty()) st.KeepsFrequencies = true;
+    load.frequencies = FrequencyBook(frequencyFile.value_or(""));
     if (previous) {
         host.ShowReading(st);
         load.date = TodaysLogDate(st, host.Today());
@@ -128,7 +129,8 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
             st.SentNumber = st.RelayDigits + st.SentNumber.Sub(3, 2);
         }
         WriteNewLog(st, dir, load.newLog);
-        if (st.KeepsFrequencies) ReplaceFrequencyFile(dir, st.LogBaseName, load.newFrequencies);
+        if (st.KeepsFrequencies && !st.FrequencyFileUnread)
+            ReplaceFrequencyFile(dir, st.LogBaseName, load.newFrequencies);
     } else {
         WriteNewLog(st, dir, load.newLog);
         st.RelayDigits = "00";

@@ -131,7 +131,7 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
         RunTimeFileError(err, FileOperation::Write, st.LogFile);
     // After the log: a run killed between the two leaves a QSO edited without its
     // frequency, whose old key no longer matches it, but never with another's.
-    if (st.KeepsFrequencies) ReplaceFrequencyFile(dir, st.LogBaseName, pass.frequencies);
+    if (st.KeepsFrequencies && !st.FrequencyFileUnread) ReplaceFrequencyFile(dir, st.LogBaseName, pass.frequencies);
     return pass.last;
 }
 

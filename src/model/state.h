@@ -85,6 +85,9 @@ struct ContestState {
     // Whether the QSOs' frequencies are kept in their file beside the log: with a radio,
     // and whenever the file was there at the start.
     bool KeepsFrequencies = false;
+    // The file was there at the start but could not be read: lines are still appended to
+    // it, but it is not written afresh, which would drop the frequencies it holds.
+    bool FrequencyFileUnread = false;
 
     // Score counters.
     std::array<Score, BandCount + 1> BandStats{};

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tag.id == 0 || !ids.insert(tag.id).second || tag.hz < 0 || tag.hz > 1'000'000'000'000) std::abort();
     }
     if (!st.KeepsFrequencies) return 0;
-    const std::string written = ReadFrequencyFile(f.lg->dir, "Q1ABC");
+    const std::string written = ReadFrequencyFile(f.lg->dir, "Q1ABC").value_or("");
     if (fuzz::Count(written, "\r\n") != 3) std::abort();
     FrequencyBook book(written);
     for (int i = 1; i <= st.QsoCount; ++i) {
