@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <limits.h>
 #include <string>
 #include <unistd.h>
@@ -32,6 +33,8 @@ struct Options {
     int startups = 20;
     int rewrites = 20;
     int keyer_keys = 200;
+    int cq_rounds = 10;
+    int flood_seconds = 20;
 };
 
 constexpr int kStations = 2000;
@@ -107,10 +110,14 @@ struct Report {
     std::deque<KeyStats> keys;  // a deque: the drills hold references while adding kinds
     std::vector<Memory> memory;
     StartUpSamples startup_empty, startup_full;
-    IdleFigures idle;                 // no radio: the clock alone
-    IdleFigures idle_radio;           // the radio polled as well
-    std::string keyer_text;           // the last text that reached the keyer for F2
-    std::string frozen_station_line;  // row 23 after the keys with rigctld stopped
+    IdleFigures idle;                  // no radio: the clock alone
+    IdleFigures idle_radio;            // the radio polled as well
+    std::string keyer_text;            // the last text that reached the keyer for F2
+    Samples cq_pause_error;            // ms: each repeated CQ after the echo, less the pause set
+    std::string frozen_station_line;   // row 23 after the keys with rigctld stopped
+    std::string streaming_radio_line;  // row 23 after the keys with a radio peer streaming
+    std::string flooding_keyer_line;   // row 23 after the keys with a keyer peer flooding
+    long long streamed_bytes = 0, flooded_datagrams = 0;
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -158,13 +165,14 @@ KeyStats& Stats(Report& report, const std::string& name) {
 }
 
 void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls,
-               const std::string& where) {
+               const std::string& where, const std::function<void()>& before_each_call = {}) {
     Typist typist(session, report);
     KeyStats& typed = Stats(report, "call field: typed character, " + where);
     KeyStats& backspace = Stats(report, "call field: Backspace, " + where);
     KeyStats& escape = Stats(report, "call field: Esc (lone-Esc wait incl.), " + where);
     for (std::size_t i = 0; typed.count() < options.typed_keys; ++i) {
         const std::string& call = calls[(i * 13) % calls.size()];
+        if (before_each_call) before_each_call();
         std::string shown;
         for (char c : call) {
             shown += c;
@@ -380,6 +388,128 @@ void WithKeyer(const Options& o, Report& report) {
     report.memory.push_back(EndSession(session, "F2 to the keyer"));
 }
 
+// The next text datagram (not an escape request) within timeout_ms, and when it landed.
+bool NextText(KeyerSocket& keyer, int timeout_ms, std::string& text, std::int64_t& arrived) {
+    while (keyer.Receive(timeout_ms, text, arrived))
+        if (!text.empty() && text[0] != '\x1b') return true;
+    return false;
+}
+
+// The echo request that follows a text, answered at once, as cwdaemon does when the text
+// has been keyed; when the answer went, or 0.
+std::int64_t AnswerTheEcho(KeyerSocket& keyer) {
+    std::string echo;
+    std::int64_t arrived = 0;
+    while (keyer.Receive(500, echo, arrived)) {
+        if (echo.size() >= 2 && echo[0] == '\x1b' && echo[1] == 'h') {
+            keyer.AnswerEcho(echo);
+            return NowNs();
+        }
+    }
+    return 0;
+}
+
+// Enter sending the message (--esm): on empty fields in a run it is the CQ, timed to its
+// datagram as F2 is. Then CQ repeated by F9: each CQ's datagram against the moment the
+// bench answered the echo of the one before, less the pause of 2.0 s.
+void WithEnterSending(const Options& o, Report& report) {
+    KeyerSocket keyer;
+    if (!keyer.ok()) {
+        report.problems.push_back("keyer: no UDP socket on 127.0.0.1; the Enter and auto-CQ drills were left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--keyer", keyer.address(), "--esm"}, folder.path(), o.truecolor);
+    KeyStats& enter = Stats(report, "Enter (--esm) -> the CQ at the keyer's UDP port");
+    enter.timed_only = true;
+    if (StartUp(session, report, "Enter session with a keyer")) {
+        session.Quiet(50, 1000);
+        keyer.Drain();
+        int silent = 0;
+        for (int i = 0; i < o.keyer_keys && silent < 4; ++i) {
+            Answer a;
+            std::string text;
+            std::int64_t arrived = 0;
+            const std::int64_t written = NowNs();
+            session.child().Write("\r");
+            if (NextText(keyer, 1000, text, arrived)) {
+                a.answered = true;
+                a.latency_ms = static_cast<double>(arrived - written) / 1e6;
+                AnswerTheEcho(keyer);
+            }
+            enter.Add(a, 0);
+            silent = a.answered ? 0 : silent + 1;
+            session.Quiet(5, 200);
+        }
+        if (silent >= 4) report.problems.push_back("keyer: Enter stopped reaching the keyer; the drill was cut short");
+
+        keyer.Drain();
+        session.child().Write("\x1b[20~");  // F9
+        std::string text;
+        std::int64_t arrived = 0;
+        std::int64_t answered = 0;
+        for (int i = 0; i <= o.cq_rounds; ++i) {
+            if (!NextText(keyer, 5000, text, arrived)) {
+                report.problems.push_back("keyer: a repeated CQ did not come; the auto-CQ drill was cut short");
+                break;
+            }
+            if (answered != 0) report.cq_pause_error.Add(static_cast<double>(arrived - answered) / 1e6 - 2000);
+            answered = AnswerTheEcho(keyer);
+        }
+        session.child().Write("q");  // a letter stops it
+        session.Quiet(50, 1000);
+    }
+    report.memory.push_back(EndSession(session, "Enter and auto-CQ to the keyer"));
+}
+
+// Peers that are no rigctld and no cwdaemon, each flooding the program for flood_seconds
+// while the keys come: what the program holds of them shows in its peak memory, what they
+// cost it in the keys' latency, and the station line says what it made of them.
+void WithStreamingRadio(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    StreamingRadioPeer peer;
+    if (!peer.ok()) {
+        report.problems.push_back("streaming radio: no TCP listener on 127.0.0.1; the drill was left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--rig", peer.address()}, folder.path(), o.truecolor);
+    if (StartUp(session, report, "typing session with a radio peer streaming")) {
+        session.Quiet(50, 1000);
+        const std::int64_t end = NowNs() + std::int64_t{o.flood_seconds} * 1'000'000'000;
+        TypeCalls(session, report, o, calls, "radio peer streaming");
+        if (NowNs() < end) session.Listen(static_cast<int>((end - NowNs()) / 1'000'000));
+        report.streaming_radio_line = session.screen().Text(23, 1, 80);
+        report.streamed_bytes = peer.sent_bytes();
+    }
+    report.memory.push_back(EndSession(session, "typing, a radio peer streaming 1 MB chunks"));
+}
+
+void WithFloodingKeyer(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    FloodingKeyerPeer peer;
+    if (!peer.ok()) {
+        report.problems.push_back("flooding keyer: no UDP socket on 127.0.0.1; the drill was left out");
+        return;
+    }
+    TempFolder folder("talven-bench", o.keep);
+    Session session({o.binary, "--keyer", peer.address()}, folder.path(), o.truecolor);
+    if (StartUp(session, report, "typing session with a keyer peer flooding")) {
+        session.Quiet(50, 1000);
+        const std::int64_t end = NowNs() + std::int64_t{o.flood_seconds} * 1'000'000'000;
+        // F7 before each call opens the keyer's socket again, so the flood meets it again.
+        TypeCalls(session, report, o, calls, "keyer peer flooding", [&] {
+            session.child().Write("\x1b[18~");
+            session.Quiet(5, 200);
+        });
+        while (NowNs() < end) {
+            session.child().Write("\x1b[18~");
+            session.Listen(500);
+        }
+        report.flooding_keyer_line = session.screen().Text(23, 1, 80);
+        report.flooded_datagrams = peer.sent_datagrams();
+    }
+    report.memory.push_back(EndSession(session, "typing, a keyer peer flooding datagrams"));
+}
+
 void Prepare(const TempFolder& folder, bool stations, bool backup, const std::vector<std::string>& calls) {
     if (stations) WriteStationList(folder.File("Talven.lst"), calls);
     if (backup) WriteBackup(folder.File(std::string(kOwnCall) + ".bak"), kOwnCall, calls, kBackupQsos);
@@ -448,6 +578,12 @@ void Run(const Options& o, Report& report) {
     WithRadio(o, report, calls);
     std::fprintf(stderr, "F2 to the keyer (%d presses)\n", o.keyer_keys);
     WithKeyer(o, report);
+    std::fprintf(stderr, "Enter to the keyer (%d presses), %d repeated CQs\n", o.keyer_keys, o.cq_rounds);
+    WithEnterSending(o, report);
+    std::fprintf(stderr, "typing with a radio peer streaming, then a keyer peer flooding (%d s each)\n",
+                 o.flood_seconds);
+    WithStreamingRadio(o, report, calls);
+    WithFloodingKeyer(o, report, calls);
 
     std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos,
                  kStations);
@@ -522,9 +658,29 @@ void PrintLatency(const Report& r) {
             "   the keys: \"%s\"\n",
             line.c_str());
     }
+    auto trimmed = [](std::string line) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    };
+    if (!r.streaming_radio_line.empty())
+        std::printf(
+            "   radio peer streaming: %.0f MB sent at the radio's address in 1 MB chunks; the station line\n"
+            "   after: \"%s\"\n",
+            static_cast<double>(r.streamed_bytes) / (1 << 20), trimmed(r.streaming_radio_line).c_str());
+    if (!r.flooding_keyer_line.empty())
+        std::printf(
+            "   keyer peer flooding: %lld datagrams of 512 bytes without a line end; the station line after:\n"
+            "   \"%s\"\n",
+            r.flooded_datagrams, trimmed(r.flooding_keyer_line).c_str());
     if (!r.keyer_text.empty())
         std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n",
                     r.keyer_text.c_str());
+    const Samples& pause = r.cq_pause_error;
+    if (!pause.empty())
+        std::printf(
+            "   auto-CQ: each CQ's datagram after the bench answered the echo of the one before, less the\n"
+            "   2.0 s pause (%zu pauses): median %+.3f, p90 %+.3f, max %+.3f ms\n",
+            pause.size(), pause.Median(), pause.Percentile(0.9), pause.Max());
 }
 
 void PrintBytes(const Report& r) {
@@ -612,7 +768,7 @@ void PrintGoals(const Report& r) {
         std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
                     Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
     }
-    for (const char* where : {"radio polled", "radio frozen"}) {
+    for (const char* where : {"radio polled", "radio frozen", "radio peer streaming", "keyer peer flooding"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
         std::printf("   %-62s %s\n",
@@ -623,6 +779,13 @@ void PrintGoals(const Report& r) {
     bool keyed = f2 && !f2->latency.empty() && f2->timeouts == 0;
     std::printf("   %-62s %s\n", "F2 -> the number to send at the keyer < 1 ms median",
                 Verdict(keyed, keyed && f2->latency.Median() < 1));
+    const KeyStats* enter = Find(r, "Enter (--esm) -> the CQ at the keyer's UDP port");
+    bool entered = enter && !enter->latency.empty() && enter->timeouts == 0;
+    std::printf("   %-62s %s\n", "Enter (--esm) -> its message at the keyer < 1 ms median",
+                Verdict(entered, entered && enter->latency.Median() < 1));
+    const Samples& pause = r.cq_pause_error;
+    std::printf("   %-62s %s\n", "auto-CQ pause from the echo, error within 20 ms at the median",
+                Verdict(!pause.empty(), !pause.empty() && std::abs(pause.Median()) <= 20));
     const IdleFigures& idle = r.idle;
     std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
                 Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));
@@ -645,6 +808,20 @@ void PrintGoals(const Report& r) {
     for (const auto& m : r.memory) peak = std::max(peak, std::max(m.hwm_kb, m.maxrss_kb));
     std::printf("   %-62s %s (largest %ld kB)\n", "peak resident memory < 8 MB",
                 Verdict(peak > 0, peak > 0 && peak < 8 * 1024), peak);
+    // A flooding peer costs no more memory than a quiet radio does.
+    auto hwm = [&r](const std::string& name) {
+        for (const auto& m : r.memory)
+            if (m.name == name) return m.hwm_kb;
+        return -1L;
+    };
+    const long quiet = hwm("typing with the radio polled, then frozen");
+    for (const char* flooded :
+         {"typing, a radio peer streaming 1 MB chunks", "typing, a keyer peer flooding datagrams"}) {
+        const long kb = hwm(flooded);
+        const bool measured = quiet > 0 && kb > 0;
+        std::printf("   %-62s %s\n", (std::string(flooded + 8) + " < quiet radio + 1 MB").c_str(),
+                    Verdict(measured, measured && kb < quiet + 1024));
+    }
 }
 
 void Print(const Options& o, const Report& r) {
@@ -686,9 +863,10 @@ void Usage() {
     std::puts(
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
         "                    [--truecolor] [--keep] [--trace]\n"
-        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2)\n"
-        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2);\n"
-        "               default\n"
+        "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2 and\n"
+        "               Enter, 3 repeated CQs, 5 s of each flooding peer)\n"
+        "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2 and\n"
+        "               Enter, 10 repeated CQs, 20 s of each flooding peer); default\n"
         "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
         "  --idle       seconds of the idle measurement\n"
         "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
@@ -726,7 +904,9 @@ int main(int argc, char** argv) {
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
-    if (o.quick) o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50;
+    if (o.quick)
+        o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50,
+        o.cq_rounds = 3, o.flood_seconds = 5;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);

@@ -169,4 +169,94 @@ void KeyerSocket::Drain() {
     while (::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) {}
 }
 
+StreamingRadioPeer::StreamingRadioPeer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) return;
+    port_ = BindAnyPort(listener_);
+    if (port_ == 0 || ::listen(listener_, 4) != 0) {
+        ::close(listener_);
+        listener_ = -1;
+        return;
+    }
+    thread_ = std::thread([this] { Stream(); });
+}
+
+StreamingRadioPeer::~StreamingRadioPeer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+}
+
+void StreamingRadioPeer::Stream() {
+    const std::string chunk(1 << 20, 'x');
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        ++connections_;
+        // Every piece of the chunk as soon as the connection has room, until the program
+        // drops it.
+        for (std::size_t at = 0; !stop_;) {
+            pollfd out{fd, POLLOUT, 0};
+            if (::poll(&out, 1, 50) <= 0) continue;
+            const ssize_t n = ::send(fd, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN) break;
+            if (n > 0) {
+                sent_ += n;
+                at = (at + static_cast<std::size_t>(n)) % chunk.size();
+            }
+        }
+        ::close(fd);
+    }
+}
+
+FloodingKeyerPeer::FloodingKeyerPeer() {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    port_ = BindAnyPort(fd_);
+    if (port_ == 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    thread_ = std::thread([this] { Flood(); });
+}
+
+FloodingKeyerPeer::~FloodingKeyerPeer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FloodingKeyerPeer::Flood() {
+    const std::string datagram(512, 'x');
+    sockaddr_storage peer{};
+    socklen_t peer_length = 0;
+    while (!stop_) {
+        char buffer[2048];
+        sockaddr_storage from{};
+        socklen_t length = sizeof from;
+        // Whatever the program sends (the speed first, from each new socket) says where
+        // it listens now.
+        while (::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length) >= 0) {
+            peer = from;
+            peer_length = length;
+            length = sizeof from;
+        }
+        if (peer_length == 0) {
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, 50);
+            continue;
+        }
+        if (::sendto(fd_, datagram.data(), datagram.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&peer),
+                     peer_length) > 0) {
+            ++sent_;
+        } else {
+            pollfd p{fd_, POLLIN, 0};  // refused or full: until the program sends again, or a moment
+            ::poll(&p, 1, 5);
+        }
+    }
+}
+
 }  // namespace bench

@@ -6,10 +6,12 @@
 // the bench does not link; these are the few lines the bench needs without it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <thread>
 
 namespace bench {
 
@@ -60,6 +62,56 @@ private:
     bool have_peer_ = false;
     sockaddr_storage peer_{};  // the last sender, where echoes go
     socklen_t peer_length_ = 0;
+};
+
+// Something at the radio's address that is no rigctld: it takes every connection and
+// streams 1 MB chunks of bytes that are no answer into it, from a thread of its own, as
+// fast as the connection takes them, until it is stopped.
+class StreamingRadioPeer {
+public:
+    StreamingRadioPeer();
+    ~StreamingRadioPeer();
+    StreamingRadioPeer(const StreamingRadioPeer&) = delete;
+    StreamingRadioPeer& operator=(const StreamingRadioPeer&) = delete;
+
+    bool ok() const { return listener_ >= 0; }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    long long sent_bytes() const { return sent_; }
+    int connections() const { return connections_; }
+
+private:
+    void Stream();
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> sent_{0};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+// Something at the keyer's address that is no cwdaemon: from a thread of its own it
+// floods datagrams without a line end at whichever socket of the program last sent it
+// one, until it is stopped.
+class FloodingKeyerPeer {
+public:
+    FloodingKeyerPeer();
+    ~FloodingKeyerPeer();
+    FloodingKeyerPeer(const FloodingKeyerPeer&) = delete;
+    FloodingKeyerPeer& operator=(const FloodingKeyerPeer&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    long long sent_datagrams() const { return sent_; }
+
+private:
+    void Flood();
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> sent_{0};
+    std::thread thread_;
 };
 
 }  // namespace bench

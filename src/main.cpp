@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -13,10 +12,10 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/settings_sections.h"
 #include "console/terminal_console.h"
-#include "core/logger.h"
 #include "logfile/exports.h"
 #include "screen/station_line.h"
 #include "station/station_link.h"
@@ -25,6 +24,7 @@
 #include "sys/memory.h"
 #include "sys/program_exit.h"
 #include "sys/system_folder.h"
+#include "sys/utc_clock.h"
 
 namespace {
 
@@ -58,11 +58,9 @@ std::string AlreadyRunning(const talven::FolderLock& lock) {
 
 // The moment of the system clock, UT, for the stamp of the exported files.
 void ReadUtcNow(talven::CalendarDay& day, talven::ClockTime& time) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    day = {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
-    time = {utc.tm_hour, utc.tm_min, utc.tm_sec};
+    const talven::UtcMoment now = talven::ReadUtcClock();
+    day = {now.year, now.month, now.day};
+    time = {now.hour, now.minute, now.second};
 }
 
 // Writes the exports of a log file given on the command line: no terminal, no lock (the

@@ -35,6 +35,10 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char*) { line.noRig = true; }},
     {"no-keyer", 0, nullptr, "send no CW, whatever the settings say",
      [](CommandLine& line, const char*) { line.noKeyer = true; }},
+    {"esm", 0, nullptr, "Enter sends the message of each step of a QSO first (with a keyer)",
+     [](CommandLine& line, const char*) { line.enterSends = true; }},
+    {"no-esm", 0, nullptr, "Enter sends nothing, whatever the settings say",
+     [](CommandLine& line, const char*) { line.enterSends = false; }},
     {"export", 0, "LOGFILE", "write the Cabrillo and ADIF files of LOGFILE beside it, and exit",
      [](CommandLine& line, const char* argument) { line.exportLog = argument; }},
     {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
@@ -136,6 +140,7 @@ StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const Com
         station.keyer.reset();
         station.keyerOnRig = false;
     }
+    if (line.enterSends) station.enterSends = *line.enterSends;
     read.problem = StationSettingsProblem(station);
     return read;
 }

@@ -1,6 +1,7 @@
 // The command line: talven [OPTION]... [FOLDER], its options declared in one table.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "station/station_settings.h"
@@ -18,7 +19,8 @@ struct CommandLine {
     std::string broadcast;  // --broadcast ADDRESS: one address or a list
     bool noRig = false;
     bool noKeyer = false;
-    std::string exportLog;  // --export LOGFILE: write its exports and end
+    std::optional<bool> enterSends;  // --esm, --no-esm: the last one given
+    std::string exportLog;           // --export LOGFILE: write its exports and end
 };
 
 struct CommandLineRead {

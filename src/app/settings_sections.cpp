@@ -55,6 +55,33 @@ std::string CheckSpeed(std::string_view value) {
 
 std::string CheckCut(std::string_view value) { return ParseCutNumbers(value).reason; }
 
+std::string CheckYesNo(std::string_view value) {
+    return value == "yes" || value == "no" ? "" : "the value is yes or no";
+}
+
+// Seconds with up to three decimals, as milliseconds.
+bool ReadSeconds(std::string_view value, int& ms) {
+    const std::size_t point = value.find('.');
+    int seconds = 0;
+    if (!ReadNumber(value.substr(0, point), seconds) || seconds > 1000) return false;
+    int thousandths = 0;
+    if (point != std::string_view::npos) {
+        const std::string_view fraction = value.substr(point + 1);
+        if (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != fraction.npos)
+            return false;
+        ReadNumber(fraction, thousandths);
+        for (std::size_t digits = fraction.size(); digits < 3; ++digits) thousandths *= 10;
+    }
+    ms = seconds * 1000 + thousandths;
+    return true;
+}
+
+std::string CheckCqPause(std::string_view value) {
+    int ms = 0;
+    if (!ReadSeconds(value, ms)) return "the pause is a number of seconds, such as 2.5";
+    return CqPauseProblem(ms);
+}
+
 std::string CheckAddressLines(std::string_view value) { return CheckAddress(AddressLines(value)); }
 
 void ApplyRigAddress(StationSetup& setup, std::string_view value) { SetRigAddress(setup.station, value); }
@@ -65,6 +92,13 @@ void ApplyBroadcastAddresses(StationSetup& setup, std::string_view value) {
 void ApplySpeed(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.station.wpm); }
 void ApplyCut(StationSetup& setup, std::string_view value) { setup.station.cuts = ParseCutNumbers(value).cuts; }
 std::string StartSpeed() { return std::to_string(MorseKeyer::kStartSpeedWpm); }
+
+void ApplyEnterSends(StationSetup& setup, std::string_view value) { setup.station.enterSends = value == "yes"; }
+void ApplyCqPause(StationSetup& setup, std::string_view value) { ReadSeconds(value, setup.station.cqPauseMs); }
+std::string NoByDefault() { return "no"; }
+std::string DefaultCqPause() {
+    return std::to_string(AutoCq::kDefaultPauseMs / 1000) + "." + std::to_string(AutoCq::kDefaultPauseMs % 1000 / 100);
+}
 
 // F1 is key 1.
 template <int Key>
@@ -92,6 +126,9 @@ constexpr Key KeyerKeys[] = {
     {"address", "HOST:PORT of cwdaemon, or \"rig\" for the radio's own keyer", CheckKeyerAddress, ApplyKeyerAddress},
     {"wpm", "the speed to start with, in words a minute, 10 to 50", CheckSpeed, ApplySpeed, StartSpeed},
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut, ApplyCut},
+    {"esm", "yes: Enter sends the message of each step of a QSO first", CheckYesNo, ApplyEnterSends, NoByDefault},
+    {"cq_pause", "seconds between repeated CQs, from the end of one, 0.5 to 30", CheckCqPause, ApplyCqPause,
+     DefaultCqPause},
 };
 
 static_assert(kMessageKeys == 8, "one key of [messages] for each function key");

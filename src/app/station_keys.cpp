@@ -1,7 +1,12 @@
 // The station's part in the main screen's wait and keys.
 #include "app/station_keys.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "app/dispatch.h"
+#include "app/operating_keys.h"
 #include "core/call_check.h"
 #include "model/text.h"
 #include "screen/entry_fields.h"
@@ -20,10 +25,12 @@ constexpr std::size_t MaxFrequencyDigits = 6;
 void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
+    PlanOperating(lg, plan);
     lg.con.IdleWait(plan);
     const long long now = lg.con.MonotonicMs();
     lg.station.Serve(plan, now);
-    lg.station.ReportRadio(lg.st.OwnCall.view(), now);
+    ServeOperating(lg);
+    lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
 }
 
 bool FollowStation(Logger& lg) {
@@ -31,37 +38,75 @@ bool FollowStation(Logger& lg) {
     bool followed = false;
     if (const auto hz = lg.station.TakeNewFrequency()) {
         const int band = BandOfFrequencyHz(*hz);
-        if (band != 0 && band != lg.st.CurrentBand) {
-            lg.st.CurrentBand = static_cast<std::int8_t>(band);
+        if (band != 0 && band != lg.st.contest.CurrentBand) {
+            lg.st.contest.CurrentBand = static_cast<std::int8_t>(band);
             ChangeBand(lg, KeepBand);
-            if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+            if (lg.st.entry.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
             followed = true;
         }
     }
-    if (ShowStationLine(lg.con, lg.station) || followed) ReturnToActiveField(lg.con, lg.st);
+    if (ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs()) || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;
+}
+
+QsoTag RadioTagOfNewQso(const Logger& lg) {
+    QsoTag tag;
+    if (!lg.station.RadioConnected()) return tag;
+    const Radio& radio = *lg.station.radio();
+    const std::optional<long long> hz = radio.FrequencyHz();
+    if (hz && BandOfFrequencyHz(*hz) == lg.st.contest.CurrentBand) tag.hz = *hz;
+    tag.radioMode = radio.Mode();
+    return tag;
 }
 
 void MoveRadioToBand(Logger& lg) {
     if (!lg.station.RadioConnected()) return;
-    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.CurrentBand));
+    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.contest.CurrentBand));
 }
 
-bool TuneToTypedFrequency(Logger& lg) {
-    const std::string_view typed = lg.st.CallField;
-    if (lg.st.ActiveField != 1 || !lg.station.RadioConnected()) return false;
-    if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed)) return false;
+TypedFrequency TuneToTypedFrequency(Logger& lg) {
+    const std::string_view typed = lg.st.entry.CallField;
+    if (lg.st.entry.ActiveField != 1 || !lg.station.Configured()) return TypedFrequency::None;
+    if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed))
+        return TypedFrequency::None;
+    if (!lg.station.RadioConnected()) {
+        // Digits alone are no call to log; the operator learns why nothing moved.
+        lg.station.operating().notice = "No radio to tune to " + std::string(typed) + " kHz";
+        ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs());
+        ReturnToActiveField(lg.con, lg.st);
+        return TypedFrequency::NoRadio;
+    }
     lg.station.radio()->SetFrequency(std::stoll(std::string(typed)) * 1000);
-    return true;
+    return TypedFrequency::Tuned;
+}
+
+bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
+    MorseKeyer* keyer = lg.station.keyer();
+    if (keyer == nullptr || functionKeys.empty()) return false;
+    const StationSettings& settings = lg.station.Settings();
+    const MessageFields fields{lg.st.contest.OwnCall, lg.st.entry.CallField, lg.st.contest.SentNumber};
+    std::vector<std::string> parts;
+    std::size_t joined = 0;
+    for (const int key : functionKeys) {
+        const std::string& message = settings.messages[static_cast<std::size_t>(key - 1)];
+        parts.push_back(ExpandMessage(message, fields, settings.cuts));
+        joined += parts.back().size() + 1;
+        NoteSent(lg, message);
+    }
+    // As one text unless that is more than the keyer takes at once.
+    if (joined - 1 <= kLongestSentText) {
+        std::string text = parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) text.append(" ").append(parts[i]);
+        parts = {text};
+    }
+    bool sent = true;
+    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicMs()) && sent;
+    return sent;
 }
 
 void SendMessage(Logger& lg, int functionKey) {
-    MorseKeyer* keyer = lg.station.keyer();
-    if (keyer == nullptr) return;
-    const StationSettings& settings = lg.station.Settings();
-    const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
-    keyer->Send(ExpandMessage(settings.messages[static_cast<std::size_t>(functionKey - 1)], fields, settings.cuts),
-                lg.con.MonotonicMs());
+    const std::array<int, 1> key{functionKey};
+    SendMessages(lg, key);
 }
 
 bool StopSending(Logger& lg) {

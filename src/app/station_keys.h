@@ -2,7 +2,9 @@
 // band that follows the radio, and the keys that move the radio or key CW.
 #pragma once
 
-#include "core/logger.h"
+#include <span>
+
+#include "app/logger.h"
 
 namespace talven {
 
@@ -13,13 +15,20 @@ void WaitForKeyOrStation(Logger& lg);
 // does; the station line is brought up to date. True when the band changed.
 bool FollowStation(Logger& lg);
 
+// The radio's frequency and mode for a QSO logged now: none when it is not connected, and
+// no frequency outside the logging band, which the exports would report on the wrong band.
+QsoTag RadioTagOfNewQso(const Logger& lg);
+
 // After a band key: the radio goes to the new band.
 void MoveRadioToBand(Logger& lg);
-// Enter on a call field of 4 to 6 digits, with a radio connected: the radio goes to that
-// many kHz. True when it was taken so.
-bool TuneToTypedFrequency(Logger& lg);
+enum class TypedFrequency { None, Tuned, NoRadio };
+// Enter on a call field of 4 to 6 digits, with a station: the radio goes to that many
+// kHz, or the station line says that no radio is there to tune.
+TypedFrequency TuneToTypedFrequency(Logger& lg);
 // F1..F8: the message of the key, its macros filled in, goes to the keyer.
 void SendMessage(Logger& lg, int functionKey);
+// The messages of the keys, in this order, go to the keyer as one; false when they could not.
+bool SendMessages(Logger& lg, std::span<const int> functionKeys);
 // Esc while CW goes out stops it. True when it did.
 bool StopSending(Logger& lg);
 // PgUp and PgDn: faster or slower by one step.

@@ -57,6 +57,11 @@ HeadlessConsole& HeadlessConsole::Idle(int milliseconds) {
     return *this;
 }
 
+HeadlessConsole& HeadlessConsole::IdleUntil(std::function<bool()> done, int limitMs) {
+    steps_.push_back(Step{Step::IdleStep, 0, limitMs, {}, std::move(done)});
+    return *this;
+}
+
 HeadlessConsole& HeadlessConsole::WaitFor(std::function<bool()> done, int limitMs) {
     steps_.push_back(Step{Step::RealWaitStep, 0, limitMs, {}, std::move(done)});
     return *this;
@@ -97,7 +102,7 @@ bool HeadlessConsole::Advance(bool waitForKey) {
         }
         // A program that waits for a key lets the idle time pass at once.
         if (waitForKey && nowMs_ < idleUntil_) Elapse(idleUntil_ - nowMs_);
-        if (nowMs_ < idleUntil_) return false;
+        if (nowMs_ < idleUntil_ && !(step.done && step.done())) return false;
         idleArmed_ = false;
         steps_.pop_front();
     }

@@ -37,8 +37,11 @@ public:
     // Script steps, taken in order.
     HeadlessConsole& Type(std::string_view characters);  // each byte one key
     HeadlessConsole& Key(std::uint8_t character);
-    HeadlessConsole& Extended(std::uint8_t scanCode);   // 0, then the scan code
-    HeadlessConsole& Idle(int milliseconds);            // no key for this long
+    HeadlessConsole& Extended(std::uint8_t scanCode);  // 0, then the scan code
+    HeadlessConsole& Idle(int milliseconds);           // no key for this long
+    // No key until done() holds, for limitMs of virtual time at most: peers on the virtual
+    // clock answer in their own time.
+    HeadlessConsole& IdleUntil(std::function<bool()> done, int limitMs);
     HeadlessConsole& Do(std::function<void()> action);  // run when the script reaches it
     // Real time passes, up to limitMs, until done() holds: daemons answer in their own
     // time. Meanwhile each idle wait watches its descriptors for a few real milliseconds,

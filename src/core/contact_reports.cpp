@@ -21,7 +21,7 @@ ContactReport ReportOf(const ContestState& st, std::string_view logLine, const Q
     ContactReport qso;
     qso.id = QsoIdText(tag.id);
     qso.timestamp = TimestampOf(fields);
-    qso.ownCall = st.OwnCall.str();
+    qso.ownCall = st.contest.OwnCall.str();
     qso.call = WithoutTrailingBlanks(fields.call);
     // The band in MHz is its name without the blanks that pad it: "1.8", "7", "14".
     qso.band = WithoutTrailingBlanks(Bands[fields.band].name);
@@ -35,17 +35,16 @@ ContactReport ReportOf(const ContestState& st, std::string_view logLine, const Q
 
 }  // namespace
 
-void ReportContact(Logger& lg, ContactKind kind, std::string_view logLine, const QsoTag& tag,
-                   std::string_view oldLogLine) {
-    Broadcaster& broadcaster = lg.station.broadcaster();
-    if (!broadcaster.On()) return;
-    ContactReport qso = ReportOf(lg.st, logLine, tag);
+void ReportContact(Broadcaster& told, const ContestState& st, ContactKind kind, std::string_view logLine,
+                   const QsoTag& tag, std::string_view oldLogLine) {
+    if (!told.On()) return;
+    ContactReport qso = ReportOf(st, logLine, tag);
     if (!oldLogLine.empty()) {
-        const ContactReport old = ReportOf(lg.st, oldLogLine, tag);
+        const ContactReport old = ReportOf(st, oldLogLine, tag);
         qso.oldCall = old.call;
         qso.oldTimestamp = old.timestamp;
     }
-    broadcaster.Send(ContactDocument(kind, qso));
+    told.Send(ContactDocument(kind, qso));
 }
 
 }  // namespace talven

@@ -30,8 +30,8 @@ struct ExportTexts {
 ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view frequencies,
                     std::string_view dateBeforeAny, const StationDetails& details, const CalendarDay& date,
                     const ClockTime& time) {
-    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny, frequencies);
-    return {CabrilloText(st, qsos, details), AdifText(st.OwnCall.view(), qsos, date, time)};
+    const std::vector<Qso> qsos = QsosInTimeOrder(log, dateBeforeAny, frequencies);
+    return {CabrilloText(st, qsos, details), AdifText(st.contest.OwnCall.view(), qsos, date, time)};
 }
 
 // Whether a line after the title and the station line belongs in a log: a line of the
@@ -80,16 +80,16 @@ std::string Failure(const std::string& what, const std::string& path, int err) {
 
 void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details, const CalendarDay& date,
                       const ClockTime& time) {
-    const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
-    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.LogFile);
-    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);
-    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.LogFile);
+    const WholeFile log = dir.ReadWholeFile(st.contest.LogFile, LogSizeLimit);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.contest.LogFile);
+    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.contest.LogFile, log.refusal, LogSizeLimit);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.contest.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
-    const std::string today = st.DateText + "." + st.ContestYear;
-    const ExportTexts texts =
-        TextsOf(st, log.content, ReadFrequencyFile(dir, st.LogBaseName).value_or(""), today, details, date, time);
-    for (const auto& [name, text] : {std::pair{CabrilloFileName(st.LogBaseName), &texts.cabrillo},
-                                     std::pair{AdifFileName(st.LogBaseName), &texts.adif}})
+    const std::string today = st.contest.DateText + "." + st.contest.ContestYear;
+    const ExportTexts texts = TextsOf(st, log.content, ReadFrequencyFile(dir, st.contest.LogBaseName).value_or(""),
+                                      today, details, date, time);
+    for (const auto& [name, text] : {std::pair{CabrilloFileName(st.contest.LogBaseName), &texts.cabrillo},
+                                     std::pair{AdifFileName(st.contest.LogBaseName), &texts.adif}})
         if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write, name);
 }
 
@@ -126,12 +126,12 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     // The log's own day is unknown; QSO lines before any dated one take the export's, as
     // they take the day of a start-up.
     auto st = std::make_unique<ContestState>();
-    st->OwnCall = *ownCall;
+    st->contest.OwnCall = *ownCall;
     SetContestDate(*st, date);
-    const std::string today = st->DateText + "." + st->ContestYear;
+    const std::string today = st->contest.DateText + "." + st->contest.ContestYear;
     ScoreAsAStartUp(*st, log.content, today);
 
-    const std::string base = MakeLogBaseName(st->OwnCall);
+    const std::string base = MakeLogBaseName(st->contest.OwnCall);
     const ExportTexts texts =
         TextsOf(*st, log.content, ReadFrequencyFile(*dir, base).value_or(""), today, details, date, time);
     for (const auto& [file, text] :

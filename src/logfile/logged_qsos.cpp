@@ -19,24 +19,6 @@ std::string DigitsOr(std::string_view date, Column column) {
     return std::string(column.width, '0');
 }
 
-LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
-    LoggedQso qso;
-    qso.date = DigitDate(date);
-    qso.band = fields.band;
-    qso.cw = fields.cw;
-    qso.time = TwoDigits(fields.hour) + TwoDigits(fields.minute);
-    qso.call = WithoutTrailingBlanks(fields.call);
-    qso.sent = fields.sent;
-    qso.received = fields.received;
-    return qso;
-}
-
-// The key of the QSO as a start-up writes its line afresh.
-std::string KeyOf(const LogLineFields& fields, std::string_view date) {
-    return QsoKeyOf(MakeLogLine(date, BandName[fields.band], ModeName[fields.cw ? 1 : 2], fields.time, fields.call,
-                                fields.sent, fields.received, ' '));
-}
-
 }  // namespace
 
 std::string DigitDate(std::string_view logDate) {
@@ -44,9 +26,15 @@ std::string DigitDate(std::string_view logDate) {
            DigitsOr(logDate, LogDateColumn::Day);
 }
 
-std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny,
-                                       std::string_view frequencyFile) {
-    std::vector<LoggedQso> qsos;
+std::string DigitTime(const Qso& qso) {
+    const QsoMinute at = MinuteOf(qso);
+    return TwoDigits(at.hour) + TwoDigits(at.minute);
+}
+
+std::string BareCall(const Qso& qso) { return WithoutTrailingBlanks(qso.call); }
+
+std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny, std::string_view frequencyFile) {
+    std::vector<Qso> qsos;
     std::string date(dateBeforeAny);
     FrequencyBook frequencies(frequencyFile);
     for (std::string_view line : SplitLines(log)) {
@@ -54,13 +42,16 @@ std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view da
         const LogLineFields fields = ReadLogLine(line);
         if (fields.hasDate) date = fields.date;
         if (!fields.hasCall) continue;
-        qsos.push_back(QsoOf(fields, date));
-        if (const auto tag = frequencies.Take(KeyOf(fields, date))) qsos.back().hz = tag->hz;
+        qsos.push_back(QsoOfLogLine(fields, date));
+        // Matched by the line a start-up writes afresh for it.
+        if (const auto tag = frequencies.Take(QsoKeyOf(LogLineOf(qsos.back())))) qsos.back().hz = tag->hz;
     }
     // A QSO edited afterwards keeps its place in the log but not in time; those who take
     // the exports expect the contest as it went, while QSOs of one minute stay as logged.
-    std::stable_sort(qsos.begin(), qsos.end(), [](const LoggedQso& a, const LoggedQso& b) {
-        return a.date != b.date ? a.date < b.date : a.time < b.time;
+    std::stable_sort(qsos.begin(), qsos.end(), [](const Qso& a, const Qso& b) {
+        const std::string dateA = DigitDate(a.date);
+        const std::string dateB = DigitDate(b.date);
+        return dateA != dateB ? dateA < dateB : DigitTime(a) < DigitTime(b);
     });
     return qsos;
 }

@@ -5,28 +5,22 @@
 #include <string_view>
 #include <vector>
 
-namespace talven {
+#include "model/qso.h"
 
-// One QSO as the exports report it.
-struct LoggedQso {
-    std::string date;  // yyyymmdd; a part that cannot be read is zeros
-    int band = 1;
-    bool cw = true;
-    std::string time;  // hhmm
-    std::string call;  // without the blanks that pad it
-    std::string sent;
-    std::string received;
-    long long hz = 0;  // the radio's frequency when it was logged; 0 when none is known
-};
+namespace talven {
 
 // A log date MMM.DD.YYYY as yyyymmdd; a part that cannot be read is written as zeros.
 std::string DigitDate(std::string_view logDate);
+// A QSO's time as hhmm; a part that cannot be read is written as zeros.
+std::string DigitTime(const Qso& qso);
+// A QSO's call without the blanks that pad it.
+std::string BareCall(const Qso& qso);
 
 // Every QSO of the log's text, found by the rules a start-up reads the log with, ordered
 // by date and time; QSOs of the same minute keep the order of the log. A QSO line before
 // any line with a date has dateBeforeAny (MMM.DD.YYYY). Each QSO takes its frequency
 // from the frequency file's content, matched as a start-up matches it.
-std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny,
-                                       std::string_view frequencyFile = {});
+std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny,
+                                 std::string_view frequencyFile = {});
 
 }  // namespace talven

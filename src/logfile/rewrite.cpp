@@ -17,9 +17,7 @@ namespace {
 
 // The working values carried from one line to the next.
 struct RewritePass {
-    int lastHour = 24;
-    int lastMinute = 60;
-    HourMinute last;
+    TourReplay tours;
     std::string log;
     std::string frequencies;  // the frequency file's lines, one per QSO in the log's order
 };
@@ -29,32 +27,26 @@ void AddLine(RewritePass& pass, const std::string& logLine, const QsoTag& tag) {
     pass.frequencies += FrequencyLine(QsoKeyOf(logLine), tag) + std::string(LineEnd);
 }
 
-// One QSO time replayed: a tour boundary since the QSO before starts a new tour.
-void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int minute) {
-    const TourBoundary boundary = TourBoundaryBetween(pass.lastHour, pass.lastMinute, hour, minute, hourValid);
-    if (boundary == TourBoundary::NewHour) pass.lastHour = hour;
-    if (boundary != TourBoundary::None) StartNewTour(st);
-    pass.lastMinute = minute;
-    pass.last = HourMinute{hour, minute, true};
+// The band and the time of a line as the rewrite meets it: a tour may end before it.
+void ReplayLine(ContestState& st, RewritePass& pass, const Qso& qso) {
+    st.contest.RewriteBand = static_cast<std::uint8_t>(qso.band);
+    ReplayTour(st, pass.tours, qso);
 }
 
-void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
-    const std::string_view line = qso.line.view();
-    const std::string time = FittedField(line, QsoLineColumn::Time);
-    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Field(line, QsoLineColumn::Band)));
+// A QSO counted again: its station and point, and the exchange the next number sent
+// carries on.
+char CountAgain(ContestState& st, const Qso& qso) {
+    st.contest.RelayDigits = RelayDigitsOf(qso);
+    return RegisterQso(st, qso);
+}
 
-    int hour = 0;
-    int minute = 0;
-    const bool hourValid = ReadTimeNumber(Field(time, TimeColumn::Hour), hour);
-    ReadTimeNumber(Field(time, TimeColumn::Minute), minute);
-    TourTest(st, pass, hourValid, hour, minute);
-
-    st.RelayDigits = FittedField(line, QsoLineColumn::Received).substr(2, 2);
-    st.CallField = FittedField(line, QsoLineColumn::Call);
-    const char mark = RegisterQso(st, st.RewriteBand);
-    AddLine(pass, LogLineOfStored(st, qso, mark), qso.tag);
-
-    qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
+void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& stored) {
+    Qso qso = QsoOfMemoryLine(stored, st.contest.ContestYear, st.contest.CurrentMode);
+    ReplayLine(st, pass, qso);
+    qso.pointMark = CountAgain(st, qso);
+    AddLine(pass, LogLineOf(qso), stored.tag);
+    // The line in memory keeps its text as edited; only its point mark is renewed.
+    stored.line = std::string(Field(stored.line, QsoLineColumn::BeforeMark)) + "  " + qso.pointMark;
 }
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
@@ -65,74 +57,52 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
         return;
     }
     const LogLineFields fields = ReadLogLine(logLine);
-    st.RewriteBand = static_cast<std::uint8_t>(fields.band);
-    if (fields.hasTime) TourTest(st, pass, fields.hourValid, fields.hour, fields.minuteValid ? fields.minute : 0);
-    if (fields.hasCall) {
-        st.RelayDigits = fields.received.substr(2, 2);
-        st.CallField = fields.call;
-        const char mark = RegisterQso(st, st.RewriteBand);
-        logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + mark;
-    }
+    const Qso qso = QsoOfLogLine(fields, fields.date);
+    ReplayLine(st, pass, qso);
+    if (fields.hasCall) logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + CountAgain(st, qso);
     AddLine(pass, logLine, tag);
 }
 
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(ContestState& st) {
     std::size_t taken = 0;
-    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(st)) {
-        const std::string& logLine = st.UnstoredLogLines[taken];
+    while (taken < st.contest.UnstoredLogLines.size() && StoreHasRoom(st)) {
+        const std::string& logLine = st.contest.UnstoredLogLines[taken];
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        const std::string mark(Field(logLine, LogLineColumn::PointMark));
-        const std::string qsoLine =
-            MakeQsoLine(FittedField(fields.date, LogDateColumn::MonthAndDay), BandName[fields.band],
-                        Fitted(fields.time, QsoLineColumn::Time.width), fields.call, fields.sent, fields.received,
-                        mark.empty() ? '1' : mark[0]);
-        if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2,
-                          UnstoredTag(st, taken)))
-            break;
+        const StoredQso memory = MemoryLineOf(QsoOfLogLine(fields, fields.date));
+        if (!StoreQsoLine(st, memory.line.view(), memory.year.view(), memory.mode, UnstoredTag(st, taken))) break;
         ++taken;
     }
-    st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),
-                              st.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
-    st.UnstoredTags.erase(st.UnstoredTags.begin(), st.UnstoredTags.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                                 taken, st.UnstoredTags.size())));
+    st.contest.UnstoredLogLines.erase(st.contest.UnstoredLogLines.begin(),
+                                      st.contest.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
+    std::vector<QsoTag>& tags = st.contest.UnstoredTags;
+    tags.erase(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(std::min(taken, tags.size())));
 }
 
 }  // namespace
 
-std::string LogLineOfStored(const ContestState& st, const StoredQso& qso, char pointMark) {
-    const std::string_view line = qso.line.view();
-    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
-    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
-    // All nine characters of the call column, so that a nine-character call stays whole.
-    return MakeLogLine(FittedField(line, QsoLineColumn::Date) + "." + year,
-                       BandName[BandFromText(Field(line, QsoLineColumn::Band))], ModeName[mode],
-                       FittedField(line, QsoLineColumn::Time), FittedField(line, QsoLineColumn::Call),
-                       FittedField(line, QsoLineColumn::Sent), FittedField(line, QsoLineColumn::Received), pointMark);
-}
-
 std::string LogLineOfStored(const ContestState& st, const StoredQso& qso) {
-    const std::string_view mark = Field(qso.line.view(), QsoLineColumn::PointMark);
-    return LogLineOfStored(st, qso, mark.empty() ? ' ' : mark[0]);
+    return LogLineOf(QsoOfMemoryLine(qso, st.contest.ContestYear, st.contest.CurrentMode));
 }
 
 HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RefillStore(st);
     ResetCounts(st, dir);
     RewritePass pass;
-    pass.log = LogHeaderText(st.OwnCall);
-    for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(st, pass, *st.QsoLineStore[i]);
-    for (std::size_t i = 0; i < st.UnstoredLogLines.size(); ++i)
-        RewriteUnstoredQso(st, pass, st.UnstoredLogLines[i], UnstoredTag(st, i));
+    pass.log = LogHeaderText(st.contest.OwnCall);
+    for (int i = 1; i <= st.contest.QsoCount; ++i) RewriteStoredQso(st, pass, *st.contest.QsoLineStore[i]);
+    for (std::size_t i = 0; i < st.contest.UnstoredLogLines.size(); ++i)
+        RewriteUnstoredQso(st, pass, st.contest.UnstoredLogLines[i], UnstoredTag(st, i));
 
-    if (int err = dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.LogFile);
+    if (int err = dir.ReplaceDurably(st.contest.LogFile, pass.log); err != 0)
+        RunTimeFileError(err, FileOperation::Write, st.contest.LogFile);
     // After the log: a run killed between the two leaves a QSO edited without its
     // frequency, whose old key no longer matches it, but never with another's.
-    if (st.KeepsFrequencies && !st.FrequencyFileUnread) ReplaceFrequencyFile(dir, st.LogBaseName, pass.frequencies);
-    return pass.last;
+    if (st.contest.KeepsFrequencies && !st.contest.FrequencyFileUnread)
+        ReplaceFrequencyFile(dir, st.contest.LogBaseName, pass.frequencies);
+    return HourMinute{pass.tours.hour, pass.tours.minute, pass.tours.found};
 }
 
 }  // namespace talven

@@ -23,9 +23,7 @@ struct HourMinute {
 // the log's first QSOs and the lines without a place its last ones.
 HourMinute RewriteLog(ContestState& st, const Folder& dir);
 
-// The log line of a QSO in memory as a rewrite writes it: with the point mark given, or
-// with the one its line holds.
-std::string LogLineOfStored(const ContestState& st, const StoredQso& qso, char pointMark);
+// The log line of a QSO in memory as a rewrite writes it, with the point mark its line holds.
 std::string LogLineOfStored(const ContestState& st, const StoredQso& qso);
 
 }  // namespace talven

@@ -44,10 +44,10 @@ void LoadStationList(ContestState& st, const Folder& dir) {
     std::stable_sort(stations.begin(), stations.end(),
                      [](const ListedStation& a, const ListedStation& b) { return a.entry < b.entry; });
 
-    st.StationCount = static_cast<std::uint16_t>(stations.size());
+    st.contest.StationCount = static_cast<std::uint16_t>(stations.size());
     for (std::size_t i = 0; i < stations.size(); ++i) {
-        st.StationTable[i + 1] = stations[i].entry;
-        st.SuffixTable[i + 1] = stations[i].suffix;
+        st.contest.StationTable[i + 1] = stations[i].entry;
+        st.contest.SuffixTable[i + 1] = stations[i].suffix;
     }
 }
 

@@ -135,6 +135,7 @@ constexpr std::size_t ReceivedColumn = LogLineColumn::Received.start - LogLineCo
 LogLineFields ReadLogLine(std::string_view line) {
     LogLineFields fields;
     std::string_view rest = ReadableLine(line);
+    if (const std::string_view mark = Field(rest, LogLineColumn::PointMark); !mark.empty()) fields.pointMark = mark[0];
     DropLeadingBlanks(rest);
 
     if (!rest.empty() && rest.front() >= 'A' && rest.front() <= 'S') {

@@ -125,6 +125,7 @@ struct LogLineFields {
     std::string call;      // 9 characters
     std::string sent;      // 4 characters
     std::string received;  // 4 characters
+    char pointMark = '1';  // the point mark column; "1" for a line too short to hold it
 };
 
 // The hour or the minutes of a time text: a number of one or two characters, leading

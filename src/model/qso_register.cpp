@@ -8,17 +8,20 @@
 
 namespace talven {
 
-char RegisterQso(ContestState& st, int band) {
-    st.DupeFlag = 0;
-    ++st.BandStats[band].QSOs;
-    ++st.TourStats[st.TourIndex].QSOs;
-    ++st.Totals.QSOs;
+char RegisterQso(ContestState& st, const Qso& qso) {
+    const int band = qso.band;
+    st.entry.DupeFlag = 0;
+    ++st.contest.BandStats[band].QSOs;
+    ++st.contest.TourStats[st.contest.TourIndex].QSOs;
+    ++st.contest.Totals.QSOs;
     char pointMark = '1';
-    RecordStation(st, band, pointMark);
+    RecordStation(st, qso.call, band, pointMark);
     return pointMark;
 }
 
-bool StoreHasRoom(const ContestState& st) { return st.QsoCount < st.QsoCapacity && st.QsoCount < QsoStoreSize; }
+bool StoreHasRoom(const ContestState& st) {
+    return st.contest.QsoCount < st.contest.QsoCapacity && st.contest.QsoCount < QsoStoreSize;
+}
 
 bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, const QsoTag& tag) {
     if (!StoreHasRoom(st)) return false;
@@ -28,7 +31,7 @@ bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view y
     qso->year = year;
     qso->mode = static_cast<std::uint8_t>(mode);
     qso->tag = tag;
-    st.QsoLineStore[++st.QsoCount] = std::move(qso);
+    st.contest.QsoLineStore[++st.contest.QsoCount] = std::move(qso);
     return true;
 }
 
@@ -37,20 +40,26 @@ void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view ye
     // Once a QSO has gone without a place, later ones go without too, so that memory
     // always holds the oldest QSOs in their order; the others keep their log lines, so that
     // a log written afresh from memory still holds them.
-    if (st.UnstoredLogLines.empty() && StoreQsoLine(st, qsoLine, year, mode, tag)) return;
-    st.UnstoredTags.resize(st.UnstoredLogLines.size());
-    st.UnstoredLogLines.emplace_back(logLine);
-    st.UnstoredTags.push_back(tag);
+    Contest& c = st.contest;
+    if (c.UnstoredLogLines.empty() && StoreQsoLine(st, qsoLine, year, mode, tag)) return;
+    c.UnstoredTags.resize(c.UnstoredLogLines.size());
+    c.UnstoredLogLines.emplace_back(logLine);
+    c.UnstoredTags.push_back(tag);
+}
+
+void KeepQso(ContestState& st, const Qso& qso, const QsoTag& tag) {
+    const StoredQso memory = MemoryLineOf(qso);
+    KeepQsoLine(st, memory.line.view(), memory.year.view(), memory.mode, LogLineOf(qso), tag);
 }
 
 QsoTag UnstoredTag(const ContestState& st, std::size_t i) {
-    return i < st.UnstoredTags.size() ? st.UnstoredTags[i] : QsoTag{};
+    return i < st.contest.UnstoredTags.size() ? st.contest.UnstoredTags[i] : QsoTag{};
 }
 
 bool QsoIdInUse(const ContestState& st, std::uint64_t id) {
-    for (int i = 1; i <= st.QsoCount; ++i)
-        if (st.QsoLineStore[i]->tag.id == id) return true;
-    for (const QsoTag& tag : st.UnstoredTags)
+    for (int i = 1; i <= st.contest.QsoCount; ++i)
+        if (st.contest.QsoLineStore[i]->tag.id == id) return true;
+    for (const QsoTag& tag : st.contest.UnstoredTags)
         if (tag.id == id) return true;
     return false;
 }

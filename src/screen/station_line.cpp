@@ -11,8 +11,9 @@ namespace {
 
 // The keyer's part stands here, whether or not a radio's part is before it.
 constexpr std::size_t KeyerColumn = 41;
-// The last column stays blank: a character there would scroll the one-row window.
-constexpr std::size_t LineWidth = 79;
+constexpr std::string_view Ellipsis = "...";
+// Of the text gone out, up to this share of the width stays in sight.
+constexpr std::size_t SentInSightDivisor = 3;
 
 std::string Kilohertz(long long hz) {
     const long long tenths = hz / 100;
@@ -31,33 +32,98 @@ std::string RadioPart(const Radio& radio) {
     return part;
 }
 
-std::string KeyerPart(const MorseKeyer& keyer) {
+// The speed and how the operator keys: the mode Enter sends for, CQ repeated with the
+// seconds to the next one, typed CW.
+std::string KeyerState(const MorseKeyer& keyer, const Operating& op, long long nowMs) {
     std::string part = "CW " + std::to_string(keyer.SpeedWpm()) + " wpm";
     if (!keyer.Answering()) part += keyer.Garbled() ? " keyer answers garbled" : " keyer not answering";
-    if (keyer.Sending()) part.append("  ").append(keyer.TextBeingSent());
+    if (op.enterSends) part += op.mode == OperatingMode::Run ? " Run" : " S&P";
+    if (op.autoCq.Running()) {
+        part += " auto CQ";
+        if (const int seconds = op.autoCq.SecondsToNextCq(nowMs); seconds >= 0)
+            part += " " + std::to_string(seconds) + "s";
+    }
+    if (op.typed.On()) part += " typed CW";
     return part;
 }
 
 }  // namespace
 
-std::string StationLineText(const StationLink& link) {
-    std::string line;
-    if (const Radio* radio = link.radio()) line = " " + RadioPart(*radio);
-    if (const MorseKeyer* keyer = link.keyer()) {
-        line.resize(std::max(line.size() + 2, KeyerColumn - 1), ' ');
-        line += KeyerPart(*keyer);
+SendingShown FitSending(std::string_view text, std::size_t sent, std::size_t width) {
+    sent = std::min(sent, text.size());
+    if (text.size() <= width) return {std::string(text), sent};
+    if (width <= Ellipsis.size()) return {std::string(Ellipsis.substr(0, width)), 0};
+    const std::size_t inSight = width / SentInSightDivisor;
+    std::size_t start = sent > inSight ? sent - inSight : 0;
+    // Too narrow for dots at both ends, the beginning stands.
+    if (start == 0 || width <= 2 * Ellipsis.size()) {
+        const std::size_t room = width - Ellipsis.size();
+        return {std::string(text.substr(0, room)).append(Ellipsis), std::min(sent, room)};
     }
-    if (line.size() > LineWidth) line.resize(LineWidth);
+    // The end of the text fills the line rather than blanks after it.
+    start = std::min(start, text.size() - (width - Ellipsis.size()));
+    std::size_t room = width - Ellipsis.size();
+    std::string shown(Ellipsis);
+    if (text.size() - start > room) {
+        room -= Ellipsis.size();
+        shown.append(text.substr(start, room)).append(Ellipsis);
+    } else {
+        shown.append(text.substr(start));
+    }
+    // The leading dots stand for text gone out.
+    return {shown, Ellipsis.size() + std::min(sent - start, room)};
+}
+
+StationLine StationLineOf(const StationLink& link, long long nowMs) {
+    StationLine line;
+    const Operating& op = link.operating();
+    if (!op.notice.empty()) line.text = " " + op.notice;
+    else if (const Radio* radio = link.radio()) line.text = " " + RadioPart(*radio);
+    if (const MorseKeyer* keyer = link.keyer()) {
+        line.text.resize(std::max(line.text.size() + 2, KeyerColumn - 1), ' ');
+        line.text += KeyerState(*keyer, op, nowMs);
+        const bool typing = op.typed.On();
+        const std::string_view sending = typing ? op.typed.Line() : keyer->TextBeingSent();
+        if (!sending.empty() && line.text.size() + 2 < StationLineWidth) {
+            line.text += "  ";
+            const std::size_t width = StationLineWidth - line.text.size();
+            // Typed CW shows its newest characters, a message its beginning and what the
+            // keyer reports gone out.
+            SendingShown shown;
+            if (typing && sending.size() > width) {
+                shown.text = std::string(Ellipsis).append(sending.substr(sending.size() - (width - Ellipsis.size())));
+            } else {
+                shown = FitSending(sending, typing ? 0 : keyer->SentCount(), width);
+            }
+            line.sentFrom = static_cast<int>(line.text.size()) + 1;
+            line.sentTo = line.sentFrom + static_cast<int>(shown.sentShown) - 1;
+            line.text += shown.text;
+        }
+    }
+    if (line.text.size() > StationLineWidth) line.text.resize(StationLineWidth);
     return line;
 }
 
-bool ShowStationLine(Console& con, const StationLink& link) {
-    const std::string text = StationLineText(link);
-    std::string wanted = text;
+std::string StationLineText(const StationLink& link, long long nowMs) { return StationLineOf(link, nowMs).text; }
+
+bool ShowStationLine(Console& con, const StationLink& link, long long nowMs) {
+    const StationLine line = StationLineOf(link, nowMs);
+    std::string wanted = line.text;
     wanted.resize(ScreenModel::Width, ' ');
-    if (con.screen.RowText(StationRow) == wanted) return false;
+    bool same = con.screen.RowText(StationRow) == wanted;
+    for (int x = 1; same && x <= static_cast<int>(line.text.size()); ++x) {
+        const int colour = x >= line.sentFrom && x <= line.sentTo ? DarkGray : LightGray;
+        same = con.screen.At(x, StationRow).attr.text() == colour;
+    }
+    if (same) return false;
+    const auto from = std::min(static_cast<std::size_t>(line.sentFrom - 1), line.text.size());
+    const auto count = static_cast<std::size_t>(std::max(line.sentTo - line.sentFrom + 1, 0));
     OpenPane(con, 1, StationRow, 80, StationRow, Black, LightGray);
-    con.WriteText(text);
+    con.WriteText(line.text.substr(0, from));
+    con.SetTextColour(DarkGray);
+    con.WriteText(line.text.substr(from, count));
+    con.SetTextColour(LightGray);
+    con.WriteText(line.text.substr(std::min(from + count, line.text.size())));
     return true;
 }
 

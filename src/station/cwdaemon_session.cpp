@@ -1,16 +1,18 @@
 // cwdaemon's requests, its echo and what its silence means.
 #include "station/cwdaemon_session.h"
 
+#include <algorithm>
+
 #include "station/morse_keyer.h"
+#include "station/morse_timing.h"
 
 namespace talven {
 namespace {
 
 constexpr char kEscape = '\x1b';
-// cwdaemon's slowest characters take 22 dot lengths with the gap after them; counting
-// 30 and two seconds more leaves room for a loaded machine.
-constexpr long long kDotsPerCharacterAllowed = 30;
-constexpr long long kEchoSlackMs = 2000;
+// cwdaemon echoes as the last sign ends, which the text's length at the speed tells; a
+// second later it is taken for not answering.
+constexpr long long kEchoSlackMs = 1000;
 constexpr std::string_view kEchoTokenStem = "talven";
 
 std::string Escaped(char command, std::string_view argument = {}) {
@@ -33,11 +35,12 @@ std::string CwdaemonSession::AbortRequest() { return Escaped('4'); }
 std::string CwdaemonSession::EchoRequest() { return Escaped('h', EchoToken(++echoNumber_)); }
 
 void CwdaemonSession::TextQueued(std::string_view text, long long nowMs) {
+    // Queued behind what is being sent, it starts where that ends.
+    const long long startMs = sending_ ? std::max(echoDeadlineMs_ - kEchoSlackMs, nowMs) : nowMs;
     if (sending_) text_ += ' ';
-    else echoDeadlineMs_ = nowMs;
     text_ += text;
     sending_ = true;
-    echoDeadlineMs_ += EchoWaitMs(text.size());
+    echoDeadlineMs_ = startMs + MorseDurationMs(text, speedWpm_) + kEchoSlackMs;
 }
 
 void CwdaemonSession::Aborted() {
@@ -63,11 +66,6 @@ CwdaemonSession::Reply CwdaemonSession::Take(std::string_view datagram) {
     if (line != "h" + EchoToken(echoNumber_)) return Reply::Stale;
     EndSending();
     return Reply::EndOfSending;
-}
-
-long long CwdaemonSession::EchoWaitMs(std::size_t characters) const {
-    const long long dotMs = 1200 / speedWpm_;
-    return kEchoSlackMs + static_cast<long long>(characters) * kDotsPerCharacterAllowed * dotMs;
 }
 
 }  // namespace talven

@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t kMaxReplyBytes = 64;
     // So many datagrams that are no reply, without an echo between them, and the peer is
     // taken for something other than cwdaemon.
-    static constexpr int kUnreadableLimit = 16;
+    static constexpr int kUnreadableLimit = 32;
 
     explicit CwdaemonSession(int speedWpm);
 
@@ -56,8 +56,6 @@ public:
     long long EchoDeadlineMs() const { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
 
 private:
-    long long EchoWaitMs(std::size_t characters) const;
-
     int speedWpm_;
     bool sending_ = false;
     std::string text_;

@@ -31,7 +31,7 @@ public:
     Interest Wants() const override;
     void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override { return session_.EchoDeadlineMs(); }
+    long long NextDeadlineMs() const override;
 
     bool Send(std::string_view text, long long nowMs) override;
     void Abort(long long nowMs) override;
@@ -41,19 +41,30 @@ public:
     std::string_view TextBeingSent() const override { return session_.TextBeingSent(); }
     bool Answering() const override { return problem_.empty(); }
     bool Garbled() const override { return garbled_; }
+    std::optional<KeyerReport> TakeReport() override { return reports_.Take(); }
     const std::string& Problem() const { return problem_; }  // why not answering
 
 private:
     bool EnsureSocket();
-    bool SendDatagram(std::string_view bytes);
-    void ReadReplies();
-    void Fail(int err);
+    bool SendDatagram(std::string_view bytes, long long nowMs);
+    void ReadReplies(long long nowMs);
+    // A request refused, or another error of the socket: whatever was being sent is lost.
+    void Fail(int err, long long nowMs);
+    // While cwdaemon refuses: asks again, or finds it back.
+    void Probe(long long nowMs);
+    void Answered();
+    void EndSending(KeyerReport::Kind kind, long long nowMs);
 
     SocketOpener open_;
     Socket socket_;
     CwdaemonSession session_;
     std::string problem_;
     bool garbled_ = false;
+    bool probing_ = false;  // the socket failed: probes ask whether cwdaemon is back
+    bool probeSent_ = false;
+    long long probeDueMs_ = 0;
+    long long owedMs_ = 0;  // keying of text given up for lost, which a stalled cwdaemon still owes
+    KeyerReports reports_;
 };
 
 }  // namespace talven

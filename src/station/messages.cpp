@@ -31,10 +31,6 @@ constexpr std::string_view kPunctuation = ".,/?=-+'():;\"@";
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsSendable(char c) {
-    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
-}
-
 const Macro* FindMacro(std::string_view name) {
     for (const Macro& macro : kMacros)
         if (macro.name == name) return &macro;
@@ -51,6 +47,10 @@ std::string NamedCharacter(std::string_view text) {
 }
 
 }  // namespace
+
+bool KeyerCanSend(char c) {
+    return IsLetter(c) || IsDigit(c) || c == ' ' || kPunctuation.find(c) != std::string_view::npos;
+}
 
 std::string_view DefaultMessage(int functionKey) {
     if (functionKey < 1 || functionKey > kMessageKeys) return {};
@@ -131,7 +131,7 @@ std::string MessageProblem(std::string_view text) {
             at = close + 1;
             continue;
         }
-        if (!IsSendable(c)) return "the keyer cannot send " + NamedCharacter(text.substr(at));
+        if (!KeyerCanSend(c)) return "the keyer cannot send " + NamedCharacter(text.substr(at));
         ++longest;
         ++at;
     }

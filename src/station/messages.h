@@ -11,6 +11,9 @@ namespace talven {
 
 constexpr int kMessageKeys = 8;  // F1..F8
 
+// A letter, a digit, the word space or a punctuation sign the keyer has.
+bool KeyerCanSend(char c);
+
 // The most characters a message may come to when sent: cwdaemon takes a text in one
 // datagram of at most 256 bytes and drops whatever is longer.
 constexpr std::size_t kLongestSentText = 256;

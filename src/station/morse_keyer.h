@@ -1,9 +1,37 @@
 // What the contest keys need of a keyer, whether cwdaemon or the radio's own.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <optional>
 #include <string_view>
 
 namespace talven {
+
+// What a keyer tells of the text handed to it, with the moment it learnt it: everything
+// queued has gone out (cwdaemon's echo, the radio's keyer by the text's length at the
+// speed), it was stopped, or the keyer stopped answering with text unsent.
+struct KeyerReport {
+    enum class Kind { Sent, Aborted, Lost };
+    Kind kind;
+    long long atMs;
+    bool operator==(const KeyerReport&) const = default;
+};
+
+// The reports a keyer has made and not yet given out, oldest first.
+class KeyerReports {
+public:
+    void Add(KeyerReport::Kind kind, long long atMs) { reports_.push_back({kind, atMs}); }
+    std::optional<KeyerReport> Take() {
+        if (reports_.empty()) return std::nullopt;
+        const KeyerReport next = reports_.front();
+        reports_.pop_front();
+        return next;
+    }
+
+private:
+    std::deque<KeyerReport> reports_;
+};
 
 class MorseKeyer {
 public:
@@ -29,6 +57,13 @@ public:
     // Not answering because what came back was nothing a keyer sends: a wrong port, an
     // echo service, a broken bridge.
     virtual bool Garbled() const { return false; }
+    // The oldest report not yet taken.
+    virtual std::optional<KeyerReport> TakeReport() = 0;
+    // How much of TextBeingSent has gone out, where the keyer tells it as it goes.
+    virtual std::size_t SentCount() const { return 0; }
+    // Takes the last character handed over back before it goes out; false where the
+    // keyer cannot.
+    virtual bool TakeBack() { return false; }
 };
 
 // The speed a change of steps leads to, held within the keyer's range.

@@ -1,6 +1,7 @@
 // The rigctld connection's states, its one request at a time and what the answers say.
 #include "station/rig_client.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -11,8 +12,7 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 }  // namespace
 
-RigClient::RigClient(NetAddress address)
-    : RigClient([address = std::move(address)] { return StartTcpConnection(address); }) {}
+RigClient::RigClient(NetAddress address) : RigClient(TcpOpener(std::move(address))) {}
 
 RigClient::RigClient(SocketOpener open) : open_(std::move(open)) {}
 
@@ -30,7 +30,7 @@ long long RigClient::NextDeadlineMs() const {
         case Phase::Waiting: return retryAtMs_;
         case Phase::Connecting: return connectDeadlineMs_;
         case Phase::Connected:
-            if (outstanding_) return answerDeadlineMs_;
+            if (!outstanding_.empty()) return answerDeadlineMs_;
             return queue_.empty() ? nextPollMs_ : 0;
     }
     return 0;
@@ -45,7 +45,7 @@ void RigClient::OnTimer(long long nowMs) {
             if (nowMs >= connectDeadlineMs_) Drop("rigctld does not accept the connection", nowMs);
             return;
         case Phase::Connected:
-            if (outstanding_ && nowMs >= answerDeadlineMs_) {
+            if (!outstanding_.empty() && nowMs >= answerDeadlineMs_) {
                 ++lostAnswers_;
                 Drop("rigctld did not answer within a second", nowMs);
                 return;
@@ -85,11 +85,9 @@ bool RigClient::SetMorseSpeed(int wpm) { return Queue("+L KEYSPD " + std::to_str
 bool RigClient::StopMorse() { return Queue("+\\stop_morse\n", "stop_morse"); }
 
 bool RigClient::MorsePending() const {
-    if (outstanding_ && outstanding_->command == "send_morse") return true;
-    for (const Request& r : queue_) {
-        if (r.command == "send_morse") return true;
-    }
-    return false;
+    auto morse = [](const Request& r) { return r.command == "send_morse"; };
+    return std::any_of(outstanding_.begin(), outstanding_.end(), morse) ||
+           std::any_of(queue_.begin(), queue_.end(), morse);
 }
 
 bool RigClient::Queue(std::string line, std::string command) {
@@ -125,7 +123,7 @@ void RigClient::Drop(std::string reason, long long nowMs) {
     phase_ = Phase::Waiting;
     retryAtMs_ = nowMs + kRetryIntervalMs;
     queue_.clear();
-    outstanding_.reset();
+    outstanding_.clear();
     unsent_.clear();
     reader_.Clear();
     frequencyHz_.reset();
@@ -140,16 +138,16 @@ void RigClient::DropGarbled(std::string reason, long long nowMs) {
 }
 
 void RigClient::ServeQueue(long long nowMs) {
-    if (phase_ != Phase::Connected || outstanding_) return;
+    if (phase_ != Phase::Connected || !outstanding_.empty()) return;
     if (queue_.empty() && nowMs >= nextPollMs_) {
         queue_.push_back({"+f\n", "get_freq"});
         queue_.push_back({"+m\n", "get_mode"});
         nextPollMs_ = nowMs + kPollIntervalMs;
     }
     if (queue_.empty()) return;
-    outstanding_ = std::move(queue_.front());
-    queue_.pop_front();
-    unsent_ += outstanding_->line;
+    for (Request& r : queue_) unsent_ += r.line;
+    outstanding_ = std::move(queue_);
+    queue_.clear();
     answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
     Flush(nowMs);
 }
@@ -168,13 +166,15 @@ void RigClient::ReadAnswers(long long nowMs) {
     const IoResult read = ReadAvailable(socket_, arrived, kReadPerWakeBytes);
     reader_.Feed(arrived);
     while (std::optional<RigAnswer> answer = reader_.Next()) {
-        if (!outstanding_ || answer->command != outstanding_->command) {
+        if (outstanding_.empty() || answer->command != outstanding_.front().command) {
             DropGarbled("rigctld answered a request not asked", nowMs);
             return;
         }
         garbled_ = false;
         Apply(*answer);
-        outstanding_.reset();
+        outstanding_.pop_front();
+        // Each answer that comes shows rigctld at work: the next has its second from now.
+        answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
     }
     if (read.err != 0) {
         Drop(std::strerror(read.err), nowMs);
@@ -190,9 +190,10 @@ void RigClient::ReadAnswers(long long nowMs) {
 void RigClient::Apply(const RigAnswer& answer) {
     if (answer.code != 0) return;
     if (answer.command == "get_freq") {
-        if (const auto value = answer.Value("Frequency")) {
-            if (const auto hz = ReadRigHz(*value)) frequencyHz_ = *hz;
-        }
+        // A frequency that cannot be read is not taken, and the one before it no longer
+        // holds: no frequency is shown rather than a wrong one.
+        const auto value = answer.Value("Frequency");
+        frequencyHz_ = value ? ReadRigHz(*value) : std::nullopt;
     } else if (answer.command == "get_mode") {
         if (const auto value = answer.Value("Mode")) mode_ = *value;
     }

@@ -16,9 +16,11 @@ namespace talven {
 
 // Nothing here waits: the main loop's one wait watches Fd() for Wants() beside the
 // terminal, until NextDeadlineMs() at the latest, and hands what it found over with the
-// console's monotonic time in milliseconds. Requests go one at a time, so that an answer always
-// belongs to the request before it; one missing for a second drops the connection, which
-// is tried again every few seconds.
+// console's monotonic time in milliseconds. Requests go in batches, each batch in one write
+// once the one before it is answered: rigctld answers in order, each answer naming its
+// request, so that a poll of frequency and mode costs one wake-up for its timer and one
+// for its answers. An answer missing for a second drops the connection, which is tried
+// again every few seconds.
 class RigClient final : public Radio {
 public:
     static constexpr long long kPollIntervalMs = 250;
@@ -48,7 +50,7 @@ public:
     std::optional<long long> FrequencyHz() const override { return frequencyHz_; }
     const std::string& Mode() const override { return mode_; }  // empty until known
     int LostAnswers() const { return lostAnswers_; }
-    bool AwaitingAnswer() const { return outstanding_.has_value(); }
+    bool AwaitingAnswer() const { return !outstanding_.empty(); }
 
     // Each queues a request, sent by the next OnTimer or OnReady; false when not
     // connected (nothing is kept for a radio that may come back on another band).
@@ -85,7 +87,7 @@ private:
     long long nextPollMs_ = 0;
     long long answerDeadlineMs_ = 0;
     std::deque<Request> queue_;
-    std::optional<Request> outstanding_;
+    std::deque<Request> outstanding_;  // sent, in the order the answers come
     std::string unsent_;
     RigAnswerReader reader_;
     std::optional<long long> frequencyHz_;

@@ -10,18 +10,26 @@
 
 namespace talven {
 
-StationLink::StationLink(const StationSettings& settings) : settings_(settings), broadcaster_(settings.broadcast) {
+StationLink::StationLink(const StationSettings& settings)
+    : StationLink(settings, settings.rig ? TcpOpener(*settings.rig) : SocketOpener{},
+                  settings.keyer ? UdpOpener(*settings.keyer) : SocketOpener{}) {}
+
+StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer)
+    : settings_(settings), broadcaster_(settings.broadcast) {
+    TakeOperatingSettings();
     RigClient* rig = nullptr;
     if (settings.rig) {
-        auto client = std::make_unique<RigClient>(*settings.rig);
+        auto client = std::make_unique<RigClient>(std::move(openRig));
         rig = client.get();
         radio_ = std::move(client);
         polled_.push_back(rig);
     }
     if (settings.keyerOnRig && rig != nullptr) {
-        keyer_ = std::make_unique<RigKeyer>(*rig, settings.wpm);
+        auto keyer = std::make_unique<RigKeyer>(*rig, settings.wpm);
+        polled_.push_back(keyer.get());
+        keyer_ = std::move(keyer);
     } else if (settings.keyer) {
-        auto client = std::make_unique<KeyerClient>(*settings.keyer, settings.wpm);
+        auto client = std::make_unique<KeyerClient>(std::move(openKeyer), settings.wpm);
         polled_.push_back(client.get());
         keyer_ = std::move(client);
     }
@@ -32,6 +40,12 @@ StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeye
       broadcaster_(settings_.broadcast) {
     if (radio_) polled_.push_back(radio_.get());
     if (auto* client = dynamic_cast<Polled*>(keyer_.get())) polled_.push_back(client);
+    TakeOperatingSettings();
+}
+
+void StationLink::TakeOperatingSettings() {
+    operating_.enterSends = settings_.enterSends;
+    operating_.autoCq = AutoCq(settings_.cqPauseMs);
 }
 
 void StationLink::PlanWait(WaitPlan& plan) const {

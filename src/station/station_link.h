@@ -12,8 +12,10 @@
 #include "model/bands.h"
 #include "station/broadcast.h"
 #include "station/morse_keyer.h"
+#include "station/operating.h"
 #include "station/radio.h"
 #include "station/station_settings.h"
+#include "sys/net_socket.h"
 #include "sys/wait_plan.h"
 
 namespace talven {
@@ -24,6 +26,9 @@ public:
     StationLink() = default;
     // rigctld and cwdaemon as the settings name them.
     explicit StationLink(const StationSettings& settings);
+    // The same, each connection opened by its opener instead of at its address: a test's
+    // peers. An opener may be empty for a connection the settings do not ask for.
+    StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer);
     // Any radio and keyer, either of them absent.
     StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings);
 
@@ -32,6 +37,8 @@ public:
     MorseKeyer* keyer() const { return keyer_.get(); }
     bool RadioConnected() const { return radio_ != nullptr && radio_->Connected(); }
     const StationSettings& Settings() const { return settings_; }
+    Operating& operating() { return operating_; }
+    const Operating& operating() const { return operating_; }
 
     // Hands the idle wait every connection's descriptor with what it waits for, and the
     // earliest of their deadlines.
@@ -54,10 +61,13 @@ public:
     static constexpr long long RadioReportMs = 10'000;
 
 private:
+    void TakeOperatingSettings();
+
     std::unique_ptr<Radio> radio_;
     std::unique_ptr<MorseKeyer> keyer_;
     std::vector<Polled*> polled_;
     StationSettings settings_;
+    Operating operating_;
     std::optional<long long> followedHz_;
     std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
     Broadcaster broadcaster_;

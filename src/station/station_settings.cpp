@@ -17,10 +17,16 @@ std::string SpeedProblem(int wpm) {
            std::to_string(MorseKeyer::kMaxSpeedWpm) + " wpm";
 }
 
+std::string CqPauseProblem(int pauseMs) {
+    if (pauseMs >= AutoCq::kMinPauseMs && pauseMs <= AutoCq::kMaxPauseMs) return "";
+    return "the pause between CQs must be 0.5 to 30 seconds";
+}
+
 std::string StationSettingsProblem(const StationSettings& settings) {
     if (settings.keyerOnRig && !settings.rig) return "the radio's keyer needs a radio";
     if (settings.keyerOnRig && settings.keyer) return "the keyer is either the radio's or cwdaemon, not both";
     if (std::string problem = SpeedProblem(settings.wpm); !problem.empty()) return problem;
+    if (std::string problem = CqPauseProblem(settings.cqPauseMs); !problem.empty()) return problem;
     for (int key = 1; key <= kMessageKeys; ++key) {
         const std::string problem = MessageProblem(settings.messages[static_cast<std::size_t>(key - 1)]);
         if (!problem.empty()) return "F" + std::to_string(key) + ": " + problem;

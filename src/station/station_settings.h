@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "station/auto_cq.h"
 #include "station/messages.h"
 #include "station/morse_keyer.h"
 #include "sys/net_address.h"
@@ -19,6 +20,8 @@ struct StationSettings {
     bool keyerOnRig = false;            // the radio's own keyer, through rigctld
     std::vector<NetAddress> broadcast;  // the station's other programs, told of QSOs and the radio
     int wpm = MorseKeyer::kStartSpeedWpm;
+    bool enterSends = false;  // Enter sends the message first, with a keyer
+    int cqPauseMs = AutoCq::kDefaultPauseMs;
     CutNumbers cuts;
     std::array<std::string, kMessageKeys> messages = DefaultMessages();
 
@@ -27,6 +30,8 @@ struct StationSettings {
 
 // Why a keying speed cannot be taken; empty when it can.
 std::string SpeedProblem(int wpm);
+// Why a pause between repeated CQs cannot be taken; empty when it can.
+std::string CqPauseProblem(int pauseMs);
 // Why the settings do not go together, or one of them cannot be taken; empty when all can.
 std::string StationSettingsProblem(const StationSettings& settings);
 

@@ -60,6 +60,14 @@ OpenResult OpenConnectedUdp(const NetAddress& to) { return OpenConnected(to, SOC
 
 OpenResult OpenBroadcastUdp(const NetAddress& to) { return OpenConnected(to, SOCK_DGRAM, true); }
 
+SocketOpener TcpOpener(NetAddress to) {
+    return [to = std::move(to)] { return StartTcpConnection(to); };
+}
+
+SocketOpener UdpOpener(NetAddress to) {
+    return [to = std::move(to)] { return OpenConnectedUdp(to); };
+}
+
 int ConnectionError(const Socket& s) {
     int err = 0;
     socklen_t length = sizeof err;

@@ -50,6 +50,10 @@ OpenResult OpenConnectedUdp(const NetAddress& to);
 // The same, allowed to send to a subnet's broadcast address as well.
 OpenResult OpenBroadcastUdp(const NetAddress& to);
 
+// Openers of the two kinds of connection to an address.
+SocketOpener TcpOpener(NetAddress to);
+SocketOpener UdpOpener(NetAddress to);
+
 // The outcome of a connection started in the background: 0 once connected, else errno.
 int ConnectionError(const Socket& s);
 

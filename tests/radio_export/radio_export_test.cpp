@@ -64,7 +64,7 @@ struct RadioExport : ::testing::Test {
             .WaitFor(
                 [&sc, hz] {
                     const Radio* radio = sc.lg->station.radio();
-                    return radio->Connected() && radio->FrequencyHz() == hz && sc.st().CurrentBand == 4;
+                    return radio->Connected() && radio->FrequencyHz() == hz && sc.st().contest.CurrentBand == 4;
                 },
                 kDaemonWaitMs);
         sc.con.Type(call).Key(TabCode).Type(received).Key(EnterCode);
@@ -75,16 +75,16 @@ struct RadioExport : ::testing::Test {
 };
 
 TEST_F(RadioExport, EachQsoCarriesItsFrequencyThroughARestartAnEditAndADeletion) {
-    Scenario first;
+    Scenario first(RunFiles::OnDisk());
     Equip(first);
     first.StartUp().WaitFor([&] { return first.lg->station.RadioConnected(); }, kDaemonWaitMs);
     LogOn(first, 14'033'000, "Q2AA", "12");
     LogOn(first, 14'040'000, "Q3BB", "13");
     LogOn(first, 14'050'000, "Q4CC", "14");
     first.Run();
-    ASSERT_EQ(first.st().QsoCount, 3);
+    ASSERT_EQ(first.st().contest.QsoCount, 3);
 
-    Scenario later(first.folderPath);
+    Scenario later(first.files);
     Equip(later);
     later.StartUp("Q1ABC", "0001", true);
     // Q3BB's number received edited to 0109, Q4CC deleted, and the quit's exports.

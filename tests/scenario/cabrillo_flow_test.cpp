@@ -30,8 +30,8 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
     sc.Run();
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 0);
-    ASSERT_EQ(sc.st().QsoCount, 2);
-    ASSERT_EQ(sc.st().UnstoredLogLines.size(), 3u);
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    ASSERT_EQ(sc.st().contest.UnstoredLogLines.size(), 3u);
 
     // Sent: the relay digits of the previous received number and the own "04"; received:
     // the typed numbers widened.
@@ -76,7 +76,7 @@ TEST(CabrilloFlow, AQuitWithNoQsoWritesTheHeaderAndTheEnd) {
 // A file that cannot be written is the run-time error a summary sheet's is; the footer and
 // the sheet written before it stay.
 TEST(CabrilloFlow, AFileThatCannotBeWrittenIsARunTimeErrorAndLeavesTheOthers) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.cbr").c_str(), 0755), 0);
     sc.StartUp();
     LogByKeys(sc, "Q2XYZ", "11");

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "console/headless_console.h"
 #include "console/keys.h"
-#include "core/logger.h"
 #include "model/formats.h"
 #include "scenario/harness.h"
 #include "sys/memory_folder.h"
@@ -122,8 +122,8 @@ TEST(FolderErrors, AFailedAppendCountsNothingAndAddsNothing) {
     run.con.Type("K3CC").Key(TabCode).Type("599").Key(EnterCode);
     run.Run();
     EXPECT_EQ(run.dir.Read("Q1ABC.all"), NewLog);
-    EXPECT_EQ(run.lg.st.Totals.QSOs, 2);
-    EXPECT_EQ(run.lg.st.QsoCount, 2);
+    EXPECT_EQ(run.lg.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(run.lg.st.contest.QsoCount, 2);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void LogRestartEditDeleteQuit(Scenario& first, bool withRadio) {
     LogOn(first, radio, 14'050'000, "Q4CC", "14");
     first.Run();
 
-    Scenario later(first.folderPath);
+    Scenario later(first.files);
     FakeRadio* again = withRadio ? GiveRadio(later) : nullptr;
     if (again != nullptr) again->hz = 14'033'000;
     later.StartUp("Q1ABC", "0001", true);
@@ -155,7 +155,7 @@ TEST(FrequencyFile, ADamagedFileStopsNeitherTheStartNorTheLoggingAndGivesNoQsoAn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Scenario sc;
+        Scenario sc(RunFiles::OnDisk());
         sc.WriteFile("Q1ABC.all", TwoQsoLog());
         if (std::string_view(c.what) == "a file that is a folder") {
             std::filesystem::create_directory(sc.FilePath(FrequencyFile));

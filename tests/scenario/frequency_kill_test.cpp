@@ -26,7 +26,7 @@ struct Stopped {};
 // temporary file is written, the worst moment before the rename.
 class StoppingFolder final : public Folder {
 public:
-    StoppingFolder(const SystemFolder& real, std::string path, int stopAt, bool after)
+    StoppingFolder(const Folder& real, std::string path, int stopAt, bool after)
         : real_(real), path_(std::move(path)), stopAt_(stopAt), after_(after) {}
     int Calls() const { return calls_; }
 
@@ -88,7 +88,7 @@ private:
         if (calls_ == stopAt_ && after_) throw Stopped{};
     }
 
-    const SystemFolder& real_;
+    const Folder& real_;
     std::string path_;
     int stopAt_;
     bool after_;
@@ -115,15 +115,15 @@ void PrepareFolder(const Scenario& sc) {
     sc.WriteFile("Q1ABC.frq", frequencies);
     for (const char* name : {"Q1ABC.bak", "Q1ABC.cbr", "Q1ABC.adi", "Q1ABC.sum", "Talven.ini"})
         std::filesystem::remove(sc.FilePath(name));
-    for (const auto& entry : std::filesystem::directory_iterator(sc.folderPath))
+    for (const auto& entry : std::filesystem::directory_iterator(sc.FolderPath()))
         if (entry.path().extension() == ".tmp") std::filesystem::remove(entry.path());
 }
 
 // The start, two QSOs on their own frequencies, the third loaded QSO edited, the last
 // QSO deleted, and the quit; the folder's calls counted or stopped at stopAt.
-int RunSession(const std::string& folder, int stopAt, bool after) {
-    Scenario sc(folder);
-    StoppingFolder stopping(sc.folder, folder, stopAt, after);
+int RunSession(const std::shared_ptr<RunFiles>& files, int stopAt, bool after) {
+    Scenario sc(files);
+    StoppingFolder stopping(files->folder(), files->Path(), stopAt, after);
     sc.lg = std::make_unique<Logger>(sc.con, stopping, sc.memory);
     auto owned = std::make_unique<FakeRadio>();
     FakeRadio* radio = owned.get();
@@ -149,27 +149,27 @@ TEST(FrequencyKill, StoppedAtAnyFileCallNoQsoIsLostAndNoneGetsAnotherFrequency) 
         {LoadedCall(3), LoadedHz(3)}, {LoadedCall(4), LoadedHz(4)}, {"Q3B0", 14'030'100},
         {"Q3B1", 14'030'200},
     };
-    Scenario files;
+    Scenario files(RunFiles::OnDisk());
     PrepareFolder(files);
-    const int calls = RunSession(files.folderPath, 0, false);
+    const int calls = RunSession(files.files, 0, false);
     ASSERT_GT(calls, 20);
 
     for (int stopAt = 1; stopAt <= calls; ++stopAt) {
         for (bool after : {false, true}) {
             SCOPED_TRACE("stopped " + std::string(after ? "after" : "before") + " file call " + std::to_string(stopAt));
             PrepareFolder(files);
-            RunSession(files.folderPath, stopAt, after);
+            RunSession(files.files, stopAt, after);
 
             // A quit that got as far as the configuration would have the dialogue offer its call.
             std::filesystem::remove(files.FilePath("Talven.ini"));
-            Scenario next(files.folderPath);
+            Scenario next(files.files);
             next.lg->station = StationLink(std::make_unique<FakeRadio>(), nullptr, StationSettings{});
             next.StartUp("Q1ABC", "0001", true);
             next.Run();
             ASSERT_FALSE(next.Ended()) << next.exit->message;
             std::map<std::string, long long> found;
-            for (int i = 1; i <= next.st().QsoCount; ++i) {
-                const StoredQso& qso = *next.st().QsoLineStore[i];
+            for (int i = 1; i <= next.st().contest.QsoCount; ++i) {
+                const StoredQso& qso = *next.st().contest.QsoLineStore[i];
                 found[WithoutTrailingBlanks(qso.line.Sub(20, 9))] = qso.tag.hz;
             }
             for (int i = 0; i < LoadedQsos; ++i) {

@@ -1,11 +1,12 @@
 // The main screen's idle wait: one wait to each full second of the clock, over at once for
 // a key or a ready descriptor.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 #include "app/dispatch.h"
-#include "core/logger.h"
+#include "app/logger.h"
 #include "scenario/harness.h"
 
 namespace talven::testing {
@@ -24,10 +25,9 @@ public:
 };
 
 struct IdleWait : ::testing::Test {
-    IdleWait() : folder(temp.path()), lg(con, folder, memory) { InitKeyTable(lg); }
-    TempFolder temp;
+    IdleWait() : lg(con, folder, memory) { InitKeyTable(lg); }
     WaitRecorder con;
-    SystemFolder folder;
+    MemoryFolder folder;
     FixedMemory memory{500000};
     Logger lg;
 };
@@ -37,8 +37,8 @@ TEST_F(IdleWait, EachWaitEndsAtTheNextFullSecondOrWhenTheKeyComes) {
     con.Idle(2500).Type("q");
     DispatchKey(lg);
     EXPECT_EQ(con.waitEnds, (std::vector<std::int64_t>{1000, 2000, 2750}));
-    EXPECT_EQ(lg.st.CallField, "Q");
-    EXPECT_EQ(lg.st.LastSecond, 2);
+    EXPECT_EQ(lg.st.entry.CallField, "Q");
+    EXPECT_EQ(lg.st.contest.LastSecond, 2);
 }
 
 TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
@@ -47,7 +47,7 @@ TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
     DispatchKey(lg);
     EXPECT_TRUE(con.waitEnds.empty());
     EXPECT_EQ(con.NowMs(), con.start);
-    EXPECT_EQ(lg.st.CallField, "Q1");
+    EXPECT_EQ(lg.st.entry.CallField, "Q1");
 }
 
 // Timers are set on the console's monotonic clock, which setting the time of day leaves alone.
@@ -87,6 +87,27 @@ TEST_F(IdleWait, AReadyDescriptorEndsTheWaitAndIsMarked) {
     EXPECT_FALSE(watched[0].ready);
     EXPECT_TRUE(watched[1].ready);
     EXPECT_EQ(con.waitEnds.back(), 1000);
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+// A socket with a request it could not send yet, or a connection being made, waits to be
+// written: that ends the wait as input does, and the wait says which it was.
+TEST_F(IdleWait, ADescriptorWaitingToBeWrittenEndsTheWaitWhenItCanBe) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+    con.Idle(5000);
+    WaitPlan plan;
+    plan.Watch(ends[0], Interest::Both);
+    con.IdleWait(plan);
+    EXPECT_EQ(con.waitEnds.back(), 0) << "room to write: at once";
+    EXPECT_TRUE(plan.Fds()[0].writable);
+    EXPECT_FALSE(plan.Fds()[0].readable);
+    WaitPlan reading;
+    reading.Watch(ends[0], Interest::Read);
+    con.IdleWait(reading);
+    EXPECT_EQ(con.waitEnds.back(), 1000) << "nothing to read: the whole second";
+    EXPECT_FALSE(reading.Found(ends[0]).ready);
     ::close(ends[0]);
     ::close(ends[1]);
 }

@@ -60,7 +60,7 @@ TEST_F(BroadcastWithRigctld, AQsoKeepsItsIdentifierFromLoggingThroughAnEditAndAR
     first.con.Do([&] {
                  EXPECT_EQ(RunRigctl(port, {"F", "14033000"}), 0);
              })
-        .WaitFor([&] { return HeardRadioOn("1403300") && first.st().CurrentBand == 4; }, kDaemonWaitMs);
+        .WaitFor([&] { return HeardRadioOn("1403300") && first.st().contest.CurrentBand == 4; }, kDaemonWaitMs);
     first.con.Type("Q2AA").Key(TabCode).Type("12").Key(EnterCode);
     first.con.Type("Q3BB").Key(TabCode).Type("13").Key(EnterCode);
     first.con.Type("Q4CC").Key(TabCode).Type("14").Key(EnterCode);
@@ -68,7 +68,7 @@ TEST_F(BroadcastWithRigctld, AQsoKeepsItsIdentifierFromLoggingThroughAnEditAndAR
     first.con.Extended(AltE).Extended(Up).Key(BackspaceCode).Type("9").Key(EnterCode).Extended(AltY);
     first.Run();
 
-    Scenario later(first.folderPath);
+    Scenario later(first.files);
     Equip(later);
     later.StartUp("Q1ABC", "0001", true);
     // The damaged QSO's number received made 0108, then Q3BB deleted.

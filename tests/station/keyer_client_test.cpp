@@ -1,5 +1,5 @@
 // The keyer client against a real cwdaemon keying nothing, its debug output telling what
-// it received.
+// it received: what the fake of the scenario tests stands in for, proved on the daemon.
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/socket.h>
@@ -44,23 +44,6 @@ protected:
     KeyerClient keyer_;
 };
 
-TEST_F(KeyerClientTest, AMessageAndASpeedChangeReachCwdaemonAndTheEchoEndsSending) {
-    ASSERT_TRUE(keyer_.ChangeSpeed(1, clock_.NowMs()));
-    EXPECT_EQ(keyer_.SpeedWpm(), 50);
-    EXPECT_FALSE(keyer_.ChangeSpeed(1, clock_.NowMs())) << "50 wpm is the top";
-    EXPECT_TRUE(Received("requested morse speed [wpm]: \"50\"")) << cwdaemon_->Output();
-
-    ASSERT_TRUE(keyer_.Send("CQ TEST Q1ABC Q1ABC TEST", clock_.NowMs()));
-    EXPECT_TRUE(keyer_.Sending());
-    EXPECT_EQ(keyer_.TextBeingSent(), "CQ TEST Q1ABC Q1ABC TEST");
-    EXPECT_TRUE(Received("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon_->Output();
-    EXPECT_TRUE(Received("escaped request: \"<ESC>htalven")) << cwdaemon_->Output();
-
-    ASSERT_TRUE(SendingEnds());
-    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
-    EXPECT_EQ(keyer_.TextBeingSent(), "");
-}
-
 TEST_F(KeyerClientTest, AbortReachesCwdaemonAndALaterEchoEndsOnlyTheLaterMessage) {
     ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.NowMs()));
     ASSERT_TRUE(Received("request: \"CQ CQ CQ")) << cwdaemon_->Output();
@@ -74,23 +57,61 @@ TEST_F(KeyerClientTest, AbortReachesCwdaemonAndALaterEchoEndsOnlyTheLaterMessage
     EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
 }
 
-TEST_F(KeyerClientTest, AFrozenCwdaemonIsNotAnsweringOnceTheEchoIsOverdue) {
-    cwdaemon_->Pause();
+TEST_F(KeyerClientTest, EachEndOfSendingIsReportedWhenTheEchoComesAndAnAbortAsSuch) {
     ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
-    const long long due = keyer_.NextDeadlineMs();
-    keyer_.OnTimer(due - 1);
-    EXPECT_TRUE(keyer_.Sending());
-    keyer_.OnTimer(due);
-    EXPECT_FALSE(keyer_.Sending());
-    EXPECT_FALSE(keyer_.Answering());
-    EXPECT_EQ(keyer_.Problem(), "cwdaemon did not report the end of sending");
-    EXPECT_EQ(keyer_.NextDeadlineMs(), KeyerClient::kNoDeadline);
-
-    // Thawed, its next echo shows it answering again.
-    cwdaemon_->Resume();
-    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
     ASSERT_TRUE(SendingEnds());
-    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+    const auto sent = keyer_.TakeReport();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->kind, KeyerReport::Kind::Sent);
+    EXPECT_EQ(keyer_.TakeReport(), std::nullopt) << "one report for one end";
+    ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.NowMs()));
+    keyer_.Abort(clock_.NowMs());
+    const auto aborted = keyer_.TakeReport();
+    ASSERT_TRUE(aborted);
+    EXPECT_EQ(aborted->kind, KeyerReport::Kind::Aborted);
+    // The echo of the aborted text, should one come, is no end of anything sent later.
+    EXPECT_FALSE(TurnUntil(
+        keyer_, clock_, [&] { return keyer_.TakeReport().has_value(); }, 500));
+}
+
+TEST_F(KeyerClientTest, AKilledCwdaemonIsNotAnsweringAndItsReturnIsSeenWithinASecond) {
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    ASSERT_TRUE(SendingEnds());
+    cwdaemon_->Kill();
+    ASSERT_TRUE(TurnUntil(keyer_, clock_, [&] {
+        keyer_.Send("TEST", clock_.NowMs());
+        return !keyer_.Answering();
+    }));
+    EXPECT_EQ(keyer_.Problem(), "cwdaemon is not listening");
+    EXPECT_FALSE(keyer_.Sending()) << "nothing waits for an echo";
+    // Still away: the notice stays.
+    EXPECT_FALSE(TurnUntil(
+        keyer_, clock_, [&] { return keyer_.Answering(); }, 500));
+    cwdaemon_ = testing::StartOnPort("cwdaemon", CwdaemonArgs(port_), port_, SOCK_DGRAM);
+    ASSERT_TRUE(cwdaemon_->WaitForOutput("starting generator")) << cwdaemon_->Output();
+    const long long back = clock_.NowMs();
+    ASSERT_TRUE(TurnUntil(
+        keyer_, clock_, [&] { return keyer_.Answering(); }, 1000))
+        << keyer_.Problem();
+    EXPECT_LE(clock_.NowMs() - back, 1000);
+    // The restarted cwdaemon was told the speed.
+    EXPECT_TRUE(Received("requested morse speed [wpm]: \"48\"")) << cwdaemon_->Output();
+}
+
+TEST_F(KeyerClientTest, AFrozenCwdaemonAnswersAgainWithTheEchoItOwed) {
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    cwdaemon_->Pause();
+    const long long due = keyer_.NextDeadlineMs();
+    keyer_.OnTimer(due);
+    EXPECT_FALSE(keyer_.Answering());
+    const auto lost = keyer_.TakeReport();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->kind, KeyerReport::Kind::Lost);
+    cwdaemon_->Resume();
+    ASSERT_TRUE(TurnUntil(
+        keyer_, clock_, [&] { return keyer_.Answering(); }, 5000))
+        << "the late echo is an answer all the same";
+    EXPECT_EQ(keyer_.TakeReport(), std::nullopt) << "the lost text is not reported twice";
 }
 
 TEST(KeyerClientWithoutCwdaemon, AClosedPortIsReportedAsNotAnswering) {

@@ -1,10 +1,9 @@
-// The rig client against hamlib's dummy radio behind a real rigctld.
+// The rig client against hamlib's dummy radio behind a real rigctld: what the fake of the
+// scenario tests stands in for, proved on the daemon itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include "station/band_plan.h"
 #include "station/rig_client.h"
@@ -23,10 +22,6 @@ using testing::TurnUntil;
 constexpr long long kDummyRigStartHz = 145'000'000;
 
 std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; }
-
-std::unique_ptr<Daemon> StartRigctld(int port) {
-    return testing::StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM);
-}
 
 class RigClientTest : public ::testing::Test {
 protected:
@@ -68,32 +63,6 @@ TEST_F(RigClientTest, SetFrequencyIsReadBack) {
     ASSERT_TRUE(FrequencyBecomes(14'030'000)) << rig_.Problem();
     EXPECT_EQ(RigClient(ParseNetAddress("127.0.0.1:1").address).SetFrequency(7'030'000), false)
         << "a request to a radio not connected is refused, not kept";
-}
-
-TEST_F(RigClientTest, ReportsAKilledRigctldAndReconnectsAfterItsRestart) {
-    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
-    rigctld_->Kill();
-    // Requests keep going to the dead connection until it is seen closed; none may raise
-    // SIGPIPE, which would end this test program.
-    rig_.SetFrequency(3'530'000);
-    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.Connected(); }));
-    EXPECT_NE(rig_.Problem(), "");
-    EXPECT_EQ(rig_.FrequencyHz(), std::nullopt);
-    EXPECT_EQ(rig_.Fd(), -1);
-
-    // A retry while nothing listens is refused and tried again later.
-    clock_.Skip(RigClient::kRetryIntervalMs);
-    testing::Turn(rig_, clock_);
-    EXPECT_FALSE(rig_.Connected());
-    // The refusal may come back only on a later turn; waiting for it here keeps it from
-    // putting the retry after the restart a whole interval on.
-    ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return rig_.Fd() == -1; }));
-    EXPECT_FALSE(rig_.Connected());
-
-    rigctld_ = StartRigctld(port_);
-    clock_.Skip(RigClient::kRetryIntervalMs);
-    // Should the retry still meet a refusal, the next one is a whole interval on.
-    EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryIntervalMs)) << rig_.Problem();
 }
 
 TEST_F(RigClientTest, AFrozenRigctldLosesTheRequestAfterASecondWithoutBlocking) {

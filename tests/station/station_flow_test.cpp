@@ -1,6 +1,6 @@
 // The whole logger, headless, with hamlib's dummy radio behind a real rigctld and a real
-// cwdaemon keying nothing: the band follows the radio, a lost rigctld is shown and
-// survived, and a function key's message reaches the keyer.
+// cwdaemon keying nothing: the band follows the radio, and a function key's message
+// reaches the keyer. The fakes of the scenario tests take the rest in virtual time.
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/socket.h>
@@ -25,8 +25,6 @@ NetAddress Loopback(int port) { return ParseNetAddress("127.0.0.1:" + std::to_st
 
 std::vector<std::string> RigctldArgs(int port) { return {"-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}; }
 
-std::unique_ptr<Daemon> StartRigctld(int port) { return StartOnPort("rigctld", RigctldArgs(port), port, SOCK_STREAM); }
-
 std::vector<std::string> CwdaemonArgs(int port) {
     return {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", std::to_string(port)};
 }
@@ -41,7 +39,6 @@ struct StationWithRigctld : ::testing::Test {
         settings.rig = Loopback(port);
         sc.lg->station = StationLink(settings);
     }
-    bool StationLineSays(std::string_view text) const { return sc.Row(StationRow).find(text) != std::string::npos; }
 
     int port;
     std::unique_ptr<Daemon> rigctld;
@@ -50,35 +47,19 @@ struct StationWithRigctld : ::testing::Test {
 
 TEST_F(StationWithRigctld, TheBandFollowsTheRadioAndTheQsoIsLoggedOnIt) {
     sc.StartUp().WaitFor([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
-    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); }).WaitFor([&] { return sc.st().CurrentBand == 3; }, kDaemonWaitMs);
+    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); })
+        .WaitFor([&] { return sc.st().contest.CurrentBand == 3; }, kDaemonWaitMs);
     sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
     sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 3) << sc.Row(StationRow);
-    ASSERT_EQ(sc.st().QsoCount, 1);
-    EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 3) << sc.Row(StationRow);
+    ASSERT_EQ(sc.st().contest.QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
     // The log itself, read back by a later start, holds the QSO on 7 MHz.
-    Scenario later(sc.folderPath);
+    Scenario later(sc.files);
     later.StartUp("Q1ABC", "0001", true);
     later.Run();
-    ASSERT_EQ(later.st().QsoCount, 1);
-    EXPECT_EQ(later.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
-}
-
-TEST_F(StationWithRigctld, ALostRigctldIsShownLoggingGoesOnAndTheBandFollowsAgainAfterItsReturn) {
-    sc.StartUp().WaitFor([&] { return StationLineSays("145000.0 kHz"); }, kDaemonWaitMs);
-    sc.con.Do([&] { rigctld->Kill(); }).WaitFor([&] { return StationLineSays("Radio not connected"); }, kDaemonWaitMs);
-    sc.con.Do([&] { EXPECT_TRUE(StationLineSays("Radio not connected")) << sc.Row(StationRow); });
-    sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
-    sc.con.Do([&] {
-        EXPECT_EQ(sc.st().QsoCount, 1);
-        rigctld = StartRigctld(port);
-    });
-    sc.con.WaitFor([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
-    sc.con.Do([&] { TuneElsewhere(port, 14'025'000); })
-        .WaitFor([&] { return sc.st().CurrentBand == 4; }, kDaemonWaitMs);
-    sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 4) << sc.Row(StationRow);
-    EXPECT_TRUE(StationLineSays("14025.0 kHz")) << sc.Row(StationRow);
+    ASSERT_EQ(later.st().contest.QsoCount, 1);
+    EXPECT_EQ(later.st().contest.QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
 }
 
 TEST(StationWithCwdaemon, FunctionKeyOneReachesCwdaemonWithTheOwnCall) {

@@ -58,11 +58,13 @@ TEST(CwdaemonSession, TextQueuedBehindTextExtendsTheSendingAndItsDeadline) {
     session.EchoRequest();
     session.TextQueued("TU", 1000);
     const long long first = session.EchoDeadlineMs();
-    EXPECT_EQ(first, 1000 + 2000 + 2 * 30 * 50);
+    // TU keys for 13 dots; its echo is given a second more.
+    EXPECT_EQ(first, 1000 + 13 * 50 + 1000);
     session.EchoRequest();
     session.TextQueued("QRZ", 1500);
     EXPECT_EQ(session.TextBeingSent(), "TU QRZ");
-    EXPECT_EQ(session.EchoDeadlineMs(), first + 2000 + 3 * 30 * 50);
+    // QRZ, 37 dots, starts where TU ends.
+    EXPECT_EQ(session.EchoDeadlineMs(), first - 1000 + 37 * 50 + 1000);
     session.Aborted();
     EXPECT_FALSE(session.Sending());
     EXPECT_EQ(session.EchoDeadlineMs(), CwdaemonSession::kNoDeadline);

@@ -65,6 +65,9 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
              return joined;
          },
          "127.0.0.1:12060|127.0.0.2:12060|"},
+        {"keyer", "esm", "yes", [](const StationSetup& s) { return std::string(s.station.enterSends ? "yes" : "no"); },
+         "yes"},
+        {"keyer", "cq_pause", "2.5", [](const StationSetup& s) { return std::to_string(s.station.cqPauseMs); }, "2500"},
         {"messages", "f1", "CQ 1", message(0), "CQ 1"},
         {"messages", "f2", "NR 2", message(1), "NR 2"},
         {"messages", "f3", "TU 3", message(2), "TU 3"},
@@ -220,6 +223,63 @@ TEST(SettingsSections, TheCommandLineStandsOverTheFile) {
         EXPECT_EQ(read.station.rig.has_value(), c.rig);
         EXPECT_EQ(read.station.keyer.has_value(), c.keyer);
         EXPECT_EQ(read.station.keyerOnRig, c.keyerOnRig);
+    }
+}
+
+TEST(SettingsSections, EnterThatSendsAndThePauseBetweenCqs) {
+    struct Case {
+        const char* lines;
+        std::string error;  // empty: read
+        bool enterSends;
+        int pauseMs;
+    };
+    const Case cases[] = {
+        {"", "", false, 2000},
+        {"esm = yes\n", "", true, 2000},
+        {"esm = no\ncq_pause = 0.5\n", "", false, 500},
+        {"cq_pause = 30\n", "", false, 30000},
+        {"cq_pause = 2.25\n", "", false, 2250},
+        {"esm = on\n", "the value is yes or no", false, 0},
+        {"cq_pause = 0.4\n", "the pause between CQs must be 0.5 to 30 seconds", false, 0},
+        {"cq_pause = 31\n", "the pause between CQs must be 0.5 to 30 seconds", false, 0},
+        {"cq_pause = 2.\n", "the pause is a number of seconds, such as 2.5", false, 0},
+        {"cq_pause = 2.-5\n", "the pause is a number of seconds, such as 2.5", false, 0},
+        {"cq_pause = 1.2345\n", "the pause is a number of seconds, such as 2.5", false, 0},
+        {"cq_pause = 2s\n", "the pause is a number of seconds, such as 2.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        const SettingsRead read = ParseSettings(std::string("[keyer]\n") + c.lines, SettingSections());
+        EXPECT_NE(read.error.find(c.error), std::string::npos) << c.lines << read.error;
+        if (!c.error.empty()) {
+            EXPECT_FALSE(read.error.empty()) << c.lines;
+            continue;
+        }
+        EXPECT_EQ(read.error, "") << c.lines;
+        const StationSettings station = StationSetupFrom(read.settings).station;
+        EXPECT_EQ(station.enterSends, c.enterSends) << c.lines;
+        EXPECT_EQ(station.cqPauseMs, c.pauseMs) << c.lines;
+    }
+}
+
+TEST(SettingsSections, EsmAndNoEsmStandOverTheFileTheLastOneGiven) {
+    const Settings settings = Parsed("[keyer]\naddress = 127.0.0.1:6789\nesm = yes\n");
+    struct Case {
+        std::vector<const char*> args;
+        bool enterSends;
+    };
+    const Case cases[] = {
+        {{"talven"}, true},
+        {{"talven", "--no-esm"}, false},
+        {{"talven", "--no-esm", "--esm"}, true},
+        {{"talven", "--esm", "--no-esm"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        const CommandLineRead line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(line.error, "");
+        EXPECT_EQ(StationSettingsOf(StationSetupFrom(settings).station, line.line).station.enterSends, c.enterSends)
+            << c.args.size();
     }
 }
 

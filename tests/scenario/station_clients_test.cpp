@@ -1,0 +1,173 @@
+// The rig client and the keyer client against the fake rigctld and cwdaemon on socket
+// pairs, on a virtual clock: a killed, frozen or silent daemon, and a peer that sends
+// without end, in milliseconds of real time.
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+#include "scenario/station_fakes.h"
+#include "station/keyer_client.h"
+#include "station/rig_client.h"
+
+namespace talven::testing {
+namespace {
+
+constexpr long long kDummyRigStartHz = 145'000'000;
+
+class RigClientInVirtualTime : public ::testing::Test {
+protected:
+    RigClientInVirtualTime() : rigctld_(std::make_unique<FakeRigctld>()), rig_(rigctld_->Opener()) {}
+
+    bool FrequencyBecomes(long long hz, int waitMs = 3000) {
+        return clock_.TurnUntil(
+            rig_, *rigctld_, [&] { return rig_.FrequencyHz() == hz; }, waitMs);
+    }
+    template <class Done>
+    bool TurnUntil(Done done, int waitMs = 5000) {
+        return clock_.TurnUntil(rig_, *rigctld_, done, waitMs);
+    }
+    void Turn() { clock_.Turn(rig_, *rigctld_); }
+
+    std::unique_ptr<FakeRigctld> rigctld_;
+    VirtualLoop clock_;
+    RigClient rig_;
+};
+
+TEST_F(RigClientInVirtualTime, ReportsAKilledRigctldAndReconnectsAfterItsRestart) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    rigctld_->Kill();
+    // Requests keep going to the dead connection until it is seen closed; none may raise
+    // SIGPIPE, which would end this test program.
+    rig_.SetFrequency(3'530'000);
+    ASSERT_TRUE(TurnUntil([&] { return !rig_.Connected(); }));
+    EXPECT_NE(rig_.Problem(), "");
+    EXPECT_EQ(rig_.FrequencyHz(), std::nullopt);
+    EXPECT_EQ(rig_.Fd(), -1);
+
+    // A retry while nothing listens is refused and tried again later.
+    clock_.Skip(RigClient::kRetryIntervalMs);
+    Turn();
+    EXPECT_FALSE(rig_.Connected());
+    ASSERT_TRUE(TurnUntil([&] { return rig_.Fd() == -1; }));
+    EXPECT_FALSE(rig_.Connected());
+
+    rigctld_->Restart();
+    clock_.Skip(RigClient::kRetryIntervalMs);
+    EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryIntervalMs)) << rig_.Problem();
+}
+
+TEST_F(RigClientInVirtualTime, AFrequencyWrittenWithAnExponentIsReadToTheHertz) {
+    rigctld_->hzText = "1.403e7";
+    ASSERT_TRUE(FrequencyBecomes(14'030'000)) << rig_.Problem();
+    rigctld_->hzText = "14030000,5";
+    // Not understood: the frequency is not taken, and the last one read is not kept
+    // as if it still held.
+    const int asked = static_cast<int>(rigctld_->requests.size());
+    ASSERT_TRUE(TurnUntil([&] { return static_cast<int>(rigctld_->requests.size()) > asked + 2; }));
+    EXPECT_NE(rig_.FrequencyHz(), std::optional<long long>(14'030'000));
+}
+
+// A peer that streams what is no answer: read a bounded piece at each wake-up, and
+// dropped once it holds more of an unfinished answer than any answer is long.
+TEST_F(RigClientInVirtualTime, APeerStreamingWithoutEndIsReadAPieceAtATimeAndDropped) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    ASSERT_TRUE(TurnUntil([&] { return !rig_.AwaitingAnswer(); }));
+    rigctld_->Flood(true);
+    rigctld_->Serve(clock_.NowMs());
+    int unread = 0;
+    ASSERT_EQ(::ioctl(rig_.Fd(), FIONREAD, &unread), 0);
+    ASSERT_GT(unread, static_cast<int>(2 * RigClient::kReadPerWakeBytes));
+    rig_.OnReady(WatchedFd{rig_.Fd(), Interest::Read, true, true}, clock_.NowMs());
+    int left = 0;
+    ASSERT_EQ(::ioctl(rig_.Fd(), FIONREAD, &left), 0);
+    EXPECT_EQ(unread - left, static_cast<int>(RigClient::kReadPerWakeBytes)) << "one piece a wake-up";
+
+    ASSERT_TRUE(TurnUntil([&] { return !rig_.Connected(); }, 100));
+    EXPECT_TRUE(rig_.Garbled());
+    EXPECT_EQ(rig_.Problem(), "rigctld's answers cannot be read");
+    EXPECT_LT(rigctld_->FloodedBytes(), std::size_t{1} << 20) << "dropped long before a chunk had gone";
+
+    // A rigctld answering again clears it.
+    rigctld_->Flood(false);
+    clock_.Skip(RigClient::kRetryIntervalMs);
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    EXPECT_FALSE(rig_.Garbled());
+}
+
+class KeyerClientInVirtualTime : public ::testing::Test {
+protected:
+    KeyerClientInVirtualTime()
+        : cwdaemon_(std::make_unique<FakeCwdaemon>()),
+          // The fastest speed keeps the waits for the end of sending short.
+          keyer_(cwdaemon_->Opener(), MorseKeyer::kMaxSpeedWpm - MorseKeyer::kSpeedStepWpm) {}
+
+    bool Received(std::string_view request) { return cwdaemon_->WaitForOutput(request); }
+    bool SendingEnds() {
+        return clock_.TurnUntil(
+            keyer_, *cwdaemon_, [&] { return !keyer_.Sending(); }, 20000);
+    }
+
+    std::unique_ptr<FakeCwdaemon> cwdaemon_;
+    VirtualLoop clock_;
+    KeyerClient keyer_;
+};
+
+TEST_F(KeyerClientInVirtualTime, AMessageAndASpeedChangeReachCwdaemonAndTheEchoEndsSending) {
+    ASSERT_TRUE(keyer_.ChangeSpeed(1, clock_.NowMs()));
+    EXPECT_EQ(keyer_.SpeedWpm(), 50);
+    EXPECT_FALSE(keyer_.ChangeSpeed(1, clock_.NowMs())) << "50 wpm is the top";
+    EXPECT_TRUE(Received("requested morse speed [wpm]: \"50\"")) << cwdaemon_->Output();
+
+    ASSERT_TRUE(keyer_.Send("CQ TEST Q1ABC Q1ABC TEST", clock_.NowMs()));
+    EXPECT_TRUE(keyer_.Sending());
+    EXPECT_EQ(keyer_.TextBeingSent(), "CQ TEST Q1ABC Q1ABC TEST");
+    EXPECT_TRUE(Received("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon_->Output();
+    EXPECT_TRUE(Received("escaped request: \"<ESC>htalven")) << cwdaemon_->Output();
+
+    ASSERT_TRUE(SendingEnds());
+    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+    EXPECT_EQ(keyer_.TextBeingSent(), "");
+}
+
+TEST_F(KeyerClientInVirtualTime, AFrozenCwdaemonIsNotAnsweringOnceTheEchoIsOverdue) {
+    cwdaemon_->Pause();
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    const long long due = keyer_.NextDeadlineMs();
+    keyer_.OnTimer(due - 1);
+    EXPECT_TRUE(keyer_.Sending());
+    keyer_.OnTimer(due);
+    EXPECT_FALSE(keyer_.Sending());
+    EXPECT_FALSE(keyer_.Answering());
+    EXPECT_EQ(keyer_.Problem(), "cwdaemon did not report the end of sending");
+    EXPECT_EQ(keyer_.NextDeadlineMs(), KeyerClient::kNoDeadline);
+
+    // Thawed, its next echo shows it answering again.
+    cwdaemon_->Resume();
+    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
+    ASSERT_TRUE(SendingEnds());
+    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+}
+
+// A peer flooding datagrams that are no reply: a bounded number read at each wake-up, the
+// socket dropped, and a new one opened by the next message, which a cwdaemon answers.
+TEST_F(KeyerClientInVirtualTime, APeerFloodingDatagramsIsDroppedAndTheNextMessageTriesAgain) {
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    cwdaemon_->Flood(true);
+    cwdaemon_->Serve(clock_.NowMs());
+    keyer_.OnReady(WatchedFd{keyer_.Fd(), Interest::Read, true, true}, clock_.NowMs());
+    EXPECT_TRUE(keyer_.Answering()) << "a few datagrams are not yet a flood";
+    ASSERT_TRUE(clock_.TurnUntil(
+        keyer_, *cwdaemon_, [&] { return !keyer_.Answering(); }, 100));
+    EXPECT_TRUE(keyer_.Garbled());
+    EXPECT_FALSE(keyer_.Sending());
+    EXPECT_EQ(keyer_.Fd(), -1) << "the flood no longer reaches the program";
+
+    cwdaemon_->Flood(false);
+    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
+    ASSERT_TRUE(SendingEnds());
+    EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
+    EXPECT_FALSE(keyer_.Garbled());
+    EXPECT_EQ(cwdaemon_->texts.back(), "E");
+}
+
+}  // namespace
+}  // namespace talven::testing

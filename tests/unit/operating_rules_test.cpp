@@ -1,0 +1,206 @@
+// The rules of keying a QSO: which message Enter sends, what went out in the QSO, how long
+// a text keys for, CQ repeated by itself, typed CW, and the sending part of the station line.
+#include <gtest/gtest.h>
+
+#include "screen/station_line.h"
+#include "station/auto_cq.h"
+#include "station/enter_message.h"
+#include "station/morse_timing.h"
+#include "station/typed_cw.h"
+
+namespace talven {
+namespace {
+
+constexpr OperatingMode InRun = OperatingMode::Run;
+constexpr OperatingMode Sp = OperatingMode::SearchAndPounce;
+
+EnterMessageKeys Keys() { return {}; }
+EnterMessageKeys Keys(int a) { return {{a, 0}, 1}; }
+EnterMessageKeys Keys(int a, int b) { return {{a, b}, 2}; }
+
+TEST(EnterMessage, EachStateOfTheFieldsSendsItsMessageInRunAndInSearchAndPounce) {
+    struct Case {
+        const char* what;
+        EnterSituation s;
+        EnterMessageKeys run, sp;
+    };
+    // callTyped, numberTyped, inNumberField, callAccepted, exchangeSent, callChanged
+    const Case cases[] = {
+        {"both empty", {false, false, false, false, false, false}, Keys(1), Keys()},
+        {"only the call", {true, false, false, true, false, false}, Keys(5, 2), Keys(4)},
+        {"only the call, a short one", {true, false, false, false, false, false}, Keys(5, 2), Keys(4)},
+        {"only the call, again from the number field before the exchange",
+         {true, false, true, true, false, false},
+         Keys(5, 2),
+         Keys(4)},
+        {"only the call, in the call field after the exchange",
+         {true, false, false, true, true, true},
+         Keys(5, 2),
+         Keys(4)},
+        {"the number field empty after the exchange", {true, false, true, true, true, false}, Keys(7), Keys(7)},
+        {"call and number", {true, true, true, true, true, false}, Keys(3), Keys(2)},
+        {"call and number, never sent", {true, true, true, true, false, false}, Keys(3), Keys(2)},
+        {"call and number, the call corrected", {true, true, true, true, true, true}, Keys(5, 3), Keys(2)},
+        {"call and number, the call refused", {true, true, true, false, true, true}, Keys(), Keys()},
+        {"only the number", {false, true, true, false, false, false}, Keys(7), Keys(7)},
+        {"only the number, in the call field", {false, true, false, false, true, false}, Keys(7), Keys(7)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnterMessage(InRun, c.s), c.run) << c.what;
+        EXPECT_EQ(EnterMessage(Sp, c.s), c.sp) << c.what;
+    }
+}
+
+TEST(EnterMessage, TheQsoRemembersTheCallAndTheExchangeThatWentOut) {
+    QsoSent sent;
+    EXPECT_FALSE(sent.CallChanged("Q2AB")) << "nothing went out: nothing to correct";
+    sent.Note("CQ TEST {MYCALL}", "");
+    EXPECT_EQ(sent.call, "");
+    EXPECT_FALSE(sent.exchange);
+    sent.Note("{CALL} {SENT}", "Q2AA");
+    EXPECT_EQ(sent.call, "Q2AA");
+    EXPECT_TRUE(sent.exchange);
+    EXPECT_FALSE(sent.CallChanged("Q2AA"));
+    EXPECT_TRUE(sent.CallChanged("Q2AB"));
+    sent.Note("{CALL} TU {MYCALL}", "Q2AB");
+    EXPECT_FALSE(sent.CallChanged("Q2AB"));
+}
+
+TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
+    struct Case {
+        const char* text;
+        long long dots;
+    };
+    const Case cases[] = {
+        {"E", 1},  {"T", 3},  {"EE", 5}, {"E E", 9},   {"PARIS", 43},   {"paris", 43},
+        {"0", 19}, {"?", 15}, {"", 0},   {"\x01", 22}, {"CQ TEST", 55}, {"5NN", 25},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MorseDots(c.text), c.dots) << c.text;
+    // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
+    EXPECT_EQ(MorseDurationMs("PARIS", 30), 1720);
+    EXPECT_EQ(MorseDurationMs("E", 24), 50);
+}
+
+TEST(AutoCq, TheFirstCqIsDueAtOnceAndEachNextThePauseAfterTheReportedEnd) {
+    AutoCq cq;
+    EXPECT_FALSE(cq.Running());
+    EXPECT_EQ(cq.NextDeadlineMs(), AutoCq::kNever);
+    cq.Start(1000);
+    EXPECT_TRUE(cq.CqDue(1000));
+    cq.CqSent();
+    EXPECT_FALSE(cq.CqDue(99'999)) << "no CQ while one is being sent";
+    EXPECT_EQ(cq.NextDeadlineMs(), AutoCq::kNever) << "the keyer's report ends the wait, not a timer";
+    EXPECT_EQ(cq.SecondsToNextCq(2000), -1);
+    cq.SendingEnded(3400);
+    EXPECT_EQ(cq.NextDeadlineMs(), 5400);
+    EXPECT_FALSE(cq.CqDue(5399));
+    EXPECT_TRUE(cq.CqDue(5400));
+    // The countdown: whole seconds rounded up, each change a moment to wake for.
+    EXPECT_EQ(cq.SecondsToNextCq(3400), 2);
+    EXPECT_EQ(cq.NextChangeMs(3400), 4400);
+    EXPECT_EQ(cq.SecondsToNextCq(4400), 1);
+    EXPECT_EQ(cq.NextChangeMs(4400), 5400);
+    EXPECT_EQ(cq.SecondsToNextCq(5400), -1);
+    cq.SendingEnded(9000);
+    EXPECT_EQ(cq.NextDeadlineMs(), 5400) << "a report while no CQ is out changes nothing";
+    cq.Stop();
+    EXPECT_FALSE(cq.Running());
+    EXPECT_FALSE(cq.CqDue(99'999));
+}
+
+TEST(AutoCq, ThePauseChangesInHalfSecondsWithinItsLimitsAndHoldsThePauseRunning) {
+    AutoCq cq(AutoCq::kMinPauseMs);
+    EXPECT_FALSE(cq.ChangePause(-1));
+    EXPECT_EQ(cq.PauseMs(), 500);
+    cq.Start(0);
+    EXPECT_TRUE(cq.ChangePause(3));
+    EXPECT_EQ(cq.NextDeadlineMs(), 0) << "the first CQ is still due at once";
+    cq.CqSent();
+    cq.SendingEnded(10'000);
+    EXPECT_EQ(cq.NextDeadlineMs(), 12'000);
+    EXPECT_TRUE(cq.ChangePause(1));
+    EXPECT_EQ(cq.NextDeadlineMs(), 12'500);
+    EXPECT_TRUE(cq.ChangePause(100));
+    EXPECT_EQ(cq.PauseMs(), AutoCq::kMaxPauseMs);
+    EXPECT_FALSE(cq.ChangePause(1));
+}
+
+TEST(TypedCw, KeysThatGoOutAsCw) {
+    struct Case {
+        std::uint8_t key;
+        std::optional<char> sign;
+    };
+    const Case cases[] = {
+        {'a', 'A'}, {'Q', 'Q'}, {'7', '7'},          {' ', ' '},           {'?', '?'},           {'/', '/'},
+        {'=', '='}, {'.', '.'}, {'#', std::nullopt}, {'\r', std::nullopt}, {0x1B, std::nullopt}, {0x81, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TypedCw::SignFor(c.key), c.sign) << int(c.key);
+}
+
+TEST(TypedCw, BackspaceTakesBackOnlyWhatStillWaitsForTheKeyer) {
+    TypedCw typed;
+    typed.Begin();
+    for (char c : std::string_view("CQ")) typed.Typed(c);
+    EXPECT_EQ(typed.Hand(), 'C');
+    EXPECT_TRUE(typed.Waiting());
+    EXPECT_TRUE(typed.TakeBack());
+    EXPECT_EQ(typed.Line(), "C");
+    EXPECT_FALSE(typed.TakeBack()) << "the C went to the keyer";
+    EXPECT_EQ(typed.Line(), "C");
+    typed.TakenBackByKeyer();
+    EXPECT_EQ(typed.Line(), "");
+    for (char c : std::string_view("TEST")) typed.Typed(c);
+    EXPECT_EQ(typed.Hand(), 'T');
+    EXPECT_EQ(typed.Hand(), 'E');
+    typed.End();
+    EXPECT_FALSE(typed.On());
+    EXPECT_EQ(typed.Hand(), 'S') << "what was typed still goes out after the end";
+    typed.Abort();
+    EXPECT_EQ(typed.Hand(), std::nullopt) << "nothing after an abort";
+}
+
+TEST(TypedCw, ALongLineKeepsItsEndAndEveryCharacterStillWaiting) {
+    TypedCw typed;
+    typed.Begin();
+    for (int i = 0; i < 200; ++i) typed.Typed(static_cast<char>('A' + i % 26));
+    EXPECT_EQ(typed.Line().size(), 200u) << "all wait for the keyer";
+    for (int i = 0; i < 150; ++i) typed.Hand();
+    typed.Typed('Z');
+    EXPECT_EQ(typed.Line().size(), TypedCw::kLineKept);
+    EXPECT_EQ(typed.Line().back(), 'Z');
+    std::string rest;
+    while (const auto sign = typed.Hand()) rest += *sign;
+    EXPECT_EQ(rest.size(), 51u);
+}
+
+TEST(StationLineSending, ATextTooLongIsCutVisiblyAndWhatWentOutStaysInSight) {
+    const std::string text = "CQ TEST Q1ABC Q1ABC TEST CQ TEST Q1ABC Q1ABC TEST";  // 49
+    struct Case {
+        std::string_view text;
+        std::size_t sent, width;
+        std::string shown;
+        std::size_t sentShown;
+    };
+    const Case cases[] = {
+        {"TU Q1ABC", 0, 20, "TU Q1ABC", 0},
+        {"TU Q1ABC", 3, 8, "TU Q1ABC", 3},
+        {text, 0, 20, "CQ TEST Q1ABC Q1A...", 0},
+        {text, 5, 20, "CQ TEST Q1ABC Q1A...", 5},
+        {text, 20, 20, "...Q1ABC TEST CQ ...", 9},
+        {text, 45, 20, "... Q1ABC Q1ABC TEST", 16},
+        {text, 49, 20, "... Q1ABC Q1ABC TEST", 20},
+        {text, 0, 3, "...", 0},
+        // Too narrow for dots at both ends.
+        {text, 20, 6, "CQ ...", 3},
+        {text, 20, 7, "...C...", 4},
+    };
+    for (const Case& c : cases) {
+        const SendingShown shown = FitSending(c.text, c.sent, c.width);
+        EXPECT_EQ(shown.text, c.shown) << c.sent;
+        EXPECT_LE(shown.text.size(), c.width);
+        EXPECT_EQ(shown.sentShown, c.sentShown) << c.sent;
+    }
+}
+
+}  // namespace
+}  // namespace talven
