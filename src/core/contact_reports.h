@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "logfile/rewrite.h"
 #include "model/state.h"
 #include "station/broadcast.h"
 
