@@ -25,7 +25,7 @@ void ReadConfig(ContestState& st, const Folder& dir) {
     if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, st.contest.ConfigFile);
 
     std::vector<std::string_view> lines = SplitLines(file.content);
-    if (lines.size() >= 1) st.contest.OwnCall = lines[0].substr(0, 9);
+    if (!lines.empty()) st.contest.OwnCall = lines[0].substr(0, 9);
     // The line holds a band index, not a frequency: "3.5" is band 3.
     if (lines.size() >= 2 && !lines[1].empty() && lines[1][0] >= '1' && lines[1][0] <= '6')
         st.contest.CurrentBand = static_cast<std::int8_t>(lines[1][0] - '0');

@@ -30,7 +30,12 @@ const std::vector<std::string> AsNobody = {"setpriv",
                                            "FAKETIME=@2024-03-02 10:15:00",
                                            "FAKETIME_DONT_RESET=1"};
 
-bool CanDropPrivileges() { return ::geteuid() == 0 && std::system("setpriv --version >/dev/null 2>&1") == 0; }
+// Only root can run the program as another user; setpriv is util-linux's, on every Debian.
+bool CanDropPrivileges() {
+    if (::geteuid() != 0) return false;
+    EXPECT_EQ(std::system("setpriv --version >/dev/null 2>&1"), 0) << "setpriv is not installed";
+    return true;
+}
 
 // A small file system of its own mounted on the folder, so that it can be filled.
 class SmallDisk {
@@ -71,7 +76,7 @@ void ExpectCleanStartKeepsAll(const RunFolder& folder, const Expectations& expec
 }
 
 TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
-    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root to run the program as another user";
     RunFolder folder;
     fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     Expectations expect;
@@ -96,7 +101,7 @@ TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
 }
 
 TEST(RealFaults, ALogMadeReadOnlyWhileLoggingEndsWithDiskWritingError) {
-    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root to run the program as another user";
     RunFolder folder;
     fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     Expectations expect;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <signal.h>
@@ -193,6 +194,7 @@ PtyOptions Options(const RunFolder& folder, const std::vector<std::string>& pref
     o.commandPrefix = prefix;
     if (!folder.SettingsHome().empty()) o.env.emplace_back("XDG_CONFIG_HOME", folder.SettingsHome());
     if (!fakeClock) return o;
+    EXPECT_TRUE(fs::exists(TALVEN_LIBFAKETIME)) << "libfaketime is not installed: no " TALVEN_LIBFAKETIME;
     // A clock that starts at a known moment and runs, so that a QSO's date is known.
     o.env = {{"LD_PRELOAD", TALVEN_LIBFAKETIME}, {"FAKETIME", "@2024-03-02 10:15:00"}, {"FAKETIME_DONT_RESET", "1"}};
     return o;
