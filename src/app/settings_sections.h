@@ -37,6 +37,9 @@ std::string SetRigAddress(StationSettings& station, std::string_view address);
 // The keyer: cwdaemon at address, or the radio's own keyer for "rig"; the reason address
 // is neither, or an empty text.
 std::string SetKeyerAddress(StationSettings& station, std::string_view address);
+// The station's other programs, at each address of a list split by blanks or commas;
+// the reason one of them is no address, or an empty text.
+std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses);
 // The lines of an address value: up to four, split at "|", each without its outer blanks.
 std::vector<std::string> AddressLines(std::string_view value);
 

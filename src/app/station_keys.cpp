@@ -27,8 +27,10 @@ void WaitForKeyOrStation(Logger& lg) {
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
     lg.con.IdleWait(plan);
-    lg.station.Serve(plan, lg.con.MonotonicMs());
+    const long long now = lg.con.MonotonicMs();
+    lg.station.Serve(plan, now);
     ServeOperating(lg);
+    lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
 }
 
 bool FollowStation(Logger& lg) {
@@ -45,6 +47,16 @@ bool FollowStation(Logger& lg) {
     }
     if (ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs()) || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;
+}
+
+QsoTag RadioTagOfNewQso(const Logger& lg) {
+    QsoTag tag;
+    if (!lg.station.RadioConnected()) return tag;
+    const Radio& radio = *lg.station.radio();
+    const std::optional<long long> hz = radio.FrequencyHz();
+    if (hz && BandOfFrequencyHz(*hz) == lg.st.contest.CurrentBand) tag.hz = *hz;
+    tag.radioMode = radio.Mode();
+    return tag;
 }
 
 void MoveRadioToBand(Logger& lg) {
