@@ -124,8 +124,11 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         if (practice) {
             // What the keys send goes to the simulated band alone, never to a keyer or a radio.
             logger->practice = std::make_unique<PracticeSession>(*practice);
+            // Nor do its QSOs reach the station's other programs, which take them for a contest's.
+            StationSettings practising = station;
+            practising.broadcast.clear();
             logger->station =
-                StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), station);
+                StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), practising);
         } else {
             logger->station = StationLink(station);
         }

@@ -27,6 +27,10 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char* argument) { line.rig = argument; }},
     {"keyer", 0, "ADDRESS", "send CW through cwdaemon at ADDRESS, a WinKeyer at a device's path, or \"rig\"",
      [](CommandLine& line, const char* argument) { line.keyer = argument; }},
+    {"broadcast", 0, "ADDRESS",
+     "tell the station's other programs of each QSO and of the radio, as UDP datagrams to ADDRESS "
+     "(HOST:PORT, or several split by blanks or commas)",
+     [](CommandLine& line, const char* argument) { line.broadcast = argument; }},
     {"no-rig", 0, nullptr, "leave the radio alone, whatever the settings say",
      [](CommandLine& line, const char*) { line.noRig = true; }},
     {"no-keyer", 0, nullptr, "send no CW, whatever the settings say",
@@ -133,6 +137,10 @@ StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const Com
     if (!line.keyer.empty()) {
         if (const std::string reason = SetKeyerAddress(station, line.keyer); !reason.empty())
             read.optionError = "--keyer " + line.keyer + ": " + reason;
+    }
+    if (!line.broadcast.empty()) {
+        if (const std::string reason = SetBroadcastAddresses(station, line.broadcast); !reason.empty())
+            read.optionError = "--broadcast " + line.broadcast + ": " + reason;
     }
     // The radio's own keyer goes with the radio.
     if (line.noRig) {

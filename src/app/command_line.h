@@ -15,8 +15,9 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     // The radio and the keyer as given on the command line, over the settings file's.
-    std::string rig;    // --rig ADDRESS
-    std::string keyer;  // --keyer ADDRESS, or "rig"
+    std::string rig;        // --rig ADDRESS
+    std::string keyer;      // --keyer ADDRESS, or "rig"
+    std::string broadcast;  // --broadcast ADDRESS: one address or a list
     bool noRig = false;
     bool noKeyer = false;
     std::optional<bool> enterSends;  // --esm, --no-esm: the last one given
@@ -37,7 +38,7 @@ CommandLineRead ParseCommandLine(int argc, char** argv);
 
 struct StationSettingsRead {
     StationSettings station;
-    std::string optionError;  // a bad address given with --rig or --keyer
+    std::string optionError;  // a bad address given with --rig, --keyer or --broadcast
     std::string problem;      // settings that do not go together
 };
 

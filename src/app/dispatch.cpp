@@ -136,12 +136,12 @@ void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
         case AltW: st.entry.LoopState = EntryAbandoned; break;
         case AltE:
             if (st.contest.QsoCount > 0) {
-                EditLog(lg.con, lg.st, lg.dir);
+                EditLog(lg.con, lg.st, lg.dir, &lg.station.broadcaster());
                 ChangeBand(lg, KeepBand);
             }
             break;
         case AltY:
-            if (st.contest.QsoCount > 0) DeleteLastQso(lg.con, lg.st, lg.dir);
+            if (st.contest.QsoCount > 0) DeleteLastQso(lg.con, lg.st, lg.dir, &lg.station.broadcaster());
             break;
         case AltD:
             if (!st.entry.CallField.empty()) ListCallQsos(lg);

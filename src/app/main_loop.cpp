@@ -3,7 +3,9 @@
 
 #include "app/dispatch.h"
 #include "app/practice.h"
+#include "app/station_keys.h"
 #include "core/clock.h"
+#include "core/contact_reports.h"
 #include "core/logging.h"
 #include "screen/entry_fields.h"
 #include "screen/main_screen.h"
@@ -19,6 +21,8 @@ void RunProgram(Logger& lg) {
         lg.con.SetWindow(1, 1, 80, 25);
         lg.con.BreakCheckOff();
         InitKeyTable(lg);
+        // A radio gives each QSO a frequency to keep beside the log.
+        if (lg.station.radio() != nullptr) lg.st.contest.KeepsFrequencies = true;
         StartUpDialogue(lg.con, lg.st, lg.dir, lg.mem);
         BeginPractice(lg);
         lg.st.contest.MinuteCounts.fill(0);
@@ -37,8 +41,11 @@ void EntryCycle(Logger& lg) {
     while (st.entry.LoopState <= KeepReading) DispatchKey(lg);
     if (st.entry.LoopState != QsoToLog) return;
 
-    st.contest.RelayDigits = RelayDigitsOf(AppendQso(lg.con, lg.st, lg.dir));
+    QsoTag tag = RadioTagOfNewQso(lg);
+    const Qso qso = AppendQso(lg.con, lg.st, lg.dir, tag);
+    st.contest.RelayDigits = RelayDigitsOf(qso);
     NotePracticeQso(lg);
+    ReportContact(lg.station.broadcaster(), lg.st, ContactKind::Logged, LogLineOf(qso), tag);
     if (st.entry.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.
         st.entry.NewTourShown = 0;

@@ -1,8 +1,10 @@
 // The sections of the station's settings file, its place, and what is taken from it.
 #include "app/settings_sections.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <vector>
 
 #include "station/messages.h"
 #include "station/morse_keyer.h"
@@ -16,6 +18,25 @@ constexpr std::string_view RadioKeyer = "rig";
 std::string CheckNetAddress(std::string_view value) {
     const NetAddressResult address = ParseNetAddress(value);
     return address.ok ? "" : address.reason;
+}
+
+// The words of an address list: split by blanks or commas.
+std::vector<std::string_view> ListedAddresses(std::string_view value) {
+    std::vector<std::string_view> words;
+    while (!value.empty()) {
+        const std::size_t start = value.find_first_not_of(" ,");
+        if (start == std::string_view::npos) break;
+        value.remove_prefix(start);
+        const std::size_t end = std::min(value.find_first_of(" ,"), value.size());
+        words.push_back(value.substr(0, end));
+        value.remove_prefix(end);
+    }
+    return words;
+}
+
+std::string CheckBroadcastAddresses(std::string_view value) {
+    StationSettings scratch;
+    return SetBroadcastAddresses(scratch, value);
 }
 
 constexpr std::string_view SerialPrefix = "serial:";
@@ -80,6 +101,9 @@ std::string CheckAddressLines(std::string_view value) { return CheckAddress(Addr
 
 void ApplyRigAddress(StationSetup& setup, std::string_view value) { SetRigAddress(setup.station, value); }
 void ApplyKeyerAddress(StationSetup& setup, std::string_view value) { SetKeyerAddress(setup.station, value); }
+void ApplyBroadcastAddresses(StationSetup& setup, std::string_view value) {
+    SetBroadcastAddresses(setup.station, value);
+}
 void ApplySpeed(StationSetup& setup, std::string_view value) {
     setup.station.followKnob = value == KnobSpeed;
     ReadNumber(value, setup.station.wpm);
@@ -153,6 +177,13 @@ constexpr Key KeyerKeys[] = {
 };
 
 static_assert(kMessageKeys == 8, "one key of [messages] for each function key");
+constexpr Key BroadcastKeys[] = {
+    {"address",
+     "HOST:PORT of the station's other programs, told of each QSO and of the radio, such as 127.0.0.1:12060; "
+     "several split by blanks or commas; none by default",
+     CheckBroadcastAddresses, ApplyBroadcastAddresses},
+};
+
 constexpr Key MessageKeys[] = {
     {"f1", "the message of F1", MessageProblem, ApplyMessage<1>, ShownDefaultMessage<1>},
     {"f2", "the message of F2", MessageProblem, ApplyMessage<2>, ShownDefaultMessage<2>},
@@ -189,8 +220,8 @@ constexpr Key PracticeKeys[] = {
 
 // Each section that talven reads is declared here once, with its keys.
 constexpr SettingSection<StationSetup> Sections[] = {
-    {"rig", RigKeys},           {"keyer", KeyerKeys},       {"messages", MessageKeys},
-    {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys},
+    {"rig", RigKeys},          {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys},
+    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys},
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -262,6 +293,21 @@ std::string CheckPracticeSeed(std::string_view value) {
 
 std::string CheckPracticeMinutes(std::string_view value) {
     return CheckWithin(value, 1, MaxPracticeMinutes, "the length of a practice");
+}
+
+std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses) {
+    station.broadcast.clear();
+    const std::vector<std::string_view> words = ListedAddresses(addresses);
+    if (words.empty()) return "no address is given";
+    for (std::string_view word : words) {
+        NetAddressResult address = ParseNetAddress(word);
+        if (!address.ok) {
+            station.broadcast.clear();
+            return std::string(word) + ": " + address.reason;
+        }
+        station.broadcast.push_back(std::move(address.address));
+    }
+    return "";
 }
 
 std::vector<std::string> AddressLines(std::string_view value) {

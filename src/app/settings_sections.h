@@ -43,6 +43,9 @@ std::string SetKeyerAddress(StationSettings& station, std::string_view address);
 // Why a seed or a length of practice cannot be taken; empty when it can.
 std::string CheckPracticeSeed(std::string_view value);
 std::string CheckPracticeMinutes(std::string_view value);
+// The station's other programs, at each address of a list split by blanks or commas;
+// the reason one of them is no address, or an empty text.
+std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses);
 // The lines of an address value: up to four, split at "|", each without its outer blanks.
 std::vector<std::string> AddressLines(std::string_view value);
 

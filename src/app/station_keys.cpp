@@ -31,8 +31,10 @@ void WaitForKeyOrStation(Logger& lg) {
     PlanOperating(lg, plan);
     if (lg.practice) plan.WakeBy(lg.practice->EndMs());
     lg.con.IdleWait(plan);
-    lg.station.Serve(plan, lg.con.MonotonicMs());
+    const long long now = lg.con.MonotonicMs();
+    lg.station.Serve(plan, now);
     ServeOperating(lg);
+    lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
 }
 
 bool FollowStation(Logger& lg) {
@@ -56,6 +58,16 @@ bool FollowStation(Logger& lg) {
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;
+}
+
+QsoTag RadioTagOfNewQso(const Logger& lg) {
+    QsoTag tag;
+    if (!lg.station.RadioConnected()) return tag;
+    const Radio& radio = *lg.station.radio();
+    const std::optional<long long> hz = radio.FrequencyHz();
+    if (hz && BandOfFrequencyHz(*hz) == lg.st.contest.CurrentBand) tag.hz = *hz;
+    tag.radioMode = radio.Mode();
+    return tag;
 }
 
 void MoveRadioToBand(Logger& lg) {

@@ -15,6 +15,10 @@ void WaitForKeyOrStation(Logger& lg);
 // does; the station line is brought up to date. True when the band changed.
 bool FollowStation(Logger& lg);
 
+// The radio's frequency and mode for a QSO logged now: none when it is not connected, and
+// no frequency outside the logging band, which the exports would report on the wrong band.
+QsoTag RadioTagOfNewQso(const Logger& lg);
+
 // After a band key: the radio goes to the new band.
 void MoveRadioToBand(Logger& lg);
 enum class TypedFrequency { None, Tuned, NoRadio };

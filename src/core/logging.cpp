@@ -2,6 +2,7 @@
 #include "core/logging.h"
 
 #include "core/call_check.h"
+#include "logfile/frequency_file.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
 #include "model/record_station.h"
@@ -86,18 +87,24 @@ void F12Key(Console& con, ContestState& st) {
     }
 }
 
-Qso AppendQso(Console& con, ContestState& st, const Folder& dir) {
+Qso AppendQso(Console& con, ContestState& st, const Folder& dir, QsoTag& tag) {
     Qso qso = QsoOfEntry(st);
     qso.pointMark = PointMarkFor(st, qso.call, qso.band);
-    AppendLogLine(con, st, dir, LogLineOf(qso));
-    LogQso(st, qso);
+    const std::string logLine = LogLineOf(qso);
+    const std::string key = QsoKeyOf(logLine);
+    for (int attempt = 0; tag.id == 0 || QsoIdInUse(st, tag.id); ++attempt)
+        tag.id = DerivedQsoId(st.contest.OwnCall.view(), key, attempt);
+    AppendLogLine(con, st, dir, logLine);
+    // After the log line: a run killed between the two has the QSO without its frequency.
+    if (st.contest.KeepsFrequencies) AppendFrequencyLine(dir, st.contest.LogBaseName, key, tag);
+    LogQso(st, qso, tag);
     return qso;
 }
 
-void LogQso(ContestState& st, Qso qso) {
+void LogQso(ContestState& st, Qso qso, const QsoTag& tag) {
     ++st.contest.MinuteCounts[st.contest.MinuteSlot];
     qso.pointMark = RegisterQso(st, qso);
-    KeepQso(st, qso);
+    KeepQso(st, qso, tag);
 }
 
 void NextSentNumber(Console& con, ContestState& st) {

@@ -22,13 +22,14 @@ void F12Key(Console& con, ContestState& st);
 
 // Logs the QSO of the entry fields and gives it. Its log line is appended to the log,
 // flushed to the disk and the file closed before anything of the QSO is counted or kept,
-// so a QSO the screen shows as logged is always on disk. A log that cannot be opened ends
-// the program with "DISK WRITING ERROR " and nothing changed; a failed write ends it
-// through the run-time error report.
-Qso AppendQso(Console& con, ContestState& st, const Folder& dir);
+// so a QSO the screen shows as logged is always on disk; its line in the frequency file
+// follows, when that is kept. A log that cannot be opened ends the program with
+// "DISK WRITING ERROR " and nothing changed; a failed write ends it through the run-time
+// error report. tag brings the radio's frequency and mode, and takes the QSO's identifier.
+Qso AppendQso(Console& con, ContestState& st, const Folder& dir, QsoTag& tag);
 // Counts the QSO, already on disk, in the rate and the scores, enters the station and keeps
-// the QSO in memory (by its log line when the store has no room).
-void LogQso(ContestState& st, Qso qso);
+// the QSO in memory (by its log line when the store has no room) with its tag.
+void LogQso(ContestState& st, Qso qso, const QsoTag& tag);
 // SentNumber := RelayDigits and the own two characters; shown in the status line.
 void NextSentNumber(Console& con, ContestState& st);
 

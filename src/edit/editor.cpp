@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "console/keys.h"
+#include "core/contact_reports.h"
 #include "core/logging.h"
 #include "core/screens.h"
 #include "edit/quick_fixes.h"
@@ -37,7 +40,8 @@ bool InsertsAnywhere(std::uint8_t key) {
 
 class LogEditor {
 public:
-    LogEditor(Console& con, ContestState& st, const Folder& dir) : con_(con), st_(st), dir_(dir) {}
+    LogEditor(Console& con, ContestState& st, const Folder& dir, Broadcaster* told)
+        : con_(con), st_(st), dir_(dir), told_(told) {}
 
     void Run() {
         OpenPane(con_, LogBox, Cyan, White);
@@ -217,13 +221,17 @@ private:
         const std::string receivedWord = CutWord(words);
         // An emptied number received stands for one not read, as a typed "?" does.
         const std::string received = WidenedNumber(receivedWord.empty() ? "?" : receivedWord);
+        const StoredQso& before = *st_.contest.QsoLineStore[k];
         if (callWord.empty()) {
             anyChanged_ = true;
+            removed_.push_back({before.tag, LogLineOfStored(st_, before)});
             RemoveQso(k);
             return Applied::Removed;
         }
         if (band == 0) return Applied::Refused;
         anyChanged_ = true;
+        if (std::none_of(edited_.begin(), edited_.end(), [&](const auto& e) { return e.first == before.tag.id; }))
+            edited_.push_back({before.tag.id, LogLineOfStored(st_, before)});
         const std::string_view line = LineOf(k);
         // The edit line shows eight characters of the call: a nine-character call whose
         // eight shown characters were left as they were keeps its ninth.
@@ -266,6 +274,7 @@ private:
                 st_.contest.LastHour = static_cast<std::int16_t>(last.hour);
                 st_.contest.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
+            ReportChanges();
             ShowTourCounters(con_, st_);
             ShowCounters(con_, st_);
             st_.contest.SentNumber = st_.contest.RelayDigits + st_.contest.SentNumber.Sub(3, 2);
@@ -279,9 +288,29 @@ private:
         con_.SetBackColour(LightGray);
     }
 
+    // The station's other programs hear of each QSO edited, as the rewrite left it, and of
+    // each one removed.
+    void ReportChanges() {
+        if (told_ == nullptr) return;
+        for (const auto& [id, oldLine] : edited_) {
+            for (int i = 1; i <= st_.contest.QsoCount; ++i) {
+                const StoredQso& qso = *st_.contest.QsoLineStore[i];
+                if (qso.tag.id != id) continue;
+                const std::string line = LogLineOfStored(st_, qso);
+                if (line != oldLine) ReportContact(*told_, st_, ContactKind::Edited, line, qso.tag, oldLine);
+            }
+        }
+        for (const auto& [tag, line] : removed_) ReportContact(*told_, st_, ContactKind::Deleted, line, tag);
+    }
+
     Console& con_;
     ContestState& st_;
     const Folder& dir_;
+    Broadcaster* told_;
+    // The QSOs edited, by identifier, with their log lines before the first edit; the
+    // QSOs removed, with their tags and lines.
+    std::vector<std::pair<std::uint64_t, std::string>> edited_;
+    std::vector<std::pair<QsoTag, std::string>> removed_;
     int firstShown_ = 0;
     int selectedRow_ = 0;
     int editColumn_ = 1;
@@ -293,9 +322,9 @@ private:
 
 }  // namespace
 
-void EditLog(Console& con, ContestState& st, const Folder& dir) {
+void EditLog(Console& con, ContestState& st, const Folder& dir, Broadcaster* told) {
     if (st.contest.QsoCount == 0) return;
-    LogEditor(con, st, dir).Run();
+    LogEditor(con, st, dir, told).Run();
 }
 
 std::string CutWord(std::string& line) {

@@ -6,11 +6,13 @@
 
 #include "console/console.h"
 #include "model/state.h"
+#include "station/broadcast.h"
 #include "sys/folder.h"
 
 namespace talven {
 
-void EditLog(Console& con, ContestState& st, const Folder& dir);
+// The station's other programs, when told is given, hear of each QSO edited or removed.
+void EditLog(Console& con, ContestState& st, const Folder& dir, Broadcaster* told = nullptr);
 // Cuts the next blank-separated word (at most 9 characters) from the front of line.
 std::string CutWord(std::string& line);
 // A time word as typed, made into five characters hh:mm: 1234 gives 12:34, 934 gives

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "console/keys.h"
+#include "core/contact_reports.h"
 #include "core/logging.h"
 #include "core/screens.h"
 #include "edit/quit.h"
 #include "logfile/rewrite.h"
+#include "model/qso_register.h"
 #include "screen/areas.h"
 #include "screen/entry_fields.h"
 #include "screen/main_screen.h"
@@ -21,6 +23,7 @@ namespace {
 void RemoveLastQso(ContestState& st) {
     if (!st.contest.UnstoredLogLines.empty()) {
         st.contest.UnstoredLogLines.pop_back();
+        if (st.contest.UnstoredTags.size() > st.contest.UnstoredLogLines.size()) st.contest.UnstoredTags.pop_back();
         return;
     }
     st.contest.QsoLineStore[st.contest.QsoCount].reset();
@@ -37,11 +40,18 @@ void ClearStatusBanner(Console& con, ContestState& st) {
     st.entry.NewTourShown = 0;
 }
 
-void DeleteLastQso(Console& con, ContestState& st, const Folder& dir) {
-    if (st.contest.QsoCount == 0) return;
+void DeleteLastQso(Console& con, ContestState& st, const Folder& dir, Broadcaster* told) {
+    Contest& c = st.contest;
+    if (c.QsoCount == 0) return;
     OpenPane(con, LogBox, Blue, LightGray);
+    const bool unstored = !c.UnstoredLogLines.empty();
+    const std::string deletedLine =
+        unstored ? c.UnstoredLogLines.back() : LogLineOfStored(st, *c.QsoLineStore[c.QsoCount]);
+    const QsoTag deletedTag =
+        unstored ? UnstoredTag(st, c.UnstoredLogLines.size() - 1) : c.QsoLineStore[c.QsoCount]->tag;
     RemoveLastQso(st);
     const HourMinute last = RewriteLog(con, st, dir);
+    if (told != nullptr) ReportContact(*told, st, ContactKind::Deleted, deletedLine, deletedTag);
     if (last.found) {
         st.contest.LastHour = static_cast<std::int16_t>(last.hour);
         st.contest.LastMinute = static_cast<std::uint16_t>(last.minute);

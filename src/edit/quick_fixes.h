@@ -6,12 +6,14 @@
 #include "logfile/station_details.h"
 #include "model/state.h"
 #include "practice/session.h"
+#include "station/broadcast.h"
 #include "sys/folder.h"
 
 namespace talven {
 
-// Removes the QSO logged last and rebuilds the log and the counts without it.
-void DeleteLastQso(Console& con, ContestState& st, const Folder& dir);
+// Removes the QSO logged last and rebuilds the log and the counts without it; the station's
+// other programs, when told is given, hear of it.
+void DeleteLastQso(Console& con, ContestState& st, const Folder& dir, Broadcaster* told = nullptr);
 // Overtypes the four characters of SentNumber in the status line.
 void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
                     const PracticeSession* practice = nullptr);

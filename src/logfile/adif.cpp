@@ -24,17 +24,21 @@ std::string QsoDate(std::string_view date) {
     return readable ? std::string(date) : "";
 }
 
+// Hz as MHz with at least four decimals (100 Hz), more where the Hz need them.
+std::string Megahertz(long long hz) {
+    if (hz <= 0) return "";
+    std::string decimals = std::to_string(1'000'000 + hz % 1'000'000).substr(1);
+    while (decimals.size() > 4 && decimals.back() == '0') decimals.pop_back();
+    return std::to_string(hz / 1'000'000) + "." + decimals;
+}
+
 std::string Record(std::string_view ownCall, const Qso& qso) {
     const std::string fields[] = {
-        AdifField("CALL", BareCall(qso)),
-        AdifField("QSO_DATE", QsoDate(DigitDate(qso.date))),
-        AdifField("TIME_ON", DigitTime(qso)),
-        AdifField("BAND", Bands[qso.band].adifName),
-        AdifField("MODE", qso.mode == 1 ? "CW" : "SSB"),
-        AdifField("STATION_CALLSIGN", ownCall),
-        AdifField("STX_STRING", qso.sent),
-        AdifField("SRX_STRING", qso.received),
-        AdifField("CONTEST_ID", AdifContestId),
+        AdifField("CALL", BareCall(qso)),       AdifField("QSO_DATE", QsoDate(DigitDate(qso.date))),
+        AdifField("TIME_ON", DigitTime(qso)),   AdifField("BAND", Bands[qso.band].adifName),
+        AdifField("FREQ", Megahertz(qso.hz)),   AdifField("MODE", qso.mode == 1 ? "CW" : "SSB"),
+        AdifField("STATION_CALLSIGN", ownCall), AdifField("STX_STRING", qso.sent),
+        AdifField("SRX_STRING", qso.received),  AdifField("CONTEST_ID", AdifContestId),
     };
     std::string record;
     for (const std::string& field : fields)

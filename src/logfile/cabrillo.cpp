@@ -24,8 +24,8 @@ std::string Dashed(std::string_view date) {
 }
 
 CabrilloQso QsoOf(const ContestState& st, const Qso& qso) {
-    return {qso.band,      qso.mode == 1, CabrilloDate(qso.date), DigitTime(qso), st.contest.OwnCall.str(), qso.sent,
-            BareCall(qso), qso.received};
+    return {qso.band, qso.mode == 1, CabrilloDate(qso.date), DigitTime(qso), st.contest.OwnCall.str(),
+            qso.sent, BareCall(qso), qso.received,           qso.hz};
 }
 
 // A tag line; a tag without a value is still written, for the operator to fill in.
@@ -41,9 +41,11 @@ std::string Tag(std::string_view tag, std::string_view value) {
 std::string CabrilloDate(std::string_view logDate) { return Dashed(DigitDate(logDate)); }
 
 std::string CabrilloQsoLine(const CabrilloQso& qso) {
-    return "QSO: " + RightAligned(Bands[qso.band].lowKhz, FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " +
-           qso.date + " " + qso.time + " " + AtLeast(qso.ownCall, CallColumn) + " " +
-           AtLeast(qso.sent, ExchangeColumn) + " " + AtLeast(qso.call, CallColumn) + " " + qso.received;
+    // Whole kHz, cut rather than rounded, so that a frequency stays inside its band.
+    const long kilohertz = qso.hz > 0 ? static_cast<long>(qso.hz / 1000) : Bands[qso.band].lowKhz;
+    return "QSO: " + RightAligned(kilohertz, FrequencyColumn) + " " + (qso.cw ? "CW" : "PH") + " " + qso.date + " " +
+           qso.time + " " + AtLeast(qso.ownCall, CallColumn) + " " + AtLeast(qso.sent, ExchangeColumn) + " " +
+           AtLeast(qso.call, CallColumn) + " " + qso.received;
 }
 
 std::string CabrilloText(const ContestState& st, const std::vector<Qso>& qsos, const StationDetails& details) {

@@ -22,6 +22,7 @@ struct CabrilloQso {
     std::string sent;
     std::string call;
     std::string received;
+    long long hz = 0;  // the radio's frequency; 0: the band's lower edge stands for it
 };
 
 // A log date MMM.DD.YYYY as yyyy-mm-dd; a part that cannot be read is written as zeros,

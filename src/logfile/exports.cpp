@@ -9,6 +9,7 @@
 
 #include "logfile/adif.h"
 #include "logfile/cabrillo.h"
+#include "logfile/frequency_file.h"
 #include "logfile/loader.h"
 #include "model/calendar.h"
 #include "model/formats.h"
@@ -27,9 +28,10 @@ struct ExportTexts {
     std::string adif;
 };
 
-ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view dateBeforeAny,
-                    const StationDetails& details, const CalendarDay& date, const ClockTime& time) {
-    const std::vector<Qso> qsos = QsosInTimeOrder(log, dateBeforeAny);
+ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view frequencies,
+                    std::string_view dateBeforeAny, const StationDetails& details, const CalendarDay& date,
+                    const ClockTime& time) {
+    const std::vector<Qso> qsos = QsosInTimeOrder(log, dateBeforeAny, frequencies);
     return {CabrilloText(st, qsos, details), AdifText(st.contest.OwnCall.view(), qsos, date, time)};
 }
 
@@ -123,7 +125,8 @@ std::string WriteExportFiles(const ContestState& st, const Folder& dir, const St
     if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.contest.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
     const std::string today = st.contest.DateText + "." + st.contest.ContestYear;
-    const ExportTexts texts = TextsOf(st, log.content, today, details, date, time);
+    const ExportTexts texts = TextsOf(st, log.content, ReadFrequencyFile(dir, st.contest.LogBaseName).value_or(""),
+                                      today, details, date, time);
     return WriteExports(dir, texts, CabrilloFileName(st.contest.LogBaseName), AdifFileName(st.contest.LogBaseName), "")
         .error;
 }
@@ -166,14 +169,16 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     const std::string today = st->contest.DateText + "." + st->contest.ContestYear;
     ScoreAsAStartUp(*st, log.content, today);
 
-    const auto [cabrilloName, adifName] = ExportNames(*dir, name, MakeLogBaseName(st->contest.OwnCall));
+    const std::string base = MakeLogBaseName(st->contest.OwnCall);
+    const auto [cabrilloName, adifName] = ExportNames(*dir, name, base);
     // A name that leads to the input still, through links, is never written.
     for (const std::string& file : {cabrilloName, adifName})
         if (dir->SameFile(name, file)) {
             result.error = "cannot write " + prefix + file + " over its own input " + logPath;
             return result;
         }
-    const ExportTexts texts = TextsOf(*st, log.content, today, details, date, time);
+    const ExportTexts texts =
+        TextsOf(*st, log.content, ReadFrequencyFile(*dir, base).value_or(""), today, details, date, time);
     return WriteExports(*dir, texts, cabrilloName, adifName, prefix);
 }
 

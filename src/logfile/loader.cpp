@@ -45,7 +45,8 @@ void StopUnlessRead(const ContestState& st, const std::string& name, const Whole
 // killed while it wrote the file leaves it, under whatever own call that run had.
 bool IsOwnTemporary(const std::string& name) {
     // The endings of the files written afresh, whatever the own call before them.
-    for (const std::string& ending : {LogFileName(""), SummaryFileName(""), CabrilloFileName(""), AdifFileName("")}) {
+    for (const std::string& ending :
+         {LogFileName(""), SummaryFileName(""), CabrilloFileName(""), AdifFileName(""), FrequencyFileName("")}) {
         const std::string temporary = Folder::TemporaryName(ending);
         if (name.size() > temporary.size() && name.ends_with(temporary)) return true;
     }
@@ -117,6 +118,11 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
 
     LoadState load;
     load.newLog = LogHeaderText(st.contest.OwnCall);
+    st.contest.UnstoredTags.clear();
+    const std::optional<std::string> frequencyFile = ReadFrequencyFile(dir, st.contest.LogBaseName);
+    st.contest.FrequencyFileUnread = !frequencyFile;
+    if (st.contest.FrequencyFileUnread || !frequencyFile->empty()) st.contest.KeepsFrequencies = true;
+    load.frequencies = FrequencyBook(frequencyFile.value_or(""));
     if (previous) {
         host.ShowReading(st);
         // A QSO line read before any line gave a date has today's: a log line must open
@@ -127,6 +133,8 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
             if (IsQsoLine(line)) ParseLogLine(st, load, line);
         TakeOverLoadedTimes(st, load);
         WriteNewLog(st, dir, load.newLog);
+        if (st.contest.KeepsFrequencies && !st.contest.FrequencyFileUnread)
+            ReplaceFrequencyFile(dir, st.contest.LogBaseName, load.newFrequencies);
     } else {
         WriteNewLog(st, dir, load.newLog);
         st.contest.RelayDigits = "00";
@@ -156,8 +164,15 @@ void ParseLogLine(ContestState& st, LoadState& load, std::string_view line) {
 
 void AddLoadedQso(ContestState& st, LoadState& load, Qso qso) {
     qso.pointMark = RegisterQso(st, qso);
-    KeepQso(st, qso);
-    load.newLog.append(LogLineOf(qso)).append(LineEnd);
+    const std::string logLine = LogLineOf(qso);
+    const std::string key = QsoKeyOf(logLine);
+    QsoTag tag = load.frequencies.Take(key).value_or(QsoTag{});
+    for (int attempt = 0; tag.id == 0 || load.idsUsed.contains(tag.id); ++attempt)
+        tag.id = DerivedQsoId(st.contest.OwnCall.view(), key, attempt);
+    load.idsUsed.insert(tag.id);
+    KeepQso(st, qso, tag);
+    load.newLog.append(logLine).append(LineEnd);
+    load.newFrequencies.append(FrequencyLine(key, tag)).append(LineEnd);
     load.last = std::move(qso);
 }
 

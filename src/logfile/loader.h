@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
+#include "logfile/frequency_file.h"
 #include "model/calendar.h"
 #include "model/qso.h"
 #include "model/state.h"
@@ -22,8 +24,11 @@ constexpr std::size_t LogSizeLimit = std::size_t{64} << 20;
 struct LoadState {
     std::string date;  // MMM.DD.YYYY of the last line that carried a date
     TourReplay tours;
-    std::optional<Qso> last;  // the QSO read last, whose exchange the next one carries on
-    std::string newLog;       // the log as it is to be written afresh
+    std::optional<Qso> last;                    // the QSO read last, whose exchange the next one carries on
+    std::string newLog;                         // the log as it is to be written afresh
+    FrequencyBook frequencies;                  // the frequency file's tags, each taken once
+    std::unordered_set<std::uint64_t> idsUsed;  // the identifiers of the QSOs read so far
+    std::string newFrequencies;                 // the frequency file as it is to be written afresh
 };
 
 // What the loader is handed by its caller: the screen that tells how the load goes, and
@@ -40,7 +45,8 @@ public:
 };
 
 // Turns the previous log into the backup, rebuilds everything derived from it, and writes
-// the log afresh. A log that cannot be read or given the backup's name stops the program
+// the log afresh; each QSO takes its tag from the frequency file, which is written afresh
+// too when it is kept. A log that cannot be read or given the backup's name stops the program
 // with every file as it was.
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host);
 // Every count to 0, no station, tour 1, and the station list loaded afresh.

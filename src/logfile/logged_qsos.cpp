@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "logfile/frequency_file.h"
 #include "model/calendar.h"
 #include "model/formats.h"
+#include "model/state.h"
 #include "model/text.h"
 
 namespace talven {
@@ -31,14 +33,18 @@ std::string DigitTime(const Qso& qso) {
 
 std::string BareCall(const Qso& qso) { return WithoutTrailingBlanks(qso.call); }
 
-std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {
+std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny, std::string_view frequencyFile) {
     std::vector<Qso> qsos;
     std::string date(dateBeforeAny);
+    FrequencyBook frequencies(frequencyFile);
     for (std::string_view line : SplitLines(log)) {
         if (!IsQsoLine(line)) continue;
         const LogLineFields fields = ReadLogLine(line);
         if (fields.hasDate) date = fields.date;
-        if (fields.hasCall) qsos.push_back(QsoOfLogLine(fields, date));
+        if (!fields.hasCall) continue;
+        qsos.push_back(QsoOfLogLine(fields, date));
+        // Matched by the line a start-up writes afresh for it.
+        if (const auto tag = frequencies.Take(QsoKeyOf(LogLineOf(qsos.back())))) qsos.back().hz = tag->hz;
     }
     // A QSO edited afterwards keeps its place in the log but not in time; those who take
     // the exports expect the contest as it went, while QSOs of one minute stay as logged.

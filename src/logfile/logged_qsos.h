@@ -18,7 +18,9 @@ std::string BareCall(const Qso& qso);
 
 // Every QSO of the log's text, found by the rules a start-up reads the log with, ordered
 // by date and time; QSOs of the same minute keep the order of the log. A QSO line before
-// any line with a date has dateBeforeAny (MMM.DD.YYYY).
-std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny);
+// any line with a date has dateBeforeAny (MMM.DD.YYYY). Each QSO takes its frequency
+// from the frequency file's content, matched as a start-up matches it.
+std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny,
+                                 std::string_view frequencyFile = {});
 
 }  // namespace talven

@@ -1,9 +1,11 @@
 // Rewriting the log from memory.
 #include "logfile/rewrite.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "logfile/frequency_file.h"
 #include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
@@ -17,7 +19,13 @@ namespace {
 struct RewritePass {
     TourReplay tours;
     std::string log;
+    std::string frequencies;  // the frequency file's lines, one per QSO in the log's order
 };
+
+void AddLine(RewritePass& pass, const std::string& logLine, const QsoTag& tag) {
+    pass.log += logLine + std::string(LineEnd);
+    pass.frequencies += FrequencyLine(QsoKeyOf(logLine), tag) + std::string(LineEnd);
+}
 
 // The band and the time of a line as the rewrite meets it: a tour may end before it.
 void ReplayLine(ContestState& st, RewritePass& pass, const Qso& qso) {
@@ -36,15 +44,14 @@ void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& stored) {
     Qso qso = QsoOfMemoryLine(stored, st.contest.ContestYear, st.contest.CurrentMode);
     ReplayLine(st, pass, qso);
     qso.pointMark = CountAgain(st, qso);
-    pass.log += LogLineOf(qso);
-    pass.log += LineEnd;
+    AddLine(pass, LogLineOf(qso), stored.tag);
     // The line in memory keeps its text as edited; only its point mark is renewed.
     stored.line = std::string(Field(stored.line, QsoLineColumn::BeforeMark)) + "  " + qso.pointMark;
 }
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
 // start-up reads it; its line is written back as it stands, with its point mark renewed.
-void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLine) {
+void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLine, const QsoTag& tag) {
     if (!IsQsoLine(logLine)) {
         pass.log += logLine + std::string(LineEnd);
         return;
@@ -53,7 +60,7 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
     const Qso qso = QsoOfLogLine(fields, fields.date);
     ReplayLine(st, pass, qso);
     if (fields.hasCall) logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + CountAgain(st, qso);
-    pass.log += logLine + std::string(LineEnd);
+    AddLine(pass, logLine, tag);
 }
 
 // The oldest QSO without a place in the store takes a place freed there.
@@ -65,14 +72,20 @@ void RefillStore(ContestState& st) {
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
         const StoredQso memory = MemoryLineOf(QsoOfLogLine(fields, fields.date));
-        if (!StoreQsoLine(st, memory.line.view(), memory.year.view(), memory.mode)) break;
+        if (!StoreQsoLine(st, memory.line.view(), memory.year.view(), memory.mode, UnstoredTag(st, taken))) break;
         ++taken;
     }
     st.contest.UnstoredLogLines.erase(st.contest.UnstoredLogLines.begin(),
                                       st.contest.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
+    std::vector<QsoTag>& tags = st.contest.UnstoredTags;
+    tags.erase(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(std::min(taken, tags.size())));
 }
 
 }  // namespace
+
+std::string LogLineOfStored(const ContestState& st, const StoredQso& qso) {
+    return LogLineOf(QsoOfMemoryLine(qso, st.contest.ContestYear, st.contest.CurrentMode));
+}
 
 HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RefillStore(st);
@@ -80,10 +93,15 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RewritePass pass;
     pass.log = LogHeaderText(st.contest.OwnCall);
     for (int i = 1; i <= st.contest.QsoCount; ++i) RewriteStoredQso(st, pass, *st.contest.QsoLineStore[i]);
-    for (std::string& logLine : st.contest.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
+    for (std::size_t i = 0; i < st.contest.UnstoredLogLines.size(); ++i)
+        RewriteUnstoredQso(st, pass, st.contest.UnstoredLogLines[i], UnstoredTag(st, i));
 
     if (int err = dir.ReplaceDurably(st.contest.LogFile, pass.log); err != 0)
         RunTimeReplaceError(dir, err, FileOperation::Write, st.contest.LogFile);
+    // After the log: a run killed between the two leaves a QSO edited without its
+    // frequency, whose old key no longer matches it, but never with another's.
+    if (st.contest.KeepsFrequencies && !st.contest.FrequencyFileUnread)
+        ReplaceFrequencyFile(dir, st.contest.LogBaseName, pass.frequencies);
     return HourMinute{pass.tours.hour, pass.tours.minute, pass.tours.found};
 }
 

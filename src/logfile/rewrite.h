@@ -1,6 +1,8 @@
 // Rewriting the log from the QSO lines in memory after an edit or a deletion.
 #pragma once
 
+#include <string>
+
 #include "model/state.h"
 #include "sys/folder.h"
 
@@ -20,5 +22,8 @@ struct HourMinute {
 // freed in the store first goes to the oldest of them, so that the store always holds
 // the log's first QSOs and the lines without a place its last ones.
 HourMinute RewriteLog(ContestState& st, const Folder& dir);
+
+// The log line of a QSO in memory as a rewrite writes it, with the point mark its line holds.
+std::string LogLineOfStored(const ContestState& st, const StoredQso& qso);
 
 }  // namespace talven

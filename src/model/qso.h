@@ -19,6 +19,9 @@ struct Qso {
     std::string sent;  // four characters
     std::string received;
     char pointMark = '1';  // "1" a point, "-" a duplicate
+    // The radio's frequency when it was logged, which the exports take from the frequency
+    // file beside the log; 0 when none is known.
+    long long hz = 0;
 };
 
 // A number as typed or edited, widened to four characters by its two halves.

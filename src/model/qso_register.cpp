@@ -23,29 +23,45 @@ bool StoreHasRoom(const ContestState& st) {
     return st.contest.QsoCount < st.contest.QsoCapacity && st.contest.QsoCount < QsoStoreSize;
 }
 
-bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode) {
+bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, const QsoTag& tag) {
     if (!StoreHasRoom(st)) return false;
     std::unique_ptr<StoredQso> qso(new (std::nothrow) StoredQso);
     if (!qso) return false;
     qso->line = qsoLine;
     qso->year = year;
     qso->mode = static_cast<std::uint8_t>(mode);
+    qso->tag = tag;
     st.contest.QsoLineStore[++st.contest.QsoCount] = std::move(qso);
     return true;
 }
 
-void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode,
-                 std::string_view logLine) {
+void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, std::string_view logLine,
+                 const QsoTag& tag) {
     // Once a QSO has gone without a place, later ones go without too, so that memory
     // always holds the oldest QSOs in their order; the others keep their log lines, so that
     // a log written afresh from memory still holds them.
-    if (st.contest.UnstoredLogLines.empty() && StoreQsoLine(st, qsoLine, year, mode)) return;
-    st.contest.UnstoredLogLines.emplace_back(logLine);
+    Contest& c = st.contest;
+    if (c.UnstoredLogLines.empty() && StoreQsoLine(st, qsoLine, year, mode, tag)) return;
+    c.UnstoredTags.resize(c.UnstoredLogLines.size());
+    c.UnstoredLogLines.emplace_back(logLine);
+    c.UnstoredTags.push_back(tag);
 }
 
-void KeepQso(ContestState& st, const Qso& qso) {
+void KeepQso(ContestState& st, const Qso& qso, const QsoTag& tag) {
     const StoredQso memory = MemoryLineOf(qso);
-    KeepQsoLine(st, memory.line.view(), memory.year.view(), memory.mode, LogLineOf(qso));
+    KeepQsoLine(st, memory.line.view(), memory.year.view(), memory.mode, LogLineOf(qso), tag);
+}
+
+QsoTag UnstoredTag(const ContestState& st, std::size_t i) {
+    return i < st.contest.UnstoredTags.size() ? st.contest.UnstoredTags[i] : QsoTag{};
+}
+
+bool QsoIdInUse(const ContestState& st, std::uint64_t id) {
+    for (int i = 1; i <= st.contest.QsoCount; ++i)
+        if (st.contest.QsoLineStore[i]->tag.id == id) return true;
+    for (const QsoTag& tag : st.contest.UnstoredTags)
+        if (tag.id == id) return true;
+    return false;
 }
 
 }  // namespace talven

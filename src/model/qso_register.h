@@ -19,11 +19,17 @@ bool StoreHasRoom(const ContestState& st);
 
 // Puts a QSO line, with the year and the mode the QSO was logged with, into the next slot of
 // QsoLineStore; false when the store has no room or memory has no block for it.
-bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode);
+bool StoreQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, const QsoTag& tag = {});
 
 // Keeps a QSO in memory by its QSO line, or else by its log line among UnstoredLogLines.
-void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, std::string_view logLine);
-// Keeps the QSO in memory by its memory line, or else by its log line.
-void KeepQso(ContestState& st, const Qso& qso);
+void KeepQsoLine(ContestState& st, std::string_view qsoLine, std::string_view year, int mode, std::string_view logLine,
+                 const QsoTag& tag = {});
+// Keeps the QSO in memory by its memory line, or else by its log line, with its tag.
+void KeepQso(ContestState& st, const Qso& qso, const QsoTag& tag = {});
+
+// The tag of the i-th QSO (0-based) without a place in the store.
+QsoTag UnstoredTag(const ContestState& st, std::size_t i);
+// Whether a QSO in memory, stored or not, has this identifier.
+bool QsoIdInUse(const ContestState& st, std::uint64_t id);
 
 }  // namespace talven

@@ -33,12 +33,22 @@ using QsoLine = Text<54>;
 // Characters of an entry that hold the band marks.
 constexpr std::size_t BandMarkOffset = 8;
 
+// What the log line of a QSO has no room for and the station's files keep beside it: the
+// identifier the station's other programs know the QSO by, and the radio's frequency and
+// mode at the moment it was logged (0 and empty when there was no radio to ask).
+struct QsoTag {
+    std::uint64_t id = 0;
+    std::int64_t hz = 0;
+    Text<8> radioMode;
+};
+
 // One QSO held in memory: its display line, and what that line has no room for, so that
 // a log written afresh from memory keeps each QSO's own year and mode.
 struct StoredQso {
     QsoLine line;
     Text<4> year;
     std::uint8_t mode = 1;
+    QsoTag tag;
 };
 
 struct Score {
@@ -71,6 +81,14 @@ struct Contest {
     // Log lines of the QSOs that got no place in the store (it was full), oldest first: a
     // log written afresh from memory writes them back, so that no QSO leaves the log.
     std::vector<std::string> UnstoredLogLines;
+    // The tags of those QSOs, in the same order; a line without one has none.
+    std::vector<QsoTag> UnstoredTags;
+    // Whether the QSOs' frequencies are kept in their file beside the log: with a radio,
+    // and whenever the file was there at the start.
+    bool KeepsFrequencies = false;
+    // The file was there at the start but could not be read: lines are still appended to
+    // it, but it is not written afresh, which would drop the frequencies it holds.
+    bool FrequencyFileUnread = false;
 
     // Score counters.
     std::array<Score, BandCount + 1> BandStats{};

@@ -16,7 +16,7 @@ StationLink::StationLink(const StationSettings& settings)
                   settings.keyer ? UdpOpener(*settings.keyer) : SocketOpener{}) {}
 
 StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, SocketOpener openKeyer)
-    : settings_(settings) {
+    : settings_(settings), broadcaster_(settings.broadcast) {
     TakeOperatingSettings();
     RigClient* rig = nullptr;
     if (settings.rig) {
@@ -41,7 +41,8 @@ StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, 
 }
 
 StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeyer> keyer, StationSettings settings)
-    : radio_(std::move(radio)), keyer_(std::move(keyer)), settings_(std::move(settings)) {
+    : radio_(std::move(radio)), keyer_(std::move(keyer)), settings_(std::move(settings)),
+      broadcaster_(settings_.broadcast) {
     if (radio_) polled_.push_back(radio_.get());
     if (auto* client = dynamic_cast<Polled*>(keyer_.get())) polled_.push_back(client);
     TakeOperatingSettings();
@@ -57,6 +58,7 @@ void StationLink::PlanWait(WaitPlan& plan) const {
         plan.Watch(p->Fd(), p->Wants());
         plan.WakeBy(p->NextDeadlineMs());
     }
+    if (broadcaster_.On() && reported_.connected) plan.WakeBy(nextRadioReportMs_);
 }
 
 void StationLink::Serve(const WaitPlan& plan, long long nowMs) {
@@ -76,6 +78,23 @@ std::optional<long long> StationLink::TakeNewFrequency() {
     followedHz_ = hz;
     if (const int band = BandOfFrequencyHz(hz); band != 0) lastOnBandHz_[static_cast<std::size_t>(band)] = hz;
     return hz;
+}
+
+void StationLink::ReportRadio(std::string_view ownCall, long long nowMs) {
+    if (!broadcaster_.On() || radio_ == nullptr) return;
+    RadioReport now;
+    now.ownCall = ownCall;
+    // A radio whose frequency is not known yet has nothing to tell.
+    now.connected = radio_->Connected() && radio_->FrequencyHz().has_value();
+    if (now.connected) {
+        now.hz = *radio_->FrequencyHz();
+        now.mode = radio_->Mode();
+    }
+    const bool changed = now.connected != reported_.connected || now.hz != reported_.hz || now.mode != reported_.mode;
+    if (!changed && !(now.connected && nowMs >= nextRadioReportMs_)) return;
+    broadcaster_.Send(RadioDocument(now));
+    reported_ = now;
+    nextRadioReportMs_ = nowMs + RadioReportMs;
 }
 
 long long StationLink::FrequencyForBand(int band) const {

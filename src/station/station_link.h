@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/bands.h"
+#include "station/broadcast.h"
 #include "station/morse_keyer.h"
 #include "station/operating.h"
 #include "station/radio.h"
@@ -52,6 +53,13 @@ public:
     // Where a move to the band puts the radio: its last frequency there, else the CW end.
     long long FrequencyForBand(int band) const;
 
+    // The station's other programs, when any are to be told.
+    Broadcaster& broadcaster() { return broadcaster_; }
+    // Tells them of the radio when its frequency, its mode or its connection has changed
+    // since they were last told, and while it is connected at least every RadioReportMs.
+    void ReportRadio(std::string_view ownCall, long long nowMs);
+    static constexpr long long RadioReportMs = 10'000;
+
 private:
     void TakeOperatingSettings();
 
@@ -62,6 +70,9 @@ private:
     Operating operating_;
     std::optional<long long> followedHz_;
     std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
+    Broadcaster broadcaster_;
+    RadioReport reported_;  // what the other programs were last told of the radio
+    long long nextRadioReportMs_ = 0;
 };
 
 }  // namespace talven

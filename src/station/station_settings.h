@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "station/auto_cq.h"
 #include "station/messages.h"
@@ -18,6 +19,7 @@ struct StationSettings {
     std::optional<NetAddress> keyer;      // cwdaemon
     std::optional<std::string> winkeyer;  // the WinKeyer's serial device
     bool keyerOnRig = false;              // the radio's own keyer, through rigctld
+    std::vector<NetAddress> broadcast;    // the station's other programs, told of QSOs and the radio
     int wpm = MorseKeyer::kStartSpeedWpm;
     bool followKnob = false;  // the speed follows the WinKeyer's knob
     bool enterSends = false;  // Enter sends the message first, with a keyer

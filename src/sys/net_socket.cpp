@@ -27,11 +27,17 @@ void Socket::Close() {
 
 namespace {
 
-OpenResult OpenConnected(const NetAddress& to, int type) {
+OpenResult OpenConnected(const NetAddress& to, int type, bool broadcast = false) {
     OpenResult r;
     r.socket = Socket(::socket(to.storage.ss_family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!r.socket.IsOpen()) {
         r.err = errno;
+        return r;
+    }
+    const int on = 1;
+    if (broadcast && ::setsockopt(r.socket.Fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        r.err = errno;
+        r.socket.Close();
         return r;
     }
     if (::connect(r.socket.Fd(), reinterpret_cast<const sockaddr*>(&to.storage), to.length) == 0) return r;
@@ -51,6 +57,8 @@ bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == 
 OpenResult StartTcpConnection(const NetAddress& to) { return OpenConnected(to, SOCK_STREAM); }
 
 OpenResult OpenConnectedUdp(const NetAddress& to) { return OpenConnected(to, SOCK_DGRAM); }
+
+OpenResult OpenBroadcastUdp(const NetAddress& to) { return OpenConnected(to, SOCK_DGRAM, true); }
 
 SocketOpener TcpOpener(NetAddress to) {
     return [to = std::move(to)] { return StartTcpConnection(to); };

@@ -47,6 +47,8 @@ OpenResult StartTcpConnection(const NetAddress& to);
 
 // A UDP socket connected to one peer, so that a refusal comes back as ECONNREFUSED.
 OpenResult OpenConnectedUdp(const NetAddress& to);
+// The same, allowed to send to a subnet's broadcast address as well.
+OpenResult OpenBroadcastUdp(const NetAddress& to);
 
 // Openers of the two kinds of connection to an address.
 SocketOpener TcpOpener(NetAddress to);

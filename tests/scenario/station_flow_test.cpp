@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "scenario/fake_radio.h"
 #include "scenario/harness.h"
 #include "screen/station_line.h"
 #include "station/band_plan.h"
@@ -15,28 +16,6 @@
 
 namespace talven::testing {
 namespace {
-
-// A radio that reports what it was last told, as rigctld's does.
-class FakeRadio final : public Radio {
-public:
-    int Fd() const override { return -1; }
-    Interest Wants() const override { return Interest::None; }
-    void OnReady(const WatchedFd&, long long) override {}
-    void OnTimer(long long) override {}
-    long long NextDeadlineMs() const override { return std::numeric_limits<long long>::max(); }
-    bool Connected() const override { return connected; }
-    std::optional<long long> FrequencyHz() const override { return hz; }
-    const std::string& Mode() const override { return mode; }
-    bool SetFrequency(long long to) override {
-        if (!connected) return false;
-        hz = to;
-        return true;
-    }
-
-    bool connected = true;
-    std::optional<long long> hz;
-    std::string mode = "CW";
-};
 
 class FakeKeyer final : public MorseKeyer {
 public:

@@ -67,6 +67,7 @@ void ExpectCleanRestartKeepsAll(const RunFolder& folder, const Expectations& exp
                                    << "\n"
                                    << restart.screen;
     EXPECT_EQ(Judge(folder.Read(LogName), expect), "") << where;
+    EXPECT_EQ(JudgeFrequencies(folder.Read(LogName), folder.Read("Q1ABC.frq"), expect), "") << where;
     EXPECT_EQ(Leftovers(folder), std::vector<std::string>{}) << where;
 }
 

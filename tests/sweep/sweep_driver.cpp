@@ -14,6 +14,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "logfile/frequency_file.h"
+#include "model/formats.h"
+
 namespace talven::sweep {
 namespace {
 
@@ -24,9 +27,10 @@ constexpr int StepTimeoutMs = 8000;
 constexpr int AnsiBlue = 4;
 
 // The files the program keeps in its folder, and the temporary files it writes beside them.
-const char* const FolderFiles[] = {"Q1ABC.all",     "Q1ABC.all.tmp", "Q1ABC.bak",      "Q1ABC.sum",
-                                   "Q1ABC.sum.tmp", "Q1ABC.cbr",     "Q1ABC.cbr.tmp",  "Q1ABC.adi",
-                                   "Q1ABC.adi.tmp", "Talven.ini",    "Talven.ini.tmp", "Talven.lst"};
+const char* const FolderFiles[] = {"Q1ABC.all",     "Q1ABC.all.tmp", "Q1ABC.bak",      "Q1ABC.sum",     "Q1ABC.sum.tmp",
+                                   "Q1ABC.cbr",     "Q1ABC.cbr.tmp", "Q1ABC.adi",      "Q1ABC.adi.tmp", "Q1ABC.frq",
+                                   "Q1ABC.frq.tmp", "Talven.ini",    "Talven.ini.tmp", "Talven.lst"};
+constexpr const char* FrequencyName = "Q1ABC.frq";
 
 const char* const TracedCalls =
     "openat,read,write,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,ftruncate,close";
@@ -167,6 +171,9 @@ bool Drive(Session session, PtySession& s, Expectations& expect) {
         case Session::DeleteLast: return DeleteLast(s, expect);
         case Session::EditCall: return EditLastCall(s, expect);
         case Session::Quit: return Quit(s);
+        case Session::RadioEditCall:
+            // The radio does not answer: the new QSO, then edited, goes without a frequency.
+            return LogOneQso(s, expect, "T5RAD", "0911") && EditLastCall(s, expect);
     }
     return false;
 }
@@ -185,6 +192,7 @@ PtyOptions Options(const RunFolder& folder, const std::vector<std::string>& pref
     PtyOptions o;
     o.workDir = folder.path().string();
     o.commandPrefix = prefix;
+    if (!folder.SettingsHome().empty()) o.env.emplace_back("XDG_CONFIG_HOME", folder.SettingsHome());
     if (!fakeClock) return o;
     EXPECT_TRUE(fs::exists(TALVEN_LIBFAKETIME)) << "libfaketime is not installed: no " TALVEN_LIBFAKETIME;
     // A clock that starts at a known moment and runs, so that a QSO's date is known.
@@ -248,11 +256,20 @@ const char* SessionName(Session session) {
         case Session::DeleteLast: return "delete last";
         case Session::EditCall: return "edit a call";
         case Session::Quit: return "quit";
+        case Session::RadioEditCall: return "a radio's QSO and an edited call";
     }
     return "";
 }
 
 RunFolder::RunFolder() : parent_(holder_.path()), dir_(parent_ / "contest") { fs::create_directory(dir_); }
+
+void RunFolder::ConfigureRadio() const {
+    settings_.emplace("talven-sweep-settings");
+    settingsHome_ = settings_->path();
+    fs::create_directories(fs::path(settingsHome_) / "talven");
+    // Port 9 of the loopback has nobody: the connection is refused, and tried again.
+    std::ofstream(fs::path(settingsHome_) / "talven" / "talven.conf") << "[rig]\naddress = 127.0.0.1:9\n";
+}
 
 std::string RunFolder::Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
@@ -309,7 +326,38 @@ void PrepareFolder(Session session, const RunFolder& folder, Expectations& expec
             folder.Write(LogName, MakeLog(40, expect));
             folder.Write("Talven.lst", spoiltList);
             return;
+        case Session::RadioEditCall: {
+            const std::string log = MakeLog(40, expect);
+            std::string frequencies;
+            std::uint64_t id = 0x5000;
+            for (std::string_view line : SplitLines(log)) {
+                if (!IsQsoLine(line)) continue;
+                const long long hz = 14'000'000 + 100 * static_cast<long long>(++id - 0x5000);
+                frequencies += FrequencyLine(QsoKeyOf(line), QsoTag{id, hz, "CW"}) + "\r\n";
+                expect.frequencies[Trimmed(std::string(line.substr(29, 9)))] = hz;
+            }
+            folder.Write(LogName, log);
+            folder.Write(FrequencyName, frequencies);
+            folder.ConfigureRadio();
+            return;
+        }
     }
+}
+
+std::string JudgeFrequencies(const std::string& log, const std::string& frequencies, const Expectations& expect) {
+    FrequencyBook book(frequencies);
+    for (std::string_view line : SplitLines(log)) {
+        if (!IsQsoLine(line)) continue;
+        const std::string call = Trimmed(std::string(line.substr(29, 9)));
+        const long long hz = book.Take(QsoKeyOf(line)).value_or(QsoTag{}).hz;
+        const auto own = expect.frequencies.find(call);
+        const long long expected = own == expect.frequencies.end() ? 0 : own->second;
+        // A QSO the run did not touch keeps its frequency whatever moment it was stopped
+        // at; one it logged has none, the radio being silent.
+        if (hz != expected)
+            return call + " has " + std::to_string(hz) + " Hz beside it, not " + std::to_string(expected);
+    }
+    return "";
 }
 
 std::vector<std::string> StraceOnFiles(const fs::path& dir, const std::string& traceFile, const std::string& inject,
@@ -481,8 +529,8 @@ std::string JudgeEitherFile(const std::string& log, const std::string& backup, c
 }
 
 std::vector<std::string> Leftovers(const RunFolder& folder) {
-    static const std::set<std::string> Kept = {"Q1ABC.all", "Q1ABC.bak",  "Q1ABC.sum", "Q1ABC.cbr",
-                                               "Q1ABC.adi", "Talven.ini", "Talven.lst"};
+    static const std::set<std::string> Kept = {"Q1ABC.all", "Q1ABC.bak", "Q1ABC.sum",  "Q1ABC.cbr",
+                                               "Q1ABC.adi", "Q1ABC.frq", "Talven.ini", "Talven.lst"};
     std::vector<std::string> left;
     for (const std::string& name : folder.Names())
         if (Kept.count(name) == 0) left.push_back(name);

@@ -23,10 +23,13 @@ enum class Session {
     DeleteLast,  // a log of 40 QSOs: start-up, then Alt+Y
     EditCall,    // a log of 40 QSOs: start-up, then Alt+E, the last call changed, Enter
     Quit,        // a log of 40 QSOs: start-up, then Alt+X and Y
+    // With a radio configured (and not answering), a log of 40 QSOs each with its
+    // frequency beside it: start-up, one QSO, then Alt+E, the last call changed, Enter
+    RadioEditCall,
 };
 const char* SessionName(Session session);
-constexpr Session AllSessions[] = {Session::FirstStart, Session::LongLogStart, Session::DeleteLast, Session::EditCall,
-                                   Session::Quit};
+constexpr Session AllSessions[] = {Session::FirstStart, Session::LongLogStart, Session::DeleteLast,
+                                   Session::EditCall,   Session::Quit,         Session::RadioEditCall};
 
 // What the log may hold of one QSO: one of its forms (the first 60 columns of its log
 // line; the point mark is worked out afresh at every start), or, while its line is not
@@ -37,9 +40,11 @@ struct QsoExpectation {
     bool optional = false;  // may be missing (in flight when the run ended, or being deleted)
 };
 
-// Every QSO the screen had shown as logged, and the ones in flight.
+// Every QSO the screen had shown as logged, and the ones in flight; with a radio, the
+// frequency each call's QSO may have beside the log (a call not named may have none).
 struct Expectations {
     std::vector<QsoExpectation> qsos;
+    std::map<std::string, long long> frequencies;
 };
 
 // A fault placed at the k-th call of one system call among those on the folder's files.
@@ -55,6 +60,10 @@ public:
     RunFolder();
     const fs::path& path() const { return dir_; }
     const fs::path& parent() const { return parent_; }
+    // Runs in the folder read a settings file that configures a radio nobody answers for.
+    void ConfigureRadio() const;
+    // The XDG_CONFIG_HOME of the runs; empty: none is set.
+    const std::string& SettingsHome() const { return settingsHome_; }
     std::string Read(const std::string& name) const;
     void Write(const std::string& name, const std::string& bytes) const;
     std::vector<std::string> Names() const;
@@ -62,6 +71,8 @@ public:
 private:
     support::TempFolder holder_{"talven-sweep"};
     fs::path parent_, dir_;
+    mutable std::optional<support::TempFolder> settings_;
+    mutable std::string settingsHome_;
 };
 
 constexpr const char* OwnCall = "Q1ABC";
@@ -116,6 +127,9 @@ std::vector<std::string> QsoLines(const std::string& log);
 std::string Judge(const std::string& log, const Expectations& expect);
 // Empty when each QSO that must be there is in the log or in the backup.
 std::string JudgeEitherFile(const std::string& log, const std::string& backup, const Expectations& expect);
+// Empty when each QSO of the log has beside it in the frequency file its own
+// frequency or none, else what is wrong.
+std::string JudgeFrequencies(const std::string& log, const std::string& frequencies, const Expectations& expect);
 // Files that a clean start must not leave in the folder.
 std::vector<std::string> Leftovers(const RunFolder& folder);
 

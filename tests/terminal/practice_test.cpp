@@ -46,11 +46,13 @@ struct Listener {
 class PracticeTest : public TerminalTest {
 protected:
     // Short messages at the top speed and nothing lost on the band, so that a QSO takes
-    // a few seconds; a keyer and a radio named, which a practice must leave alone.
+    // a few seconds; a keyer, a radio and the station's other programs named, which a
+    // practice must leave alone.
     PtyOptions Practice(std::vector<std::string> arguments) const {
         WriteFile(dir_ / "config/talven/talven.conf",
                   "[keyer]\nwpm = 50\naddress = 127.0.0.1:" + std::to_string(keyer.port) +
                       "\n[rig]\naddress = 127.0.0.1:" + std::to_string(rig.port) +
+                      "\n[broadcast]\naddress = 127.0.0.1:" + std::to_string(others.port) +
                       "\n[messages]\nf1 = CQ\n[practice]\ndifficulty = 0\n");
         PtyOptions o = Options();
         o.rows = 24;
@@ -74,6 +76,7 @@ protected:
     }
     Listener keyer{SOCK_DGRAM};
     Listener rig{SOCK_STREAM};
+    Listener others{SOCK_DGRAM};  // the station's other programs
 };
 
 TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
@@ -120,6 +123,7 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     EXPECT_TRUE(fs::exists(fs::path(folder) / "Q1ABC.all"));
     EXPECT_FALSE(keyer.Reached(SOCK_DGRAM)) << "nothing went to the keyer of the settings";
     EXPECT_FALSE(rig.Reached(SOCK_STREAM)) << "nor to the radio";
+    EXPECT_FALSE(others.Reached(SOCK_DGRAM)) << "nor were the practice's QSOs told to the station's other programs";
 }
 
 TEST_F(PracticeTest, APracticeNeedsTwentyFourRows) {

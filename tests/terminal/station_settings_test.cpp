@@ -1,6 +1,6 @@
 // The station's settings file read by the real binary: a radio named in [rig] shows on the
-// station line and asks for a row more, and [cabrillo] fills the header of an export made
-// from the command line.
+// station line and asks for a row more, [broadcast] tells a listener of each QSO, and
+// [cabrillo] fills the header of an export made from the command line.
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "model/formats.h"
+#include "support/broadcast_listener.h"
 #include "support/daemon.h"
 #include "terminal/terminal_fixture.h"
 
@@ -47,6 +48,22 @@ TEST_F(StationSettingsTest, ARadioInTheSettingsShowsOnRow23AndFollowsTheRig) {
         "\x1b"
         "b");
     ASSERT_TRUE(s.WaitForText(2, 23, "Radio 3530.0 kHz")) << s.Text(1, 23, 80);
+}
+
+TEST_F(StationSettingsTest, ABroadcastAddressHearsOfEachQsoAndTheScreenStaysAsWithoutOne) {
+    BroadcastListener listener;
+    PtySession s(WithSettings("[broadcast]\naddress = " + listener.Address().text + "\n"));
+    StartContest(s, false);
+    s.Send("Q2AA\t12\r");
+    bool heard = false;
+    for (int i = 0; i < 500 && !heard; ++i, ShortPause())
+        for (const std::string& datagram : listener.Heard())
+            heard = heard || datagram.find("<call>Q2AA</call>") != std::string::npos;
+    EXPECT_TRUE(heard);
+    ASSERT_EQ(listener.Heard().size(), 1u);
+    EXPECT_NE(listener.Heard()[0].find("<contactinfo>"), std::string::npos) << listener.Heard()[0];
+    // No station line: the broadcasts are no radio and no keyer.
+    EXPECT_EQ(s.Text(1, 23, 80), std::string(80, ' '));
 }
 
 TEST_F(StationSettingsTest, WithAStationLineTheLeastTerminalHas23Rows) {

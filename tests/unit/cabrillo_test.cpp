@@ -171,5 +171,21 @@ TEST(CabrilloFile, EachBandsFrequencyAndNoFieldCutShort) {
     EXPECT_EQ(CabrilloQsoLine(wide), "QSO: 14000 PH 2026-12-22 1005 Q1ABC/MM/ABCDE 1234567 Q2XYZ/ABCDEFGHI 76543210");
 }
 
+TEST(CabrilloFile, TheRadiosFrequencyInWholeKilohertzCutNotRounded) {
+    const struct {
+        int band;
+        long long hz;
+        const char* kilohertz;
+    } cases[] = {
+        {4, 14'033'000, "14033"}, {4, 14'033'999, "14033"}, {1, 1'830'500, " 1830"},
+        {6, 29'650'000, "29650"}, {4, 0, "14000"},  // none known: the band's lower edge
+    };
+    for (const auto& c : cases) {
+        CabrilloQso qso{c.band, true, "2026-12-22", "1005", "Q1ABC", "0001", "Q2XYZ", "0712"};
+        qso.hz = c.hz;
+        EXPECT_TRUE(CabrilloQsoLine(qso).starts_with("QSO: " + std::string(c.kilohertz) + " CW ")) << c.hz;
+    }
+}
+
 }  // namespace
 }  // namespace talven

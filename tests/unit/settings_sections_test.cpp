@@ -58,6 +58,13 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
          [](const StationSetup& s) { return s.station.keyer ? s.station.keyer->text : "none"; }, "127.0.0.1:6789"},
         {"keyer", "wpm", "34", [](const StationSetup& s) { return std::to_string(s.station.wpm); }, "34"},
         {"keyer", "cut", "0T 9N", [](const StationSetup& s) { return s.station.cuts.Apply("0919"); }, "TN1N"},
+        {"broadcast", "address", "127.0.0.1:12060 127.0.0.2:12060",
+         [](const StationSetup& s) {
+             std::string joined;
+             for (const NetAddress& address : s.station.broadcast) joined += address.text + "|";
+             return joined;
+         },
+         "127.0.0.1:12060|127.0.0.2:12060|"},
         {"keyer", "esm", "yes", [](const StationSetup& s) { return std::string(s.station.enterSends ? "yes" : "no"); },
          "yes"},
         {"keyer", "cq_pause", "2.5", [](const StationSetup& s) { return std::to_string(s.station.cqPauseMs); }, "2500"},
@@ -379,6 +386,41 @@ TEST(SettingsSections, EsmAndNoEsmStandOverTheFileTheLastOneGiven) {
         EXPECT_EQ(StationSettingsOf(StationSetupFrom(settings).station, line.line).station.enterSends, c.enterSends)
             << c.args.size();
     }
+}
+
+TEST(SettingsSections, BroadcastAddressesAreAListSplitByBlanksOrCommas) {
+    const struct {
+        const char* value;
+        std::vector<std::string> addresses;  // none: refused
+    } cases[] = {
+        {"127.0.0.1:12060", {"127.0.0.1:12060"}},
+        {"127.0.0.1:12060 192.168.1.255:12060", {"127.0.0.1:12060", "192.168.1.255:12060"}},
+        {" 127.0.0.1:12060 ,, [::1]:12061,", {"127.0.0.1:12060", "[::1]:12061"}},
+        {"127.0.0.1:12060 nowhere:1", {}},
+        {"127.0.0.1", {}},
+        {" , ", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string error =
+            ParseSettings("[broadcast]\naddress = " + std::string(c.value) + "\n", SettingSections()).error;
+        EXPECT_EQ(error.empty(), !c.addresses.empty()) << c.value << ": " << error;
+        StationSettings station;
+        SetBroadcastAddresses(station, c.value);
+        std::vector<std::string> texts;
+        for (const NetAddress& address : station.broadcast) texts.push_back(address.text);
+        EXPECT_EQ(texts, c.addresses) << c.value;
+    }
+    // From the file, and the command line over it.
+    const Settings settings = Parsed("[broadcast]\naddress = 127.0.0.1:12060, 127.0.0.2:12060\n");
+    const StationSettings fromFile = StationSetupFrom(settings).station;
+    EXPECT_EQ(fromFile.broadcast.size(), 2u);
+    CommandLine line;
+    line.broadcast = "127.0.0.3:12070";
+    const StationSettingsRead read = StationSettingsOf(fromFile, line);
+    ASSERT_EQ(read.station.broadcast.size(), 1u);
+    EXPECT_EQ(read.station.broadcast[0].text, "127.0.0.3:12070");
+    line.broadcast = "127.0.0.3";
+    EXPECT_NE(StationSettingsOf(fromFile, line).optionError, "");
 }
 
 TEST(SettingsSections, TheManualAndTheHelpNameEveryKey) {

@@ -1,0 +1,17 @@
+// Telling the station's other programs of each QSO logged, edited or deleted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/state.h"
+#include "station/broadcast.h"
+
+namespace talven {
+
+// Sends the document of the QSO of logLine with its tag, when broadcasts are on; an
+// edited QSO also names the call and time of oldLogLine, its line before the edit.
+void ReportContact(Broadcaster& told, const ContestState& st, ContactKind kind, std::string_view logLine,
+                   const QsoTag& tag, std::string_view oldLogLine = {});
+
+}  // namespace talven

@@ -1,0 +1,52 @@
+// Fuzz target: any bytes as the frequency file beside a log of three QSOs, read back by
+// the whole loader; every QSO is loaded with an identifier of its own and a frequency no
+// radio exceeds, and the file written afresh holds one line for each, read back alike.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "logfile/frequency_file.h"
+#include "logfile/loader.h"
+#include "logfile/rewrite.h"
+#include "model/formats.h"
+#include "setup/dialogue.h"
+#include "sys/program_exit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace talven;
+    fuzz::FuzzLogger f;
+    ContestState& st = f.lg->st;
+    st.OwnCall = "Q1ABC";
+    st.QsoCapacity = QsoStoreSize;
+    std::string log = LogHeaderText("Q1ABC");
+    for (const char* call : {"Q2AA     ", "Q3BB     ", "Q2AA     "})
+        log += MakeLogLine("DEC.22.2026", "14 ", "CW", "10:05", call, "0001", "0102", '1') + std::string(LineEnd);
+    fuzz::RemoveFile("Q1ABC.bak");
+    fuzz::RemoveFile("Talven.lst");
+    fuzz::PutFile("Q1ABC.all", log);
+    fuzz::PutFile("Q1ABC.frq", std::string_view(reinterpret_cast<const char*>(data), size));
+    try {
+        LoadLog(*f.lg);
+    } catch (const ProgramExit&) {
+        std::abort();  // a frequency file never stops the start-up
+    }
+    if (st.QsoCount != 3) std::abort();
+    std::set<std::uint64_t> ids;
+    for (int i = 1; i <= st.QsoCount; ++i) {
+        const QsoTag& tag = st.QsoLineStore[i]->tag;
+        if (tag.id == 0 || !ids.insert(tag.id).second || tag.hz < 0 || tag.hz > 1'000'000'000'000) std::abort();
+    }
+    if (!st.KeepsFrequencies) return 0;
+    const std::string written = ReadFrequencyFile(f.lg->dir, "Q1ABC").value_or("");
+    if (fuzz::Count(written, "\r\n") != 3) std::abort();
+    FrequencyBook book(written);
+    for (int i = 1; i <= st.QsoCount; ++i) {
+        const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLineOfStored(st, *st.QsoLineStore[i])));
+        if (!tag || tag->id != st.QsoLineStore[i]->tag.id || tag->hz != st.QsoLineStore[i]->tag.hz) std::abort();
+    }
+    return 0;
+}
