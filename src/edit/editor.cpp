@@ -224,14 +224,14 @@ private:
         const StoredQso& before = *st_.contest.QsoLineStore[k];
         if (callWord.empty()) {
             anyChanged_ = true;
-            removed_.push_back({before.tag, LogLineOfStored(st_, before)});
+            removed_.emplace_back(before.tag, LogLineOfStored(st_, before));
             RemoveQso(k);
             return Applied::Removed;
         }
         if (band == 0) return Applied::Refused;
         anyChanged_ = true;
         if (std::none_of(edited_.begin(), edited_.end(), [&](const auto& e) { return e.first == before.tag.id; }))
-            edited_.push_back({before.tag.id, LogLineOfStored(st_, before)});
+            edited_.emplace_back(before.tag.id, LogLineOfStored(st_, before));
         const std::string_view line = LineOf(k);
         // The edit line shows eight characters of the call: a nine-character call whose
         // eight shown characters were left as they were keeps its ninth.

@@ -115,6 +115,13 @@ std::pair<std::string, std::string> ExportNames(const SystemFolder& dir, const s
     return {cabrillo, adif};
 }
 
+// An export refused because its name leads to the very file it is made from.
+ExportResult OverItsOwnInput(const std::string& shownName, const std::string& logPath) {
+    ExportResult result;
+    result.error = "cannot write " + shownName + " over its own input " + logPath;
+    return result;
+}
+
 }  // namespace
 
 std::string WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
@@ -173,10 +180,7 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     const auto [cabrilloName, adifName] = ExportNames(*dir, name, base);
     // A name that leads to the input still, through links, is never written.
     for (const std::string& file : {cabrilloName, adifName})
-        if (dir->SameFile(name, file)) {
-            result.error = "cannot write " + prefix + file + " over its own input " + logPath;
-            return result;
-        }
+        if (dir->SameFile(name, file)) return OverItsOwnInput(prefix + file, logPath);
     const ExportTexts texts =
         TextsOf(*st, log.content, ReadFrequencyFile(*dir, base).value_or(""), today, details, date, time);
     return WriteExports(*dir, texts, cabrilloName, adifName, prefix);

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace talven;
     fuzz::FuzzLogger f;
     ContestState& st = f.lg->st;
-    st.OwnCall = "Q1ABC";
-    st.QsoCapacity = QsoStoreSize;
+    st.contest.OwnCall = "Q1ABC";
+    st.contest.QsoCapacity = QsoStoreSize;
     std::string log = LogHeaderText("Q1ABC");
     for (const char* call : {"Q2AA     ", "Q3BB     ", "Q2AA     "})
         log += MakeLogLine("DEC.22.2026", "14 ", "CW", "10:05", call, "0001", "0102", '1') + std::string(LineEnd);
@@ -30,23 +30,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::PutFile("Q1ABC.all", log);
     fuzz::PutFile("Q1ABC.frq", std::string_view(reinterpret_cast<const char*>(data), size));
     try {
-        LoadLog(*f.lg);
+        LoadLog(f.lg->con, f.lg->st, f.lg->dir);
     } catch (const ProgramExit&) {
         std::abort();  // a frequency file never stops the start-up
     }
-    if (st.QsoCount != 3) std::abort();
+    if (st.contest.QsoCount != 3) std::abort();
     std::set<std::uint64_t> ids;
-    for (int i = 1; i <= st.QsoCount; ++i) {
-        const QsoTag& tag = st.QsoLineStore[i]->tag;
+    for (int i = 1; i <= st.contest.QsoCount; ++i) {
+        const QsoTag& tag = st.contest.QsoLineStore[i]->tag;
         if (tag.id == 0 || !ids.insert(tag.id).second || tag.hz < 0 || tag.hz > 1'000'000'000'000) std::abort();
     }
-    if (!st.KeepsFrequencies) return 0;
+    if (!st.contest.KeepsFrequencies) return 0;
     const std::string written = ReadFrequencyFile(f.lg->dir, "Q1ABC").value_or("");
     if (fuzz::Count(written, "\r\n") != 3) std::abort();
     FrequencyBook book(written);
-    for (int i = 1; i <= st.QsoCount; ++i) {
-        const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLineOfStored(st, *st.QsoLineStore[i])));
-        if (!tag || tag->id != st.QsoLineStore[i]->tag.id || tag->hz != st.QsoLineStore[i]->tag.hz) std::abort();
+    for (int i = 1; i <= st.contest.QsoCount; ++i) {
+        const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLineOfStored(st, *st.contest.QsoLineStore[i])));
+        if (!tag || tag->id != st.contest.QsoLineStore[i]->tag.id || tag->hz != st.contest.QsoLineStore[i]->tag.hz)
+            std::abort();
     }
     return 0;
 }
