@@ -1,6 +1,7 @@
 // Program entry: the command line and the settings read, the folder locked, the console
 // up, the logger run, the terminal restored, the exit code.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +15,13 @@
 #include "app/command_line.h"
 #include "app/logger.h"
 #include "app/main_loop.h"
+#include "app/practice_folder.h"
 #include "app/settings_sections.h"
 #include "console/control_characters.h"
 #include "console/terminal_console.h"
 #include "logfile/exports.h"
+#include "practice/practice_keyer.h"
+#include "screen/practice_view.h"
 #include "screen/station_line.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
@@ -89,7 +93,27 @@ int ExportLog(const std::string& logPath, const talven::StationDetails& details)
     return 0;
 }
 
-int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details) {
+// A seed of its own for a practice that names none; the sheet tells it, for a replay.
+std::uint64_t NewSeed() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'007ULL ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+           (static_cast<std::uint64_t>(::getpid()) << 32);
+}
+
+// The practice's folder when none is given: a new dated one.
+std::string NewPracticeFolder(std::string& error) {
+    talven::CalendarDay day;
+    talven::ClockTime time;
+    ReadUtcNow(day, time);
+    std::string folder = talven::DatedPracticeFolder(day.year, day.month, day.day, time.hour, time.minute, time.second);
+    if (folder.empty()) error = "no place for a practice's folder: set HOME or XDG_STATE_HOME, or name a folder";
+    else error = talven::MakeFolders(folder);
+    return folder;
+}
+
+int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
+              const std::optional<talven::PracticeSettings>& practice) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -97,10 +121,22 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
-        logger->station = StationLink(station);
+        if (practice) {
+            // What the keys send goes to the simulated band alone, never to a keyer or a radio.
+            logger->practice = std::make_unique<PracticeSession>(*practice);
+            // Nor do its QSOs reach the station's other programs, which take them for a contest's.
+            StationSettings practising = station;
+            practising.broadcast.clear();
+            logger->station =
+                StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), practising);
+        } else {
+            logger->station = StationLink(station);
+        }
         logger->details = details;
-        // The station line stands on the row below the contest screen.
-        if (logger->station.Configured()) console.RequireRows(StationRow);
+        // The station line stands on the row below the contest screen, and in a practice
+        // what the stations send on the row below that.
+        if (practice) console.RequireRows(HeardRow);
+        else if (logger->station.Configured()) console.RequireRows(StationRow);
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;
@@ -138,8 +174,21 @@ int main(int argc, char** argv) {
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
 
-    if (::chdir(command.line.folder.c_str()) != 0)
-        return Fail("cannot enter " + command.line.folder + " (" + std::strerror(errno) + ")");
+    std::optional<PracticeSettings> practice;
+    std::string folderName = command.line.folder;
+    if (command.line.practice) {
+        PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
+        if (!read.problem.empty()) return FailUsage(read.problem);
+        if (!read.seedGiven) read.settings.seed = NewSeed();
+        practice = read.settings;
+        if (!command.line.folderGiven) {
+            std::string error;
+            folderName = NewPracticeFolder(error);
+            if (!error.empty()) return Fail(error);
+        }
+    }
+
+    if (::chdir(folderName.c_str()) != 0) return Fail("cannot enter " + folderName + " (" + std::strerror(errno) + ")");
     // Two copies in one folder would each rewrite the log without the other's QSOs.
     const FolderLock lock(".");
     if (lock.Result() == FolderLock::Outcome::HeldElsewhere) {
@@ -147,7 +196,7 @@ int main(int argc, char** argv) {
         return UnexpectedFailureExit;
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)
-        return Fail("cannot open " + command.line.folder + " (" + std::strerror(lock.Error()) + ")");
+        return Fail("cannot open " + folderName + " (" + std::strerror(lock.Error()) + ")");
 
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("talven: standard input and output must be a terminal\n", stderr);
@@ -157,5 +206,12 @@ int main(int argc, char** argv) {
         std::fputs("talven: the terminal (TERM) cannot show a full screen\n", stderr);
         return UnexpectedFailureExit;
     }
-    return RunLogger(station.station, setup.details);
+    if (practice) {
+        // A contest's log is never mixed with practice.
+        if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
+            return Fail(folderName + ": " + problem);
+    }
+    const int code = RunLogger(station.station, setup.details, practice);
+    if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
+    return code;
 }

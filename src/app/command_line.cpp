@@ -41,6 +41,12 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char*) { line.enterSends = false; }},
     {"export", 0, "LOGFILE", "write the Cabrillo and ADIF files of LOGFILE beside it, and exit",
      [](CommandLine& line, const char* argument) { line.exportLog = argument; }},
+    {"practice", 0, nullptr, "practise against a simulated pile-up, in FOLDER or a new dated one",
+     [](CommandLine& line, const char*) { line.practice = true; }},
+    {"seed", 0, "N", "the seed of the practice's pile-up, so that a practice can be run again",
+     [](CommandLine& line, const char* argument) { line.seed = argument; }},
+    {"minutes", 0, "M", "end the practice after M minutes, with its sheet",
+     [](CommandLine& line, const char* argument) { line.minutes = argument; }},
     {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
     {"version", 'V', nullptr, "show the version and exit", [](CommandLine& line, const char*) { line.version = true; }},
 };
@@ -110,8 +116,13 @@ CommandLineRead ParseCommandLine(int argc, char** argv) {
         for (std::size_t i = 0; i < std::size(Options); ++i)
             if (OptionCode(i) == code) Options[i].apply(read.line, optarg);
     }
-    if (optind < argc) read.line.folder = argv[optind++];
+    if (optind < argc) {
+        read.line.folder = argv[optind++];
+        read.line.folderGiven = true;
+    }
     if (optind < argc) read.error = std::string("unexpected argument ") + argv[optind];
+    if (read.error.empty() && !read.line.practice && (!read.line.seed.empty() || !read.line.minutes.empty()))
+        read.error = std::string("option ") + (read.line.seed.empty() ? "--minutes" : "--seed") + " needs --practice";
     return read;
 }
 
@@ -146,6 +157,23 @@ StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const Com
     return read;
 }
 
+PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool seedGiven, const CommandLine& line) {
+    PracticeSettingsRead read;
+    read.settings = fromFile;
+    read.seedGiven = seedGiven || !line.seed.empty();
+    if (!line.seed.empty()) {
+        if (const std::string reason = CheckPracticeSeed(line.seed); !reason.empty())
+            read.problem = "--seed " + line.seed + ": " + reason;
+        else read.settings.seed = std::stoull(line.seed);
+    }
+    if (!line.minutes.empty()) {
+        if (const std::string reason = CheckPracticeMinutes(line.minutes); !reason.empty())
+            read.problem = "--minutes " + line.minutes + ": " + reason;
+        else read.settings.minutes = std::stoi(line.minutes);
+    }
+    return read;
+}
+
 std::string UsageText() {
     std::string text =
         "Usage: talven [OPTION]... [FOLDER]\n"
@@ -166,6 +194,7 @@ std::string UsageText() {
         "  CALL.adi    the log in ADIF 3.1, written at quit, for a station logbook\n"
         "  Talven.ini  own call, band and number sent, kept between runs\n"
         "  Talven.lst  an optional list of expected stations, one call a line\n"
+        "  CALL.prc    the practice sheet, written at the end of a practice\n"
         "\nSettings of the station, read at start and never written:\n"
         "  $XDG_CONFIG_HOME/talven/talven.conf (~/.config/talven/talven.conf), or --config FILE\n");
     text.append(SettingsListing());

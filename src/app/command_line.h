@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "practice/pileup.h"
 #include "station/station_settings.h"
 
 namespace talven {
@@ -21,6 +22,11 @@ struct CommandLine {
     bool noKeyer = false;
     std::optional<bool> enterSends;  // --esm, --no-esm: the last one given
     std::string exportLog;           // --export LOGFILE: write its exports and end
+    bool folderGiven = false;        // a FOLDER stands on the line
+    // Practice against the simulated pile-up, with its seed and length when given.
+    bool practice = false;
+    std::string seed;     // --seed N
+    std::string minutes;  // --minutes M
 };
 
 struct CommandLineRead {
@@ -38,6 +44,15 @@ struct StationSettingsRead {
 
 // The station's settings of the file with the command line's over them.
 StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const CommandLine& line);
+
+// The practice's settings of the file's [practice] with --seed and --minutes over them;
+// problem: the option that cannot be taken, and why.
+struct PracticeSettingsRead {
+    PracticeSettings settings;
+    bool seedGiven = false;  // by --seed or the file; else the practice takes a new one
+    std::string problem;
+};
+PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool seedGiven, const CommandLine& line);
 
 std::string UsageText();    // --help
 std::string VersionText();  // --version

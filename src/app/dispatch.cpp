@@ -147,7 +147,7 @@ void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
             if (!st.entry.CallField.empty()) ListCallQsos(lg);
             break;
         case AltH: ToggleHelp(lg); break;
-        case AltX: ConfirmQuit(lg.con, lg.st, lg.dir, lg.details); break;
+        case AltX: ConfirmQuit(lg.con, lg.st, lg.dir, lg.details, lg.practice.get()); break;
         case AltB:
         case AltF2: BandKey(lg, BandUp); break;
         case AltV:
@@ -162,7 +162,7 @@ void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
             break;
         case End: MoveFieldCursor(lg, FieldLength(st) + 1); break;
         case Ins:
-        case AltIns: EditSentNumber(lg.con, lg.st, lg.dir, lg.details); break;
+        case AltIns: EditSentNumber(lg.con, lg.st, lg.dir, lg.details, lg.practice.get()); break;
         case Del: DeleteKey(lg); break;
         case F12: F12Key(lg.con, lg.st); break;
         case PgUp: ChangeKeyerSpeed(lg, 1); break;

@@ -2,9 +2,12 @@
 // and the station's radio and keyer when there are any.
 #pragma once
 
+#include <memory>
+
 #include "console/console.h"
 #include "logfile/station_details.h"
 #include "model/state.h"
+#include "practice/session.h"
 #include "station/station_link.h"
 #include "sys/folder.h"
 #include "sys/memory.h"
@@ -20,6 +23,8 @@ struct Logger {
     MemoryGauge& mem;
     StationLink station;     // neither a radio nor a keyer unless one is configured
     StationDetails details;  // what the Cabrillo header carries that the log cannot know
+    // The simulated pile-up the keyer sends to, in a practice; none in a contest.
+    std::unique_ptr<PracticeSession> practice;
 };
 
 }  // namespace talven

@@ -2,6 +2,7 @@
 #include "app/main_loop.h"
 
 #include "app/dispatch.h"
+#include "app/practice.h"
 #include "app/station_keys.h"
 #include "core/clock.h"
 #include "core/contact_reports.h"
@@ -23,6 +24,7 @@ void RunProgram(Logger& lg) {
         // A radio gives each QSO a frequency to keep beside the log.
         if (lg.station.radio() != nullptr) lg.st.contest.KeepsFrequencies = true;
         StartUpDialogue(lg.con, lg.st, lg.dir, lg.mem);
+        BeginPractice(lg);
         lg.st.contest.MinuteCounts.fill(0);
         lg.st.contest.MinuteSlot = 1;
         for (;;) EntryCycle(lg);
@@ -42,6 +44,7 @@ void EntryCycle(Logger& lg) {
     QsoTag tag = RadioTagOfNewQso(lg);
     const Qso qso = AppendQso(lg.con, lg.st, lg.dir, tag);
     st.contest.RelayDigits = RelayDigitsOf(qso);
+    NotePracticeQso(lg);
     ReportContact(lg.station.broadcaster(), lg.st, ContactKind::Logged, LogLineOf(qso), tag);
     if (st.entry.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.

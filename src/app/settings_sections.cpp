@@ -134,6 +134,32 @@ void ApplyDetail(StationSetup& setup, std::string_view value) {
 }
 void ApplyAddressLines(StationSetup& setup, std::string_view value) { setup.details.address = AddressLines(value); }
 
+// A whole number within low..high.
+std::string CheckWithin(std::string_view value, int low, int high, std::string_view what) {
+    int number = 0;
+    if (!ReadNumber(value, number) || number < low || number > high)
+        return std::string(what) + " is a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    return "";
+}
+
+std::string CheckActivity(std::string_view value) {
+    return CheckWithin(value, PracticeSettings::kMinActivity, PracticeSettings::kMaxActivity, "the activity");
+}
+std::string CheckDifficulty(std::string_view value) {
+    return CheckWithin(value, PracticeSettings::kMinDifficulty, PracticeSettings::kMaxDifficulty, "the difficulty");
+}
+void ApplyActivity(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.practice.activity); }
+void ApplyDifficulty(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.practice.difficulty); }
+void ApplySeed(StationSetup& setup, std::string_view value) {
+    std::from_chars(value.data(), value.data() + value.size(), setup.practice.seed);
+    setup.practiceSeedGiven = true;
+}
+std::string DefaultActivity() { return std::to_string(PracticeSettings::kDefaultActivity); }
+std::string DefaultDifficulty() { return std::to_string(PracticeSettings::kDefaultDifficulty); }
+std::string NewSeedEachTime() { return "new each time"; }
+
+constexpr int MaxPracticeMinutes = 24 * 60;
+
 using Key = SettingKey<StationSetup>;
 
 constexpr Key RigKeys[] = {
@@ -185,10 +211,17 @@ constexpr Key CabrilloKeys[] = {
      ApplyDetail<&StationDetails::assisted>},
 };
 
+constexpr Key PracticeKeys[] = {
+    {"activity", "how many callers a CQ draws in practice, 1 to 5", CheckActivity, ApplyActivity, DefaultActivity},
+    {"difficulty", "0: nothing lost and no miscopies, to 3: a crowded, fading band", CheckDifficulty, ApplyDifficulty,
+     DefaultDifficulty},
+    {"seed", "the seed of the practice's pile-up, a whole number", CheckPracticeSeed, ApplySeed, NewSeedEachTime},
+};
+
 // Each section that talven reads is declared here once, with its keys.
 constexpr SettingSection<StationSetup> Sections[] = {
     {"rig", RigKeys},          {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys},
-    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys},
+    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys},
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -249,6 +282,17 @@ std::string SetKeyerAddress(StationSettings& station, std::string_view address) 
     NetAddressResult keyer = ParseNetAddress(address);
     station.keyer = std::move(keyer.address);
     return keyer.reason;
+}
+
+std::string CheckPracticeSeed(std::string_view value) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    const bool whole = !value.empty() && error == std::errc() && end == value.data() + value.size();
+    return whole ? "" : "the seed is a whole number";
+}
+
+std::string CheckPracticeMinutes(std::string_view value) {
+    return CheckWithin(value, 1, MaxPracticeMinutes, "the length of a practice");
 }
 
 std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses) {

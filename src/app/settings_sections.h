@@ -7,15 +7,18 @@
 
 #include "logfile/settings.h"
 #include "logfile/station_details.h"
+#include "practice/pileup.h"
 #include "station/station_settings.h"
 
 namespace talven {
 
 // What the settings file sets: the radio, the keyer, its speed, cut numbers and messages,
-// and the Cabrillo header's details.
+// the Cabrillo header's details, and the practice's pile-up.
 struct StationSetup {
     StationSettings station;
     StationDetails details;
+    PracticeSettings practice;
+    bool practiceSeedGiven = false;  // else each practice takes a new seed
 };
 
 // Every section of the settings file, each with its keys, their checks and how each is
@@ -37,6 +40,9 @@ std::string SetRigAddress(StationSettings& station, std::string_view address);
 // The keyer: cwdaemon at address, or the radio's own keyer for "rig"; the reason address
 // is neither, or an empty text.
 std::string SetKeyerAddress(StationSettings& station, std::string_view address);
+// Why a seed or a length of practice cannot be taken; empty when it can.
+std::string CheckPracticeSeed(std::string_view value);
+std::string CheckPracticeMinutes(std::string_view value);
 // The station's other programs, at each address of a list split by blanks or commas;
 // the reason one of them is no address, or an empty text.
 std::string SetBroadcastAddresses(StationSettings& station, std::string_view addresses);

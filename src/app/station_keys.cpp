@@ -7,9 +7,12 @@
 
 #include "app/dispatch.h"
 #include "app/operating_keys.h"
+#include "app/practice.h"
 #include "core/call_check.h"
+#include "edit/quit.h"
 #include "model/text.h"
 #include "screen/entry_fields.h"
+#include "screen/practice_view.h"
 #include "screen/station_line.h"
 #include "station/band_plan.h"
 #include "station/messages.h"
@@ -26,6 +29,7 @@ void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
+    if (lg.practice) plan.WakeBy(lg.practice->EndMs());
     lg.con.IdleWait(plan);
     const long long now = lg.con.MonotonicMs();
     lg.station.Serve(plan, now);
@@ -45,7 +49,14 @@ bool FollowStation(Logger& lg) {
             followed = true;
         }
     }
-    if (ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs()) || followed) ReturnToActiveField(lg.con, lg.st);
+    const long long now = lg.con.MonotonicMs();
+    bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
+    if (lg.practice) {
+        // The time set for the practice is up: it closes as a quit does.
+        if (lg.practice->Over(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
+        drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
+    }
+    if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;
 }
 

@@ -68,7 +68,8 @@ void DeleteLastQso(Console& con, ContestState& st, const Folder& dir, Broadcaste
     con.SetTextColour(Blue);
 }
 
-void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                    const PracticeSession* practice) {
     std::string number = st.contest.SentNumber.str();
     const int after = static_cast<int>(number.size()) + 1;
     int p = 1;
@@ -96,7 +97,7 @@ void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const Sta
                 case Ins:
                 case AltIns: editing = false; break;
                 case AltX:
-                    ConfirmQuit(con, st, dir, details);
+                    ConfirmQuit(con, st, dir, details, practice);
                     con.SetTextColour(Red);
                     break;
                 default: break;

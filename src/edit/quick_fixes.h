@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "logfile/station_details.h"
 #include "model/state.h"
+#include "practice/session.h"
 #include "station/broadcast.h"
 #include "sys/folder.h"
 
@@ -14,7 +15,8 @@ namespace talven {
 // other programs, when told is given, hear of it.
 void DeleteLastQso(Console& con, ContestState& st, const Folder& dir, Broadcaster* told = nullptr);
 // Overtypes the four characters of SentNumber in the status line.
-void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details);
+void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                    const PracticeSession* practice = nullptr);
 // Blanks the banner place of the status line after a rebuild.
 void ClearStatusBanner(Console& con, ContestState& st);
 

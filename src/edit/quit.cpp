@@ -5,10 +5,13 @@
 #include <random>
 
 #include "console/keys.h"
+#include "core/practice_sheet.h"
 #include "logfile/config.h"
 #include "logfile/exports.h"
 #include "model/formats.h"
+#include "practice/sheet.h"
 #include "screen/entry_fields.h"
+#include "screen/practice_view.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
 #include "sys/run_time_error.h"
@@ -47,7 +50,25 @@ void ShowFarewell(Console& con) {
     }
 }
 
-[[noreturn]] void CloseDown(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+// The practice sheet written beside the log and shown until a key is pressed.
+void FinishPractice(Console& con, const ContestState& st, const Folder& dir, const PracticeSession& practice) {
+    const std::vector<std::string> lines = PracticeSheetNow(con, st, practice);
+    const std::string name = PracticeSheetFileName(st.contest.LogBaseName);
+    if (int err = dir.ReplaceDurably(name, PracticeSheetText(lines)); err != 0)
+        RunTimeFileError(err, FileOperation::Write, name);
+    ShowPracticeSheet(con, lines, name);
+    std::uint8_t scan = 0;
+    ReadKey(con, scan);
+}
+
+std::string BandRow(std::string_view name, const Score& score) {
+    return std::string(name) + RightAligned(score.QSOs, 8) + RightAligned(score.points, 9);
+}
+
+}  // namespace
+
+void CloseDown(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+               const PracticeSession* practice) {
     WriteConfig(st, dir);
     ShowFarewell(con);
     OpenPane(con, 1, 21, 80, 21, Black, LightGray);
@@ -58,17 +79,12 @@ void ShowFarewell(Console& con) {
     // The log, its footer and the summary sheet are what the quit owes; an export that
     // cannot be written is said once the screen is gone, and the quit ends as ever.
     const std::string exportFailure = WriteExportFiles(con, st, dir, details);
+    if (practice != nullptr) FinishPractice(con, st, dir, *practice);
     con.Pause(1000);
     ResetScreen(con);
     if (exportFailure.empty()) throw ProgramExit{0, ""};
     throw ProgramExit{0, "talven: " + exportFailure, false, true};
 }
-
-std::string BandRow(std::string_view name, const Score& score) {
-    return std::string(name) + RightAligned(score.QSOs, 8) + RightAligned(score.points, 9);
-}
-
-}  // namespace
 
 std::string WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
     const CalendarDate date = con.ReadDate();
@@ -77,14 +93,15 @@ std::string WriteExportFiles(Console& con, ContestState& st, const Folder& dir, 
                             ClockTime{time.hour, time.minute, time.second});
 }
 
-void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                 const PracticeSession* practice) {
     OpenPane(con, 10, 22, 48, 22, Red, White);
     con.WriteText("   Do you really want to quit?  (Y/N)");
     for (;;) {
         std::uint8_t scan = 0;
         const std::uint8_t key = UpperCase(ReadKey(con, scan));
         st.entry.LastKey = key;
-        if (key == 'Y') CloseDown(con, st, dir, details);
+        if (key == 'Y') CloseDown(con, st, dir, details, practice);
         if (key == 'N' || key == EscCode) {
             RedrawLogBoxEdge(con, st);
             return;

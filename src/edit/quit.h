@@ -7,12 +7,19 @@
 #include "console/console.h"
 #include "logfile/station_details.h"
 #include "model/state.h"
+#include "practice/session.h"
 #include "sys/folder.h"
 
 namespace talven {
 
 // Asks whether to quit; returns only when the operator declines.
-void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details);
+// In a practice, the closing sequence ends with its sheet.
+void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                 const PracticeSession* practice = nullptr);
+// The closing sequence: the configuration, the farewell, the footer, the summary, the
+// exports and, in a practice, its sheet; the program ends in it.
+[[noreturn]] void CloseDown(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                            const PracticeSession* practice);
 // The score footer appended to the log; a failure ends the program with the run-time error.
 void AppendScoreFooter(ContestState& st, const Folder& dir);
 // The contest's summary sheet, written afresh over any older one.

@@ -75,10 +75,11 @@ SendingShown FitSending(std::string_view text, std::size_t sent, std::size_t wid
     return {shown, Ellipsis.size() + std::min(sent - start, room)};
 }
 
-StationLine StationLineOf(const StationLink& link, long long nowMs) {
+StationLine StationLineOf(const StationLink& link, long long nowMs, std::string_view lead) {
     StationLine line;
     const Operating& op = link.operating();
     if (!op.notice.empty()) line.text = " " + op.notice;
+    else if (!lead.empty()) line.text = " " + std::string(lead);
     else if (const Radio* radio = link.radio()) line.text = " " + RadioPart(*radio);
     if (const MorseKeyer* keyer = link.keyer()) {
         line.text.resize(std::max(line.text.size() + 2, KeyerColumn - 1), ' ');
@@ -107,8 +108,8 @@ StationLine StationLineOf(const StationLink& link, long long nowMs) {
 
 std::string StationLineText(const StationLink& link, long long nowMs) { return StationLineOf(link, nowMs).text; }
 
-bool ShowStationLine(Console& con, const StationLink& link, long long nowMs) {
-    const StationLine line = StationLineOf(link, nowMs);
+bool ShowStationLine(Console& con, const StationLink& link, long long nowMs, std::string_view lead) {
+    const StationLine line = StationLineOf(link, nowMs, lead);
     std::string wanted = line.text;
     wanted.resize(ScreenModel::Width, ' ');
     bool same = con.screen.RowText(StationRow) == wanted;

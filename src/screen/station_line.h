@@ -29,10 +29,11 @@ struct StationLine {
     int sentFrom = 1;
     int sentTo = 0;
 };
-StationLine StationLineOf(const StationLink& link, long long nowMs);
+// lead: what stands in the radio's place in a practice.
+StationLine StationLineOf(const StationLink& link, long long nowMs, std::string_view lead = {});
 std::string StationLineText(const StationLink& link, long long nowMs);
 // Writes the line when it differs from what row 23 shows, LightGray on Black and what has
 // gone out DarkGray; true when it did, which leaves row 23's window current.
-bool ShowStationLine(Console& con, const StationLink& link, long long nowMs);
+bool ShowStationLine(Console& con, const StationLink& link, long long nowMs, std::string_view lead = {});
 
 }  // namespace talven

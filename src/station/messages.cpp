@@ -76,6 +76,15 @@ std::string CutNumbers::Apply(std::string_view number) const {
     return out;
 }
 
+std::string CutNumbers::Uncut(std::string_view word) const {
+    std::string out(word);
+    for (char& c : out) {
+        for (std::size_t digit = 0; digit < letters_.size(); ++digit)
+            if (letters_[digit] != 0 && c == letters_[digit]) c = static_cast<char>('0' + digit);
+    }
+    return out;
+}
+
 CutNumbersResult ParseCutNumbers(std::string_view setting) {
     CutNumbersResult r;
     std::array<bool, 10> seen{};

@@ -33,6 +33,8 @@ class CutNumbers {
 public:
     void Cut(char digit, char letter) { letters_[static_cast<std::size_t>(digit - '0')] = letter; }
     std::string Apply(std::string_view number) const;
+    // The digits a cut number stands for, as the station that copies it reads it.
+    std::string Uncut(std::string_view word) const;
 
 private:
     std::array<char, 10> letters_{};  // 0: the digit itself

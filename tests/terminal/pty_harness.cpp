@@ -24,6 +24,7 @@ support::SpawnOptions SpawnOptionsOf(PtyOptions options) {
     support::SpawnOptions spawn;
     spawn.argv = std::move(options.commandPrefix);
     spawn.argv.push_back(std::move(options.binary));
+    for (std::string& argument : options.arguments) spawn.argv.push_back(std::move(argument));
     spawn.workDir = std::move(options.workDir);
     spawn.env = std::move(options.env);
     spawn.cols = options.cols;

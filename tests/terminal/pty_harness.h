@@ -39,6 +39,7 @@ struct PtyOptions {
     int cols = 80;
     int rows = 25;
     std::string binary = TALVEN_BINARY;
+    std::vector<std::string> arguments;  // after the binary's name
     // Run in front of the binary, which becomes its last argument (a tracer, say).
     std::vector<std::string> commandPrefix;
 };

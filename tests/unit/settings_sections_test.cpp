@@ -98,6 +98,12 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
         {"cabrillo", "transmitter", "TWO", [](const StationSetup& s) { return s.details.transmitter; }, "TWO"},
         {"cabrillo", "assisted", "NON-ASSISTED", [](const StationSetup& s) { return s.details.assisted; },
          "NON-ASSISTED"},
+        {"practice", "activity", "5", [](const StationSetup& s) { return std::to_string(s.practice.activity); }, "5"},
+        {"practice", "difficulty", "3", [](const StationSetup& s) { return std::to_string(s.practice.difficulty); },
+         "3"},
+        {"practice", "seed", "18446744073709551615",
+         [](const StationSetup& s) { return std::to_string(s.practice.seed) + (s.practiceSeedGiven ? " given" : ""); },
+         "18446744073709551615 given"},
     };
     // Every declared key has its case, so that a key added later is tried too.
     std::set<std::string> declared, tried;
@@ -196,6 +202,61 @@ TEST(SettingsSections, LinesToTheirExactMessages) {
             EXPECT_EQ(read.settings.Value(c.section, c.key), c.value) << c.text;
         }
     }
+}
+
+// The practice's settings are checked at start as every section is, and --seed and
+// --minutes stand over the file, each checked the same way.
+TEST(SettingsSections, ThePracticeSectionAndItsOptions) {
+    struct Case {
+        std::string text;
+        std::string error;  // the whole message; empty: read
+    };
+    const Case cases[] = {
+        {"[practice]\nactivity = 0\n", "t.conf:2: bad value for activity: the activity is a whole number from 1 to 5"},
+        {"[practice]\nactivity = 6\n", "t.conf:2: bad value for activity: the activity is a whole number from 1 to 5"},
+        {"[practice]\ndifficulty = 4\n",
+         "t.conf:2: bad value for difficulty: the difficulty is a whole number from 0 to 3"},
+        {"[practice]\ndifficulty = -1\n",
+         "t.conf:2: bad value for difficulty: the difficulty is a whole number from 0 to 3"},
+        {"[practice]\nseed = 7x\n", "t.conf:2: bad value for seed: the seed is a whole number"},
+        {"[practice]\nseed = 18446744073709551616\n", "t.conf:2: bad value for seed: the seed is a whole number"},
+        {"[practice]\nactivity = 1\ndifficulty = 0\nseed = 0\n", ""},
+    };
+    for (const Case& c : cases) {
+        const SettingsRead read = ParseSettings(c.text, SettingSections());
+        EXPECT_EQ(read.error.empty() ? "" : SettingsErrorMessage("t.conf", read), c.error) << c.text;
+    }
+    const StationSetup file = StationSetupFrom(Parsed("[practice]\nseed = 5\nactivity = 2\n"));
+    CommandLine line;
+    line.practice = true;
+    EXPECT_EQ(PracticeSettingsOf(file.practice, file.practiceSeedGiven, line).settings.seed, 5u);
+    line.seed = "9";
+    line.minutes = "15";
+    PracticeSettingsRead read = PracticeSettingsOf(file.practice, file.practiceSeedGiven, line);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.settings.seed, 9u);
+    EXPECT_EQ(read.settings.minutes, 15);
+    EXPECT_EQ(read.settings.activity, 2);
+    EXPECT_TRUE(read.seedGiven);
+    line.minutes = "0";
+    EXPECT_EQ(PracticeSettingsOf(file.practice, false, line).problem,
+              "--minutes 0: the length of a practice is a whole number from 1 to 1440");
+    line.minutes = "";
+    line.seed = "-3";
+    EXPECT_EQ(PracticeSettingsOf(file.practice, false, line).problem, "--seed -3: the seed is a whole number");
+    EXPECT_FALSE(PracticeSettingsOf(StationSetupFrom(Parsed("")).practice, false, CommandLine{}).seedGiven);
+
+    // A seed or a length without a practice is a slip, not a contest setting.
+    std::string words[] = {"talven", "--seed", "7", "folder"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data()};
+    EXPECT_EQ(ParseCommandLine(4, argv).error, "option --seed needs --practice");
+    std::string practiceWords[] = {"talven", "--practice", "--seed", "7"};
+    char* practiceArgv[] = {practiceWords[0].data(), practiceWords[1].data(), practiceWords[2].data(),
+                            practiceWords[3].data()};
+    const CommandLineRead practice = ParseCommandLine(4, practiceArgv);
+    EXPECT_EQ(practice.error, "");
+    EXPECT_TRUE(practice.line.practice);
+    EXPECT_FALSE(practice.line.folderGiven) << "a new dated folder";
 }
 
 TEST(SettingsSections, TheCommandLineStandsOverTheFile) {

@@ -1,0 +1,18 @@
+// The practice in the logger: its start once the own call is known, each QSO logged tied
+// to the station worked, and the station line's part.
+#pragma once
+
+#include <string>
+
+#include "app/logger.h"
+
+namespace talven {
+
+// Starts the pile-up with the own call and the folder's station list.
+void BeginPractice(Logger& lg);
+// The QSO just logged, at its place in the log, belongs to the station in the QSO.
+void NotePracticeQso(Logger& lg);
+// "PRACTICE", the time practised and the raw score, for the station line; empty in a contest.
+std::string PracticeLead(Logger& lg);
+
+}  // namespace talven

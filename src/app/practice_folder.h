@@ -1,0 +1,23 @@
+// The folder a practice keeps its files in: a new dated one by default, and never a folder
+// whose log a contest made.
+#pragma once
+
+#include <string>
+
+#include "sys/folder.h"
+
+namespace talven {
+
+// The file that marks a folder as a practice's.
+constexpr const char* PracticeMarkFileName = ".talven-practice";
+
+// $XDG_STATE_HOME/talven/practice/ (~/.local/state/talven/practice/) and a folder named
+// for the moment; empty when neither variable gives a place.
+std::string DatedPracticeFolder(int year, int month, int day, int hour, int minute, int second);
+// Makes the folder and the ones above it; the reason it cannot, or an empty text.
+std::string MakeFolders(const std::string& path);
+// Why a practice may not run in the folder (it holds a log that no practice made), or an
+// empty text; a folder fit for it is marked as a practice's.
+std::string ClaimPracticeFolder(const Folder& dir);
+
+}  // namespace talven

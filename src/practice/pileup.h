@@ -1,0 +1,122 @@
+// The simulated pile-up: stations that call after a CQ, send their relay number, copy the
+// operator's and keep their own logs, on a clock handed in, all of it from one seed.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "practice/random.h"
+#include "station/messages.h"
+
+namespace talven {
+
+struct PracticeSettings {
+    static constexpr int kMinActivity = 1, kMaxActivity = 5, kDefaultActivity = 3;
+    static constexpr int kMinDifficulty = 0, kMaxDifficulty = 3, kDefaultDifficulty = 1;
+    int activity = kDefaultActivity;      // how many callers a CQ draws
+    int difficulty = kDefaultDifficulty;  // 0: nothing lost, nobody miscopies; 3: a crowded, fading band
+    std::uint64_t seed = 1;
+    int minutes = 0;  // the practice ends by itself after so long; 0: at quit
+};
+
+// One transmission of a simulated station, as a mixer takes it: who, what, from when, how
+// fast, at which pitch (Hz from the operator's) and how loud (0 to 1). heard: the text as
+// the operator copies it, each character lost to fading or interference as a "_".
+struct Transmission {
+    std::string caller;
+    std::string text;
+    std::string heard;
+    long long startMs = 0;
+    int wpm = 0;
+    int pitchOffsetHz = 0;
+    double loudness = 1.0;
+    long long EndMs() const;
+};
+
+// A QSO as the other station had it: its call, the number it sent (its relay number),
+// the number it copied from the operator, whether it logged the QSO (a TU came), and the
+// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile).
+struct StationQso {
+    std::string call;
+    std::string sent;
+    std::string copied;
+    bool logged = false;
+    int logIndex = 0;
+};
+
+class Pileup {
+public:
+    // calls: the folder's station list; without one, the stations are generated.
+    Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall);
+
+    // The operator sent text at wpm, from startMs to endMs: the stations answer it.
+    void Hear(std::string_view text, long long endMs, int wpm);
+    // The operator logged the QSO at this place of the log: it belongs to the station now
+    // in the QSO, or the one whose QSO ended last.
+    void OperatorLogged(int logIndex);
+    // Transmissions that have ended by nowMs, and not given out before, oldest first.
+    std::vector<Transmission> TakeEnded(long long nowMs);
+    // When the next transmission ends; WaitPlan's no-deadline when none is on the air.
+    long long NextDeadlineMs() const;
+
+    const std::vector<StationQso>& Qsos() const { return qsos_; }
+    // The calls of stations that gave up calling, in the order they left.
+    const std::vector<std::string>& Departed() const { return departed_; }
+    // Calls of stations that called and are not in the station list.
+    const std::set<std::string>& Unlisted() const { return unlisted_; }
+    void SetCutNumbers(const CutNumbers& cuts) { cuts_ = cuts; }
+
+private:
+    enum class State { Calling, InQso, Gone };
+    struct Caller {
+        std::string call;
+        std::string ownDigits;     // the two characters of its own
+        std::string lastReceived;  // its relay chain: the last number it copied
+        int wpm = 0;
+        long long replyDelayMs = 0;
+        int patience = 0;
+        double miscopy = 0;
+        int pitchOffsetHz = 0;
+        double loudness = 1.0;
+        State state = State::Gone;
+        bool worked = false;
+        int qso = -1;  // its QSO in qsos_ while in one
+        std::string lastText;
+    };
+    struct Message;
+
+    void NewRound(long long endMs, int wpm);
+    void Arrive(int wpm);
+    void AnswerCurrent(Caller& caller, const Message& message, long long endMs);
+    void CallersHearCalls(const Message& message, long long endMs);
+    void StartQso(Caller& caller);
+    std::string Copy(const Caller& caller, std::string_view number);
+    void Send(Caller& caller, std::string text, long long afterMs);
+    std::string Faded(std::string_view text);
+    Caller* Current();
+    Caller MakeCaller(std::string call, int wpm);
+    std::string NewCall();
+
+    PracticeSettings settings_;
+    PracticeRandom random_;
+    std::vector<std::string> listed_;
+    std::size_t nextListed_ = 0;
+    std::string ownCall_;
+    CutNumbers cuts_;
+    std::vector<Caller> callers_;
+    std::set<std::string> used_;
+    std::vector<StationQso> qsos_;
+    int lastEnded_ = -1;
+    std::vector<Transmission> onAir_;
+    std::vector<std::string> departed_;
+    std::set<std::string> unlisted_;
+};
+
+// The number a station sends: the last two characters of the last number it received,
+// then its own two.
+std::string RelayNumber(std::string_view lastReceived, std::string_view ownDigits);
+
+}  // namespace talven

@@ -1,0 +1,55 @@
+// The practice on the logger's clock.
+#include "practice/session.h"
+
+#include <algorithm>
+
+#include "sys/wait_plan.h"
+
+namespace talven {
+
+void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
+                            long long nowMs, int minuteOfDay) {
+    pileup_.emplace(settings_, std::move(listed), ownCall);
+    pileup_->SetCutNumbers(cuts);
+    startMs_ = nowMs;
+    startMinuteOfDay_ = minuteOfDay;
+}
+
+void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
+    if (!pileup_) return;
+    pileup_->Hear(text, endMs, wpm);
+    newRound_ = true;
+}
+
+void PracticeSession::Serve(long long nowMs) {
+    if (!pileup_) return;
+    for (Transmission& t : pileup_->TakeEnded(nowMs)) {
+        if (newRound_) heard_.clear();
+        newRound_ = false;
+        if (!heard_.empty()) heard_ += "  ";
+        heard_ += t.heard;
+        aired_.push_back(std::move(t));
+    }
+    // The newest stays in sight.
+    if (heard_.size() > kHeardWidth) heard_.erase(0, heard_.size() - kHeardWidth);
+}
+
+long long PracticeSession::NextDeadlineMs() const {
+    return pileup_ ? pileup_->NextDeadlineMs() : WaitPlan::kNoDeadline;
+}
+
+void PracticeSession::OperatorLogged(int logIndex) {
+    if (pileup_) pileup_->OperatorLogged(logIndex);
+}
+
+long long PracticeSession::EndMs() const {
+    if (settings_.minutes <= 0) return WaitPlan::kNoDeadline;
+    return startMs_ + static_cast<long long>(settings_.minutes) * 60'000;
+}
+
+int PracticeSession::ElapsedSeconds(long long nowMs) const {
+    if (!Begun()) return 0;
+    return static_cast<int>(std::max(0LL, nowMs - startMs_) / 1000);
+}
+
+}  // namespace talven

@@ -1,0 +1,28 @@
+// The practice sheet: the settings it ran with, the scores, each QSO with what the log
+// checker found, and the rate per ten minutes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "practice/checker.h"
+
+namespace talven {
+
+struct SheetFacts {
+    std::string ownCall;
+    PracticeSettings settings;
+    int startMinuteOfDay = 0;
+    int elapsedSeconds = 0;
+    int claimed = 0;  // the points of the summary sheet
+};
+
+// The sheet's lines, without line ends, none longer than 79 characters.
+std::vector<std::string> PracticeSheetLines(const SheetFacts& facts, const std::vector<CheckedQso>& log,
+                                            const Judgement& judgement);
+// The lines joined, each ending CR LF, as the file holds them.
+std::string PracticeSheetText(const std::vector<std::string>& lines);
+// The sheet's file: the log's base name and ".prc".
+inline std::string PracticeSheetFileName(std::string_view base) { return std::string(base) + ".prc"; }
+
+}  // namespace talven

@@ -1,0 +1,123 @@
+// The practice's log checker: each QSO of a small log judged against the stations' own
+// logs, the relay carried from each number truly received, the tours' duplicates, the
+// scores and the rate; and the sheet's lines.
+#include <gtest/gtest.h>
+
+#include "practice/checker.h"
+#include "practice/sheet.h"
+
+namespace talven {
+namespace {
+
+constexpr int TenOClock = 10 * 60;
+
+CheckedQso Logged(std::string call, std::string sent, std::string received, int minute = TenOClock + 5) {
+    return {std::move(call), std::move(sent), std::move(received), 4, minute};
+}
+StationQso Station(std::string call, std::string sent, std::string copied, int place, bool logged = true) {
+    return {std::move(call), std::move(sent), std::move(copied), logged, place};
+}
+
+TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
+    struct Case {
+        const char* what;
+        std::vector<CheckedQso> log;
+        std::vector<StationQso> stations;
+        std::vector<std::vector<Fault>> faults;
+    };
+    const Case cases[] = {
+        {"two right QSOs, the relay carried",
+         {Logged("UA3ABC", "0001", "0102"), Logged("RK1XX", "0201", "3344")},
+         {Station("UA3ABC", "0102", "0001", 1), Station("RK1XX", "3344", "0201", 2)},
+         {{}, {}}},
+        {"a number miscopied spoils the next number sent",
+         {Logged("UA3ABC", "0001", "0103"), Logged("RK1XX", "0301", "3344")},
+         {Station("UA3ABC", "0102", "0001", 1), Station("RK1XX", "3344", "0301", 2)},
+         {{Fault::WrongReceived}, {Fault::WrongSentByRelay}}},
+        {"a busted call",
+         {Logged("UA3ABD", "0001", "0102")},
+         {Station("UA3ABC", "0102", "0001", 1)},
+         {{Fault::BustedCall}}},
+        {"the station copied another number",
+         {Logged("UA3ABC", "0001", "0102")},
+         {Station("UA3ABC", "0102", "0007", 1)},
+         {{Fault::WrongSentCopied}}},
+        {"no thanks came: not in its log; no station at all: the same",
+         {Logged("UA3ABC", "0001", "0102"), Logged("EW1AA", "0201", "0505")},
+         {Station("UA3ABC", "0102", "0001", 1, false)},
+         {{Fault::NotInLog}, {Fault::NotInLog}}},
+        {"the same station twice in the tour, and again in the next tour",
+         {Logged("UA3ABC", "0001", "0102", TenOClock + 5), Logged("UA3ABC", "0201", "0102", TenOClock + 20),
+          Logged("UA3ABC", "0201", "0102", TenOClock + 31)},
+         {Station("UA3ABC", "0102", "0001", 1), Station("UA3ABC", "0102", "0201", 2),
+          Station("UA3ABC", "0102", "0201", 3)},
+         {{}, {Fault::DuplicateInTour}, {}}},
+    };
+    for (const Case& c : cases) {
+        const Judgement j = JudgeLog(c.log, c.stations, TenOClock, 40);
+        ASSERT_EQ(j.verdicts.size(), c.log.size()) << c.what;
+        int right = 0;
+        for (std::size_t i = 0; i < c.log.size(); ++i) {
+            EXPECT_EQ(j.verdicts[i].faults, c.faults[i]) << c.what << ", QSO " << i + 1;
+            right += c.faults[i].empty() ? 1 : 0;
+        }
+        EXPECT_EQ(j.verified, right) << c.what;
+    }
+}
+
+TEST(PracticeChecker, TheRelayRunsFromTheNumberTrulyReceivedNotTheOneLogged) {
+    // The first number was miscopied, the second sent from the true one: the second QSO is
+    // right, though the operator's logger would have made another number of it.
+    const Judgement j =
+        JudgeLog({Logged("UA3ABC", "0001", "0103"), Logged("RK1XX", "0201", "3344")},
+                 {Station("UA3ABC", "0102", "0001", 1), Station("RK1XX", "3344", "0201", 2)}, TenOClock, 10);
+    EXPECT_EQ(j.verdicts[1].faults, std::vector<Fault>{});
+    EXPECT_EQ(j.verdicts[1].relayMakes, "0201");
+}
+
+TEST(PracticeChecker, QsosArePerTenMinutesFromTheStartAcrossMidnight) {
+    const int start = 23 * 60 + 55;
+    const Judgement j =
+        JudgeLog({Logged("UA3ABC", "0001", "0102", 23 * 60 + 56), Logged("RK1XX", "0201", "3344", 23 * 60 + 59),
+                  Logged("EW1AA", "4401", "0505", 0 * 60 + 7)},
+                 {}, start, 25);
+    EXPECT_EQ(j.perTenMinutes, (std::vector<int>{2, 1, 0}));
+}
+
+TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheRate) {
+    const std::vector<CheckedQso> log = {Logged("UA3ABC", "0001", "0103"), Logged("RK1XX", "0301", "3344")};
+    const std::vector<StationQso> stations = {Station("UA3ABC", "0102", "0001", 1),
+                                              Station("RK1XX", "3344", "0301", 2)};
+    SheetFacts facts;
+    facts.ownCall = "Q1ABC";
+    facts.settings.seed = 7;
+    facts.startMinuteOfDay = TenOClock;
+    facts.elapsedSeconds = 754;
+    facts.claimed = 2;
+    const std::vector<std::string> lines = PracticeSheetLines(facts, log, JudgeLog(log, stations, TenOClock, 13));
+    const std::vector<std::string> expected = {
+        "TALVEN CONTEST practice",
+        "Station         : Q1ABC",
+        "Seed            : 7",
+        "Activity        : 3",
+        "Difficulty      : 1",
+        "Started         : 10:00",
+        "Time practised  : 12:34",
+        "QSOs logged     : 2",
+        "Claimed score   : 2",
+        "Verified score  : 0",
+        "",
+        "  Nr Time  Call      Sent Rcvd  Found",
+        "   1 10:05 UA3ABC    0001 0103  wrong number received, it sent 0102",
+        "   2 10:05 RK1XX     0301 3344  wrong number sent, the relay makes 0201",
+        "",
+        "QSOs per 10 minutes:",
+        "  10:00    2",
+        "  10:10    0",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(PracticeSheetText({"a", "b"}), "a\r\nb\r\n");
+}
+
+}  // namespace
+}  // namespace talven
