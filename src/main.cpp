@@ -18,6 +18,7 @@
 #include "app/settings_sections.h"
 #include "console/terminal_console.h"
 #include "core/logger.h"
+#include "core/practice_sound.h"
 #include "logfile/exports.h"
 #include "practice/practice_keyer.h"
 #include "screen/practice_view.h"
@@ -100,6 +101,19 @@ std::string NewPracticeFolder(std::string& error) {
     return folder;
 }
 
+// The practice's sound: the WAV file asked for, else the sound device; without either the
+// station line tells why, and the practice is text.
+std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettings& practice, std::string& notice) {
+    using namespace talven;
+    constexpr int SampleRate = 8000;
+    if (!practice.audio) return nullptr;
+    std::string failure;
+    std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBufferMs, failure)
+                                                               : OpenWavFile(practice.wavPath, SampleRate, failure);
+    if (!sound) notice = "Practice is text only: " + failure;
+    return sound;
+}
+
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
               const std::optional<talven::PracticeSettings>& practice) {
     using namespace talven;
@@ -115,6 +129,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), station);
             console.RequireRows(HeardRow);
+            logger->sound = OpenPracticeSound(*practice, logger->station.operating().notice);
         } else {
             logger->station = StationLink(station);
         }
@@ -164,6 +179,12 @@ int main(int argc, char** argv) {
         PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
         if (!read.seedGiven) read.settings.seed = NewSeed();
+        // The folder is entered below: a WAV file named from here stays where it was named.
+        if (!read.settings.wavPath.empty() && read.settings.wavPath.front() != '/') {
+            char here[4096];
+            if (::getcwd(here, sizeof here) != nullptr)
+                read.settings.wavPath = std::string(here) + "/" + read.settings.wavPath;
+        }
         practice = read.settings;
         if (!command.line.folderGiven) {
             std::string error;

@@ -9,6 +9,7 @@
 #include "app/operating_keys.h"
 #include "core/call_check.h"
 #include "core/practice.h"
+#include "core/practice_sound.h"
 #include "edit/quit.h"
 #include "model/text.h"
 #include "screen/entry_fields.h"
@@ -30,9 +31,11 @@ void WaitForKeyOrStation(Logger& lg) {
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
     if (lg.practice) plan.WakeBy(lg.practice->EndMs());
+    PlanSound(lg, plan);
     lg.con.IdleWait(plan);
     lg.station.Serve(plan, lg.con.MonotonicMs());
     ServeOperating(lg);
+    ServeSound(lg);
 }
 
 bool FollowStation(Logger& lg) {
@@ -52,7 +55,7 @@ bool FollowStation(Logger& lg) {
     if (lg.practice) {
         // The time set for the practice is up: it closes as a quit does.
         if (lg.practice->Over(now)) CloseDown(lg);
-        drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
+        if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;

@@ -11,6 +11,7 @@
 #include "station/station_link.h"
 #include "sys/folder.h"
 #include "sys/memory.h"
+#include "sys/sound_out.h"
 
 namespace talven {
 
@@ -25,6 +26,8 @@ struct Logger {
     StationDetails details;  // what the Cabrillo header carries that the log cannot know
     // The simulated pile-up the keyer sends to, in a practice; none in a contest.
     std::unique_ptr<PracticeSession> practice;
+    // Where the practice's band is heard: a sound device or a WAV file; none: text only.
+    std::unique_ptr<SoundOut> sound;
 };
 
 }  // namespace talven

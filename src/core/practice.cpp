@@ -29,6 +29,9 @@ void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
     lg.practice->Begin(std::string(lg.st.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
                        lg.con.MonotonicMs(), MinuteOfDay(lg.con));
+    if (!lg.sound) return;
+    const PracticeSettings& settings = lg.practice->Settings();
+    lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});
 }
 
 void NotePracticeQso(Logger& lg) {
