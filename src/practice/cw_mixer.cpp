@@ -192,7 +192,7 @@ void CwMixer::Render(std::span<std::int16_t> out) {
     std::vector<double> mix(out.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         const long long n = first + static_cast<long long>(i);
-        mix[i] = NoiseAt(n) + StaticAt(n);
+        mix[i] = settings_.bandNoise ? NoiseAt(n) + StaticAt(n) : 0.0;
     }
     const long long last = first + static_cast<long long>(out.size());
     for (const Keying& k : keyings_) {

@@ -16,6 +16,7 @@ struct MixerSettings {
     int pitchHz = 600;   // the operator's: the sidetone, and the middle of the callers
     int difficulty = 1;  // as the pile-up's: fading from 1, static from 2
     std::uint64_t seed = 1;
+    bool bandNoise = true;  // hiss and static; without, the signals alone, as a meter takes them
 };
 
 class CwMixer {
