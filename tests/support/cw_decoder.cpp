@@ -11,7 +11,7 @@
 namespace talven::support {
 namespace {
 
-constexpr int WindowMs = 20;
+constexpr int WindowMs = 30;
 
 const std::map<std::string, char>& SignsToCharacters() {
     static const std::map<std::string, char> signs = {
@@ -32,14 +32,24 @@ struct Run {
     long long steps = 0;
 };
 
-// The tone's level above half its loudest, as runs of key-down and key-up.
+// Shorter than the shortest dot (40 wpm): the click of a neighbour's key, not a sign.
+constexpr long long GlitchSteps = 3;
+
+// The tone's level above half its loudest, as runs of key-down and key-up; a glitch (the
+// keying of a station beside it) is taken into the runs around it.
 std::vector<Run> KeyRuns(const std::vector<double>& levels) {
     const double loudest = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
-    std::vector<Run> runs;
+    std::vector<Run> raw;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const bool on = loudest > 0 && levels[i] > loudest / 2;
-        if (runs.empty() || runs.back().on != on) runs.push_back({on, static_cast<long long>(i), 0});
-        ++runs.back().steps;
+        if (raw.empty() || raw.back().on != on) raw.push_back({on, static_cast<long long>(i), 0});
+        ++raw.back().steps;
+    }
+    std::vector<Run> runs;
+    for (const Run& r : raw) {
+        const bool glitch = r.steps < GlitchSteps && !runs.empty();
+        if (glitch || (!runs.empty() && runs.back().on == r.on)) runs.back().steps += r.steps;
+        else runs.push_back(r);
     }
     return runs;
 }

@@ -14,11 +14,12 @@ struct DecodedCw {
     std::string text;
 };
 
-// Every transmission heard at pitchHz: silences longer than a dozen dots part them.
+// Every transmission heard at pitchHz, keyed above half the loudest level there: silences
+// longer than a dozen dots part them.
 std::vector<DecodedCw> DecodeCw(std::span<const std::int16_t> samples, int sampleRate, int pitchHz);
 
 // How loud the tone at pitchHz is in each slice of the samples (a Hann-windowed Goertzel
-// filter over 20 ms, every 5 ms).
+// filter over 30 ms, every 5 ms).
 std::vector<double> ToneLevels(std::span<const std::int16_t> samples, int sampleRate, int pitchHz);
 constexpr int kToneStepMs = 5;
 
