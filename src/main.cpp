@@ -102,15 +102,15 @@ std::string NewPracticeFolder(std::string& error) {
 }
 
 // The practice's sound: the WAV file asked for, else the sound device; without either the
-// station line tells why, and the practice is text.
-std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettings& practice, std::string& notice) {
+// practice is text, and the station line says so.
+std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettings& practice, std::string& problem) {
     using namespace talven;
     constexpr int SampleRate = 8000;
     if (!practice.audio) return nullptr;
     std::string failure;
     std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBufferMs, failure)
                                                                : OpenWavFile(practice.wavPath, SampleRate, failure);
-    if (!sound) notice = "Practice is text only: " + failure;
+    if (!sound) problem = failure;
     return sound;
 }
 
@@ -129,7 +129,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), station);
             console.RequireRows(HeardRow);
-            logger->sound = OpenPracticeSound(*practice, logger->station.operating().notice);
+            logger->sound = OpenPracticeSound(*practice, logger->soundProblem);
         } else {
             logger->station = StationLink(station);
         }

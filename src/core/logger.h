@@ -28,6 +28,9 @@ struct Logger {
     std::unique_ptr<PracticeSession> practice;
     // Where the practice's band is heard: a sound device or a WAV file; none: text only.
     std::unique_ptr<SoundOut> sound;
+    // Why a practice that was to be heard is text only: no device, one that failed, or a
+    // program built without sound; the station line says "no sound".
+    std::string soundProblem;
 };
 
 }  // namespace talven

@@ -42,7 +42,7 @@ std::string PracticeLead(Logger& lg) {
     if (!lg.practice) return "";
     const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicMs());
     return "PRACTICE " + std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60) + "  score " +
-           std::to_string(lg.st.Totals.points);
+           std::to_string(lg.st.Totals.points) + (lg.soundProblem.empty() ? "" : "  no sound");
 }
 
 std::vector<CheckedQso> CheckedLog(const ContestState& st) {

@@ -25,7 +25,8 @@ long long Wanted(Logger& lg, CwMixer& mixer) {
 }
 
 void LetSoundGo(Logger& lg) {
-    lg.station.operating().notice = "Sound: " + lg.sound->Failure() + "; practice goes on as text";
+    lg.soundProblem = lg.sound->Failure();
+    lg.station.operating().notice = "Sound: " + lg.soundProblem + "; practice goes on as text";
     lg.sound.reset();
 }
 
