@@ -3,6 +3,7 @@
 // and the sidetone the operator's messages; [practice] text = no leaves row 24 empty, and
 // a contest has no sound.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -154,6 +155,82 @@ TEST(PracticeSound, WithoutTextRowTwentyFourStaysEmptyWhileTheBandIsHeard) {
     EXPECT_FALSE(run.sc.lg->practice->Aired().empty());
     EXPECT_EQ(run.sc.Row(HeardRow), std::string(80, ' '));
     EXPECT_GT(support::ReadWav(run.sc.FilePath("band.wav")).samples.size(), 8000u * 20);
+}
+
+// A sound device on the virtual clock: it plays a sample every 1/8000 s from the first
+// write, holds at most 50 ms, and counts each time it finds nothing left to play.
+class ClockedDevice final : public SoundOut {
+public:
+    static constexpr long long kHolds = 400;
+    explicit ClockedDevice(Console& con) : con_(con) {}
+    int SampleRate() const override { return 8000; }
+    bool RealTime() const override { return true; }
+    void Watch(WaitPlan&) const override {}
+    long long Room() override { return kHolds - Queued(); }
+    long long Queued() override {
+        if (samples.empty()) return 0;
+        const long long due = (con_.MonotonicMs() - firstMs_) * 8;
+        if (due > static_cast<long long>(samples.size()) && !dry_) ++underruns_;
+        dry_ = due > static_cast<long long>(samples.size());
+        return std::max(0LL, static_cast<long long>(samples.size()) - due);
+    }
+    bool Write(std::span<const std::int16_t> more) override {
+        if (samples.empty()) firstMs_ = con_.MonotonicMs();
+        EXPECT_LE(static_cast<long long>(more.size()), Room());
+        samples.insert(samples.end(), more.begin(), more.end());
+        return true;
+    }
+    const std::string& Failure() const override { return failure_; }
+    int Underruns() const override { return underruns_; }
+    // The sample being played at the moment.
+    long long PlayingAt(long long ms) const { return (ms - firstMs_) * 8; }
+
+    std::vector<std::int16_t> samples;
+
+private:
+    Console& con_;
+    long long firstMs_ = 0;
+    bool dry_ = false;
+    int underruns_ = 0;
+    std::string failure_;
+};
+
+TEST(PracticeSound, AMinuteOfCqsOnADeviceNeverRunsItDryAndEscSilencesTheSidetoneWithinItsBuffer) {
+    SoundRun run(7);
+    auto device = std::make_unique<ClockedDevice>(run.sc.con);
+    ClockedDevice& played = *device;
+    run.sc.lg->sound = std::move(device);
+    run.sc.StartUp("Q1ABC", "0001");
+    // CQ after CQ for a minute, the callers answering each; then a CQ cut short by Esc.
+    long long escMs = 0;
+    std::function<void(int)> cq = [&](int left) {
+        run.sc.con.Key(EnterCode);
+        run.AfterQuiet([&, left] {
+            if (left > 0) return cq(left - 1);
+            run.sc.con.Key(EnterCode).Idle(200).Do([&] {
+                run.sc.con.Idle(800).Do([&] {
+                    escMs = run.sc.lg->con.MonotonicMs();
+                    run.sc.con.Key(EscCode).Idle(200).Do(
+                        [&] { run.sc.con.Idle(3000).Extended(AltX).Type("Y").Idle(100).Key(' '); });
+                });
+            });
+        });
+    };
+    run.sc.con.Idle(200).Do([&] { cq(3); });
+    run.sc.Run();
+    ASSERT_EQ(run.sc.ExitCode(), 0);
+    ASSERT_GT(played.samples.size(), 8000u * 70);
+    EXPECT_EQ(played.Underruns(), 0);
+    EXPECT_GE(run.sc.lg->practice->Aired().size(), 4u);
+
+    // The sidetone stands at the pitch up to Esc, and is gone one buffer and a fall after.
+    const std::vector<double> levels = support::ToneLevels(played.samples, 8000, PitchHz);
+    const auto level = [&](long long sample) { return levels[static_cast<std::size_t>(sample / 40)]; };
+    const long long esc = played.PlayingAt(escMs);
+    const double keyed = *std::max_element(levels.begin() + (esc - 4000) / 40, levels.begin() + esc / 40);
+    const long long silentFrom = esc + ClockedDevice::kHolds + 40 + 120;  // the fall, and the filter's half-width
+    for (long long n = silentFrom; n < silentFrom + 8000; n += 40)
+        ASSERT_LT(level(n), keyed / 10) << "at " << (n - esc) / 8 << " ms after Esc";
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST_F(PracticeSoundTest, WhatTalvenPlayedThroughAlsaDecodesAsItsWavOfTheSamePra
         heardPlayed = CallOnce(s);
     }
     {
-        PtySession s(Run({"--practice", "--seed", "29", "--practice-wav", (dir_ / "band.wav").string(),
-                          (dir_ / "written").string()},
-                         false));
+        PtySession s(Run(
+            {"--practice", "--seed", "29", "--practice-wav", (dir_ / "band.wav").string(), (dir_ / "written").string()},
+            false));
         heardWritten = CallOnce(s);
     }
     ASSERT_EQ(heardPlayed, heardWritten) << "the same seed, the same callers";
