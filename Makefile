@@ -1,17 +1,23 @@
 # The everyday commands: `make run` builds and starts the logger in this folder,
-# `make test` builds and runs every test, `make bench` measures the speed and memory of the
-# built program (QUICK=1 for a short run). SANITIZE=1 builds with ASan and UBSan, in a
-# folder of its own. WERROR=1 (as CI builds) makes every compiler warning an error.
+# `make test` installs the Debian packages the tests need where they are missing, builds,
+# and runs every test (QUICK=1: the unit and scenario tests alone), `make bench` measures
+# the speed and memory of the built program (QUICK=1 for a short run). SANITIZE=1 builds
+# with ASan and UBSan, in a folder of its own. WERROR=1 (as CI builds) makes every compiler
+# warning an error. SETUP=0 leaves the packages alone (a system other than Debian).
 BUILD ?= $(if $(filter 1,$(SANITIZE)),build-asan,build)
 SANITIZE ?= 0
 WERROR ?= 0
 QUICK ?= 0
+SETUP ?= 1
 JOBS ?= $(shell nproc)
+# What cmake's own makefiles build, without the make tool's lines on entering and leaving
+# each of their folders.
+MAKEFLAGS += --no-print-directory
 # make run: the program alone, in a folder of its own, so that it needs only cmake and a
 # compiler (no GoogleTest, no benchmark).
 RUN_BUILD ?= $(BUILD)-run
 
-.PHONY: all build run test bench clean
+.PHONY: all setup build program run test quick-build bench clean
 
 all: build
 
@@ -21,25 +27,40 @@ CMAKE_OPTIONS = -DTALVEN_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DTALVEN_
 $(BUILD)/make-options: FORCE
 	@mkdir -p $(BUILD) && echo '$(CMAKE_OPTIONS)' | cmp -s - $@ || echo '$(CMAKE_OPTIONS)' > $@
 
+# The Debian packages of tools/debian-packages that the build and the tests need, installed
+# where they are missing before any folder with the tests is configured; where they cannot
+# be, the make stops here, naming them.
+setup:
+ifeq ($(SETUP),1)
+	@tools/install-packages test
+endif
+
 # The stamp is made only by a configure that succeeded: a failed one is tried again by
 # the next make, whatever it left in the build folder.
-$(BUILD)/.configured: $(BUILD)/make-options
+$(BUILD)/.configured: $(BUILD)/make-options | setup
 	cmake -S . -B $(BUILD) $(CMAKE_OPTIONS)
 	touch $@
 
 $(RUN_BUILD)/.configured:
-	cmake -S . -B $(RUN_BUILD) -DBUILD_TESTING=OFF -DTALVEN_BENCH=OFF
-	touch $@
+	@cmake -S . -B $(RUN_BUILD) -DBUILD_TESTING=OFF -DTALVEN_BENCH=OFF --log-level=WARNING
+	@touch $@
 
 build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: $(RUN_BUILD)/.configured
-	cmake --build $(RUN_BUILD) -j $(JOBS) --target talven
-	$(RUN_BUILD)/talven
+program: $(RUN_BUILD)/.configured
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talven
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+run: program
+	@$(RUN_BUILD)/talven
+
+# QUICK=1: the tests labelled quick (the rules and the flows on the headless console, and
+# the floor check), which need no outside program and no terminal.
+test: $(if $(filter 1,$(QUICK)),quick-build,build)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(filter 1,$(QUICK)),-L quick)
+
+quick-build: $(BUILD)/.configured
+	cmake --build $(BUILD) -j $(JOBS) --target talven_tests
 
 bench: build
 	./$(BUILD)/bench/talven_bench $(if $(filter 1,$(QUICK)),--quick,--full)
@@ -63,11 +84,14 @@ format:
 
 # Fails, naming the lines, where a file is not laid out as .clang-format says.
 format-check:
-	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+	@echo "format-check: the $(words $(FORMAT_FILES)) C++ files are laid out as .clang-format says"
 
-# The checks of .clang-tidy over src/, with the compile database of the build folder.
+# The checks of .clang-tidy over src/, with the compile database of the build folder; the
+# compiler's own warnings are the build's business, so WERROR=1 makes none of them a
+# finding here (clang would also warn where g++, which configured the folder, does not).
 tidy: $(BUILD)/.configured
-	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/src/'
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-error '$(CURDIR)/src/'
 
 # The fuzz targets (clang, in build-fuzz/): each runs its committed corpus, then fuzzes
 # for FUZZ_SECONDS; new inputs go to a scratch folder, a crash leaves its input here.

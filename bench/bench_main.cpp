@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "session.h"
 #include "station_peers.h"
 #include "stats.h"
+#include "support/fake_winkeyer.h"
 
 namespace bench {
 namespace {
@@ -116,6 +118,7 @@ struct Report {
     IdleFigures idle;                  // no radio: the clock alone
     IdleFigures idle_radio;            // the radio polled as well
     std::string keyer_text;            // the last text that reached the keyer for F2
+    std::string winkeyer_keyed;        // what the fake WinKeyer keyed in the F2 drill
     Samples cq_pause_error;            // ms: each repeated CQ after the echo, less the pause set
     std::string frozen_station_line;   // row 23 after the keys with rigctld stopped
     std::string streaming_radio_line;  // row 23 after the keys with a radio peer streaming
@@ -392,6 +395,69 @@ void WithKeyer(const Options& o, Report& report) {
     report.memory.push_back(EndSession(session, "F2 to the keyer"));
 }
 
+// The keyer's line as the program left it when nothing came for wait_ms: served once,
+// true when it had sent something.
+bool ServeWinkeyer(talven::support::FakeWinkeyer& keyer, int wait_ms) {
+    pollfd line{keyer.Fd(), POLLIN, 0};
+    const bool came = ::poll(&line, 1, wait_ms) > 0;
+    keyer.Serve(NowNs() / 1'000'000);
+    return came;
+}
+
+// F2 to a WinKeyer: the fake keyer on a pseudo-terminal pair stands where the USB serial
+// device would, and the time is taken as the first text byte is readable at its end. Esc
+// clears the keyer's buffer after each, so that every F2 finds it idle.
+void WithWinkeyer(const Options& o, Report& report) {
+    TempFolder folder("talven-bench", o.keep);
+    talven::support::FakeWinkeyer keyer(folder.path() + "/ttyWK");
+    Session session({o.binary, "--keyer", "serial:" + keyer.Path()}, folder.path(), o.truecolor);
+    KeyStats& f2 = Stats(report, "F2 -> its first byte at the WinKeyer's line");
+    f2.timed_only = true;
+    if (StartUp(session, report, "F2 session with a WinKeyer")) {
+        // The open, its version and the set-up, while the screen is read.
+        for (int waited = 0; waited < 10000 && !(keyer.HostOpen() && keyer.Wpm() == 28); waited += 10) {
+            ServeWinkeyer(keyer, 5);
+            session.Listen(5);
+        }
+        if (!keyer.HostOpen()) {
+            report.problems.push_back("WinKeyer: the program never opened the fake keyer; the drill was left out");
+            report.memory.push_back(EndSession(session, "F2 to a WinKeyer"));
+            return;
+        }
+        session.Quiet(50, 1000);
+        int silent = 0;
+        for (int i = 0; i < o.keyer_keys && silent < 4; ++i) {
+            Answer a;
+            const std::size_t before = keyer.TextCameAtMs().size();
+            const std::int64_t written = NowNs();
+            session.child().Write("\x1bOQ");
+            for (std::int64_t waited = 0; waited < 1'000'000'000 && !a.answered; waited = NowNs() - written) {
+                if (!ServeWinkeyer(keyer, 100)) continue;
+                if (keyer.TextCameAtMs().size() == before) continue;  // a command before the text
+                a.answered = true;
+                a.latency_ms = static_cast<double>(NowNs() - written) / 1e6;
+            }
+            f2.Add(a, 0);
+            if (report.trace)
+                std::fprintf(stderr, "%-46s %9.3f ms%s\n", f2.name.c_str(), a.latency_ms,
+                             a.answered ? "" : " (no byte)");
+            silent = a.answered ? 0 : silent + 1;
+            // Esc clears the keyer; its status back, the screen quiet, before the next.
+            session.Quiet(5, 100);
+            session.child().Write("\x1b");
+            for (int waited = 0; waited < 1000 && keyer.Busy(); waited += 5) {
+                ServeWinkeyer(keyer, 5);
+                session.Listen(1);
+            }
+            session.Quiet(40, 200);
+            ServeWinkeyer(keyer, 0);
+        }
+        report.winkeyer_keyed = keyer.Keyed();
+        if (silent >= 4) report.problems.push_back("WinKeyer: F2 stopped reaching the keyer; the drill was cut short");
+    }
+    report.memory.push_back(EndSession(session, "F2 to a WinKeyer"));
+}
+
 // The next text datagram (not an escape request) within timeout_ms, and when it landed.
 bool NextText(KeyerSocket& keyer, int timeout_ms, std::string& text, std::int64_t& arrived) {
     while (keyer.Receive(timeout_ms, text, arrived))
@@ -637,6 +703,8 @@ void Run(const Options& o, Report& report) {
     WithRadio(o, report, calls);
     std::fprintf(stderr, "F2 to the keyer (%d presses)\n", o.keyer_keys);
     WithKeyer(o, report);
+    std::fprintf(stderr, "F2 to a WinKeyer (%d presses)\n", o.keyer_keys);
+    WithWinkeyer(o, report);
     std::fprintf(stderr, "Enter to the keyer (%d presses), %d repeated CQs\n", o.keyer_keys, o.cq_rounds);
     WithEnterSending(o, report);
     std::fprintf(stderr, "typing with a radio peer streaming, then a keyer peer flooding (%d s each)\n",
@@ -737,6 +805,11 @@ void PrintLatency(const Report& r) {
     if (!r.keyer_text.empty())
         std::printf("   F2: key written -> its datagram read from the bench's UDP socket; the text: \"%s\"\n",
                     r.keyer_text.c_str());
+    if (!r.winkeyer_keyed.empty())
+        std::printf(
+            "   F2 to a WinKeyer: key written -> the first text byte readable at the fake keyer's end of its\n"
+            "   pseudo-terminal pair; keyed before each Esc cleared it: \"%s\"\n",
+            r.winkeyer_keyed.substr(0, 40).c_str());
     const Samples& pause = r.cq_pause_error;
     if (!pause.empty())
         std::printf(
@@ -842,6 +915,10 @@ void PrintGoals(const Report& r) {
     bool keyed = f2 && !f2->latency.empty() && f2->timeouts == 0;
     std::printf("   %-62s %s\n", "F2 -> the number to send at the keyer < 1 ms median",
                 Verdict(keyed, keyed && f2->latency.Median() < 1));
+    const KeyStats* wk = Find(r, "F2 -> its first byte at the WinKeyer's line");
+    const bool wkKeyed = wk && !wk->latency.empty() && wk->timeouts == 0;
+    std::printf("   %-62s %s\n", "F2 -> its first byte at a WinKeyer < 1 ms median",
+                Verdict(wkKeyed, wkKeyed && wk->latency.Median() < 1));
     const KeyStats* enter = Find(r, "Enter (--esm) -> the CQ at the keyer's UDP port");
     bool entered = enter && !enter->latency.empty() && enter->timeouts == 0;
     std::printf("   %-62s %s\n", "Enter (--esm) -> its message at the keyer < 1 ms median",

@@ -13,12 +13,13 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
 #include "app/settings_sections.h"
+#include "console/control_characters.h"
 #include "console/terminal_console.h"
-#include "core/logger.h"
-#include "core/practice_sound.h"
+#include "app/practice_sound.h"
 #include "logfile/exports.h"
 #include "practice/practice_keyer.h"
 #include "screen/practice_view.h"
@@ -38,9 +39,18 @@ constexpr int UnexpectedFailureExit = 1;
 // A command line that cannot be obeyed.
 constexpr int UsageExit = 2;
 
+// Writes a line of the program's to the plain terminal, or wherever the output leads:
+// what it names may come from a file or the command line, and no control character in it
+// reaches the terminal as one. False when the line could not be written.
+bool Say(std::FILE* stream, const std::string& line) {
+    // No NUL is left in it to cut it short: that too is written as an escape.
+    return std::fprintf(stream, "%s\n", talven::VisibleText(line).c_str()) >= 0 && std::fflush(stream) == 0;
+}
+
 // A command line that cannot be obeyed: the reason and the hint to the usage.
 int FailUsage(const std::string& message) {
-    std::fprintf(stderr, "talven: %s\n%s", message.c_str(), talven::UsageHint().c_str());
+    Say(stderr, "talven: " + message);
+    std::fputs(talven::UsageHint().c_str(), stderr);
     return UsageExit;
 }
 
@@ -51,7 +61,7 @@ bool FullScreenTerminal() {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "talven: %s\n", message.c_str());
+    Say(stderr, "talven: " + message);
     return UnexpectedFailureExit;
 }
 
@@ -76,7 +86,10 @@ int ExportLog(const std::string& logPath, const talven::StationDetails& details)
     ClockTime time;
     ReadUtcNow(day, time);
     const ExportResult result = ExportLogFile(logPath, details, day, time);
-    for (const std::string& written : result.written) std::printf("%s\n", written.c_str());
+    for (const std::string& written : result.written)
+        // A name that cannot be told is a file the user will not find.
+        if (!Say(stdout, written))
+            return Fail("cannot write the name of " + written + " (" + std::strerror(errno) + ")");
     if (!result.error.empty()) return Fail(result.error);
     return 0;
 }
@@ -94,8 +107,7 @@ std::string NewPracticeFolder(std::string& error) {
     talven::CalendarDay day;
     talven::ClockTime time;
     ReadUtcNow(day, time);
-    const std::string folder =
-        talven::DatedPracticeFolder(day.year, day.month, day.day, time.hour, time.minute, time.second);
+    std::string folder = talven::DatedPracticeFolder(day.year, day.month, day.day, time.hour, time.minute, time.second);
     if (folder.empty()) error = "no place for a practice's folder: set HOME or XDG_STATE_HOME, or name a folder";
     else error = talven::MakeFolders(folder);
     return folder;
@@ -128,21 +140,22 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->practice = std::make_unique<PracticeSession>(*practice);
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), station);
-            console.RequireRows(HeardRow);
             logger->sound = OpenPracticeSound(*practice, logger->soundProblem);
         } else {
             logger->station = StationLink(station);
         }
         logger->details = details;
-        // The station line stands on the row below the contest screen.
-        if (logger->station.Configured() && !practice) console.RequireRows(StationRow);
+        // The station line stands on the row below the contest screen, and in a practice
+        // what the stations send on the row below that.
+        if (practice) console.RequireRows(HeardRow);
+        else if (logger->station.Configured()) console.RequireRows(StationRow);
         RunProgram(*logger);
     } catch (const ProgramExit& exit) {
         end = exit;
     } catch (const std::exception& failure) {
         end = ProgramExit{UnexpectedFailureExit, std::string("talven: ") + failure.what()};
     }  // the console's end has restored the terminal before anything is printed
-    if (!end.message.empty()) std::printf("%s\n", end.message.c_str());
+    if (!end.message.empty()) Say(end.onStandardError ? stderr : stdout, end.message);
     return end.code;
 }
 
@@ -197,7 +210,7 @@ int main(int argc, char** argv) {
     // Two copies in one folder would each rewrite the log without the other's QSOs.
     const FolderLock lock(".");
     if (lock.Result() == FolderLock::Outcome::HeldElsewhere) {
-        std::fprintf(stderr, "%s\n", AlreadyRunning(lock).c_str());
+        Say(stderr, AlreadyRunning(lock));
         return UnexpectedFailureExit;
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)

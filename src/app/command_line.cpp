@@ -25,7 +25,7 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char* argument) { line.settingsFile = argument; }},
     {"rig", 0, "ADDRESS", "follow the radio through rigctld at ADDRESS (HOST:PORT)",
      [](CommandLine& line, const char* argument) { line.rig = argument; }},
-    {"keyer", 0, "ADDRESS", "send CW through cwdaemon at ADDRESS, or \"rig\" for the radio's keyer",
+    {"keyer", 0, "ADDRESS", "send CW through cwdaemon at ADDRESS, a WinKeyer at a device's path, or \"rig\"",
      [](CommandLine& line, const char* argument) { line.keyer = argument; }},
     {"no-rig", 0, nullptr, "leave the radio alone, whatever the settings say",
      [](CommandLine& line, const char*) { line.noRig = true; }},
@@ -145,6 +145,7 @@ StationSettingsRead StationSettingsOf(const StationSettings& fromFile, const Com
     }
     if (line.noKeyer) {
         station.keyer.reset();
+        station.winkeyer.reset();
         station.keyerOnRig = false;
     }
     if (line.enterSends) station.enterSends = *line.enterSends;

@@ -31,7 +31,7 @@ void OpenCallField(Console& con) { con.SetWindow(CallFieldX1, StatusRow, CallFie
 void OpenNumberField(Console& con) { con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow); }
 
 int FieldLength(const ContestState& st) {
-    return static_cast<int>(st.ActiveField == 1 ? st.CallField.size() : st.NumberField.size());
+    return static_cast<int>(st.entry.ActiveField == 1 ? st.entry.CallField.size() : st.entry.NumberField.size());
 }
 
 // Writes text over the call field and leaves its window current with the cursor at
@@ -44,20 +44,20 @@ void ShowCallField(Logger& lg, std::string_view text) {
     lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2 + 1, StatusRow);
     lg.con.WriteText(text.substr(0, CallFieldX2 - CallFieldX1 + 1));
     OpenCallField(lg.con);
-    lg.con.MoveCursor(lg.st.FieldCursor, 1);
+    lg.con.MoveCursor(lg.st.entry.FieldCursor, 1);
 }
 
 void ShowNumberField(Logger& lg, std::string_view text) {
     OpenNumberField(lg.con);
     lg.con.WriteText(text);
-    lg.con.MoveCursor(lg.st.FieldCursor, 1);
+    lg.con.MoveCursor(lg.st.entry.FieldCursor, 1);
 }
 
 // The call check needs two characters; with fewer the side panel goes blank. Either way
 // the status line's background is back.
 void RecheckCall(Logger& lg, bool paneBlanking) {
-    if (lg.st.CallField.size() >= 2) {
-        CheckPartialCall(lg);
+    if (lg.st.entry.CallField.size() >= 2) {
+        CheckPartialCall(lg.con, lg.st);
         return;
     }
     if (paneBlanking) {
@@ -70,98 +70,101 @@ void RecheckCall(Logger& lg, bool paneBlanking) {
 
 void ClearField(Logger& lg) {
     ContestState& st = lg.st;
-    st.FieldCursor = 1;
-    if (st.ActiveField == 1) {
-        st.CallField = "";
+    st.entry.FieldCursor = 1;
+    if (st.entry.ActiveField == 1) {
+        st.entry.CallField = "";
         BlankSidePanel(lg.con);
         lg.con.SetBackColour(LightGray);
         // The tour banner stands in the alert area until the next QSO.
-        if (st.NewTourShown != 1) {
+        if (st.entry.NewTourShown != 1) {
             SetWindow(lg.con, TourBannerArea);
             lg.con.ClearWindow();
         }
         OpenCallField(lg.con);
     } else {
-        st.NumberField = "";
+        st.entry.NumberField = "";
         OpenNumberField(lg.con);
     }
     lg.con.ClearWindow();
 }
 
 void JumpToCallEnd(Logger& lg) {
-    lg.st.ActiveField = 1;
-    lg.st.FieldCursor = static_cast<std::int8_t>(lg.st.CallField.size() + 1);
+    lg.st.entry.ActiveField = 1;
+    lg.st.entry.FieldCursor = static_cast<std::int8_t>(lg.st.entry.CallField.size() + 1);
     OpenCallField(lg.con);
-    lg.con.MoveCursor(lg.st.FieldCursor, 1);
+    lg.con.MoveCursor(lg.st.entry.FieldCursor, 1);
 }
 
 void DeleteKey(Logger& lg) {
     ContestState& st = lg.st;
-    if (st.ActiveField == 1) {
-        st.CallField.Delete(st.FieldCursor);
+    if (st.entry.ActiveField == 1) {
+        st.entry.CallField.Delete(st.entry.FieldCursor);
         RecheckCall(lg, true);
-        ShowCallField(lg, st.CallField + " ");
-    } else if (st.FieldCursor <= LastNumberDeleteColumn) {
-        st.NumberField.Delete(st.FieldCursor);
-        ShowNumberField(lg, st.NumberField + " ");
+        ShowCallField(lg, st.entry.CallField + " ");
+    } else if (st.entry.FieldCursor <= LastNumberDeleteColumn) {
+        st.entry.NumberField.Delete(st.entry.FieldCursor);
+        ShowNumberField(lg, st.entry.NumberField + " ");
     }
 }
 
 void ToggleHelp(Logger& lg) {
-    if (lg.st.HelpShown == 1) {
-        lg.st.HelpShown = 0;
+    if (lg.st.entry.HelpShown == 1) {
+        lg.st.entry.HelpShown = 0;
         OpenPane(lg.con, SidePanel, Blue, Blue);
         lg.con.SetBackColour(LightGray);
         ReturnToActiveField(lg.con, lg.st);
     } else {
-        lg.st.HelpShown = 1;
+        lg.st.entry.HelpShown = 1;
         ShowHelp(lg.con, lg.st);
     }
 }
 
 void BandKey(Logger& lg, int direction) {
     ChangeBand(lg, direction);
-    if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+    if (lg.st.entry.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
     MoveRadioToBand(lg);
 }
 
 void MoveFieldCursor(Logger& lg, int column) {
-    lg.st.FieldCursor = static_cast<std::int8_t>(column);
+    lg.st.entry.FieldCursor = static_cast<std::int8_t>(column);
     ReturnToActiveField(lg.con, lg.st);
 }
 
 void ExtendedKeyCommand(Logger& lg, std::uint8_t scan) {
     ContestState& st = lg.st;
     switch (scan) {
-        case AltW: st.LoopState = EntryAbandoned; break;
+        case AltW: st.entry.LoopState = EntryAbandoned; break;
         case AltE:
-            if (st.QsoCount > 0) {
-                EditLog(lg);
+            if (st.contest.QsoCount > 0) {
+                EditLog(lg.con, lg.st, lg.dir);
                 ChangeBand(lg, KeepBand);
             }
             break;
         case AltY:
-            if (st.QsoCount > 0) DeleteLastQso(lg);
+            if (st.contest.QsoCount > 0) DeleteLastQso(lg.con, lg.st, lg.dir);
             break;
         case AltD:
-            if (!st.CallField.empty()) ListCallQsos(lg);
+            if (!st.entry.CallField.empty()) ListCallQsos(lg);
             break;
         case AltH: ToggleHelp(lg); break;
-        case AltX: ConfirmQuit(lg); break;
+        case AltX: ConfirmQuit(lg.con, lg.st, lg.dir, lg.details, lg.practice.get()); break;
         case AltB:
         case AltF2: BandKey(lg, BandUp); break;
         case AltV:
         case AltF1: BandKey(lg, BandDown); break;
         case Home: MoveFieldCursor(lg, 1); break;
         case Left:
-            if (st.FieldCursor > 1) MoveFieldCursor(lg, st.FieldCursor - 1);
+            if (st.entry.FieldCursor > 1) MoveFieldCursor(lg, st.entry.FieldCursor - 1);
             break;
-        case Right: MoveFieldCursor(lg, st.FieldCursor <= FieldLength(st) ? st.FieldCursor + 1 : st.FieldCursor); break;
+        case Right:
+            MoveFieldCursor(lg,
+                            st.entry.FieldCursor <= FieldLength(st) ? st.entry.FieldCursor + 1 : st.entry.FieldCursor);
+            break;
         case End: MoveFieldCursor(lg, FieldLength(st) + 1); break;
         case Ins:
-        case AltIns: EditSentNumber(lg); break;
+        case AltIns: EditSentNumber(lg.con, lg.st, lg.dir, lg.details, lg.practice.get()); break;
         case Del: DeleteKey(lg); break;
-        case F12: F12Key(lg); break;
+        case F12: F12Key(lg.con, lg.st); break;
         case PgUp: ChangeKeyerSpeed(lg, 1); break;
         case PgDn: ChangeKeyerSpeed(lg, -1); break;
         default:
@@ -176,18 +179,26 @@ bool GoesThroughKeyTable(std::uint8_t key) {
 
 }  // namespace
 
-void IgnoreKey(Logger&) {}
-
 void InitKeyTable(Logger& lg) {
     auto& table = lg.st.KeyTable;
-    table.fill(&IgnoreKey);
-    table[BackspaceCode] = &BackspaceKey;
-    table[TabCode] = &SwitchField;
-    table[' '] = &SwitchField;
-    table['/'] = &CallCharKey;
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] = &CallCharKey;
-    for (int c = '0'; c <= '9'; ++c) table[c] = &DigitKey;
-    table['?'] = &DigitKey;
+    table.fill(KeyAction::Ignore);
+    table[BackspaceCode] = KeyAction::Backspace;
+    table[TabCode] = KeyAction::SwitchField;
+    table[' '] = KeyAction::SwitchField;
+    table['/'] = KeyAction::CallCharacter;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = KeyAction::CallCharacter;
+    for (int c = '0'; c <= '9'; ++c) table[c] = KeyAction::Digit;
+    table['?'] = KeyAction::Digit;
+}
+
+void RunKeyAction(Logger& lg, KeyAction action) {
+    switch (action) {
+        case KeyAction::Backspace: BackspaceKey(lg); break;
+        case KeyAction::SwitchField: SwitchField(lg); break;
+        case KeyAction::CallCharacter: CallCharKey(lg); break;
+        case KeyAction::Digit: DigitKey(lg); break;
+        case KeyAction::Ignore: break;
+    }
 }
 
 void DispatchKey(Logger& lg) {
@@ -198,23 +209,23 @@ void DispatchKey(Logger& lg) {
     // answered.
     // A band that follows the radio ends the entry cycle as a band key does, before any
     // key is read.
-    ClockTick(lg);
+    ClockTick(lg.con, lg.st);
     if (FollowStation(lg)) return;
     while (!lg.con.KeyWaiting()) {
         WaitForKeyOrStation(lg);
-        ClockTick(lg);
+        ClockTick(lg.con, lg.st);
         if (FollowStation(lg)) return;
     }
 
     ContestState& st = lg.st;
-    st.LastKey = UpperCase(lg.con.NextKey());
-    const std::uint8_t scan = st.LastKey == ExtendedKey ? lg.con.NextKey() : 0;
-    if (OperatingKey(lg, st.LastKey, scan)) return;
-    if (GoesThroughKeyTable(st.LastKey)) {
-        st.KeyTable[st.LastKey](lg);
+    st.entry.LastKey = UpperCase(lg.con.NextKey());
+    const std::uint8_t scan = st.entry.LastKey == ExtendedKey ? lg.con.NextKey() : 0;
+    if (OperatingKey(lg, st.entry.LastKey, scan)) return;
+    if (GoesThroughKeyTable(st.entry.LastKey)) {
+        RunKeyAction(lg, st.KeyTable[st.entry.LastKey]);
         return;
     }
-    switch (st.LastKey) {
+    switch (st.entry.LastKey) {
         case EscCode:
             if (!StopSending(lg)) ClearField(lg);
             break;
@@ -224,7 +235,7 @@ void DispatchKey(Logger& lg) {
                 case TypedFrequency::NoRadio: break;
                 case TypedFrequency::None:
                     SendForEnter(lg);
-                    EnterKey(lg);
+                    EnterKey(lg.con, lg.st);
                     break;
             }
             break;
@@ -236,80 +247,82 @@ void DispatchKey(Logger& lg) {
 
 void BackspaceKey(Logger& lg) {
     ContestState& st = lg.st;
-    if (st.ActiveField == 1) {
-        if (st.FieldCursor <= 1) return;
-        --st.FieldCursor;
-        st.CallField.Delete(st.FieldCursor);
+    if (st.entry.ActiveField == 1) {
+        if (st.entry.FieldCursor <= 1) return;
+        --st.entry.FieldCursor;
+        st.entry.CallField.Delete(st.entry.FieldCursor);
         RecheckCall(lg, false);
-        ShowCallField(lg, st.CallField + " ");
-    } else if (st.FieldCursor > 1) {
-        --st.FieldCursor;
-        st.NumberField.Delete(st.FieldCursor);
-        ShowNumberField(lg, st.NumberField + " ");
+        ShowCallField(lg, st.entry.CallField + " ");
+    } else if (st.entry.FieldCursor > 1) {
+        --st.entry.FieldCursor;
+        st.entry.NumberField.Delete(st.entry.FieldCursor);
+        ShowNumberField(lg, st.entry.NumberField + " ");
     } else {
         // Back over the start of the number lands at the end of the call.
-        st.ActiveField = 1;
-        st.FieldCursor = static_cast<std::int8_t>(st.CallField.size() + 1);
-        ShowCallField(lg, st.CallField);
+        st.entry.ActiveField = 1;
+        st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.CallField.size() + 1);
+        ShowCallField(lg, st.entry.CallField);
     }
 }
 
 void SwitchField(Logger& lg) {
     ContestState& st = lg.st;
-    if (st.ActiveField == 1) {
+    if (st.entry.ActiveField == 1) {
         OpenCallField(lg.con);
-        CompleteCall(lg);
-        st.ActiveField = 2;
-        st.FieldCursor = static_cast<std::int8_t>(st.NumberField.size() + 1);
-        ShowNumberField(lg, st.NumberField);
+        CompleteCall(lg.con, lg.st);
+        st.entry.ActiveField = 2;
+        st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.NumberField.size() + 1);
+        ShowNumberField(lg, st.entry.NumberField);
     } else {
-        st.ActiveField = 1;
-        st.FieldCursor = static_cast<std::int8_t>(st.CallField.size() + 1);
-        ShowCallField(lg, st.CallField);
+        st.entry.ActiveField = 1;
+        st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.CallField.size() + 1);
+        ShowCallField(lg, st.entry.CallField);
     }
 }
 
 void CallCharKey(Logger& lg) {
     ContestState& st = lg.st;
-    if (st.ActiveField != 1 || st.FieldCursor > LastCallTypingColumn) return;
-    st.CallField.Insert(st.FieldCursor, static_cast<char>(st.LastKey));
-    if (st.CallField.size() > 1) CheckPartialCall(lg);
-    ++st.FieldCursor;
-    ShowCallField(lg, st.CallField);
+    if (st.entry.ActiveField != 1 || st.entry.FieldCursor > LastCallTypingColumn) return;
+    st.entry.CallField.Insert(st.entry.FieldCursor, static_cast<char>(st.entry.LastKey));
+    if (st.entry.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
+    ++st.entry.FieldCursor;
+    ShowCallField(lg, st.entry.CallField);
 }
 
 void DigitKey(Logger& lg) {
     ContestState& st = lg.st;
-    if (st.ActiveField == 1) {
+    if (st.entry.ActiveField == 1) {
         CallCharKey(lg);
         return;
     }
-    if (st.FieldCursor > LastNumberTypingColumn) return;
-    st.NumberField.Insert(st.FieldCursor, static_cast<char>(st.LastKey));
-    ++st.FieldCursor;
-    ShowNumberField(lg, st.NumberField);
+    if (st.entry.FieldCursor > LastNumberTypingColumn) return;
+    st.entry.NumberField.Insert(st.entry.FieldCursor, static_cast<char>(st.entry.LastKey));
+    ++st.entry.FieldCursor;
+    ShowNumberField(lg, st.entry.NumberField);
 }
 
 void ChangeBand(Logger& lg, int direction) {
     ContestState& st = lg.st;
-    if (direction == BandUp) st.CurrentBand = st.CurrentBand >= BandCount ? 1 : st.CurrentBand + 1;
-    if (direction == BandDown) st.CurrentBand = st.CurrentBand <= 1 ? BandCount : st.CurrentBand - 1;
+    if (direction == BandUp)
+        st.contest.CurrentBand = st.contest.CurrentBand >= BandCount ? 1 : st.contest.CurrentBand + 1;
+    if (direction == BandDown)
+        st.contest.CurrentBand = st.contest.CurrentBand <= 1 ? BandCount : st.contest.CurrentBand - 1;
     ShowCounters(lg.con, lg.st);
     lg.con.SetWindow(8, StatusRow, 11, StatusRow);
-    lg.con.WriteText(BandName[st.CurrentBand]);
-    st.LoopState = BandShown;
+    lg.con.WriteText(BandName[st.contest.CurrentBand]);
+    st.entry.LoopState = BandShown;
 }
 
 void ListCallQsos(Logger& lg) {
     ContestState& st = lg.st;
-    const std::string key = StationKey(st.CallField);
+    const std::string key = StationKey(st.entry.CallField);
     // Row 2 of the side panel keeps what it showed.
     OpenPane(lg.con, SidePanelBelowTop, Blue, LightGray);
     lg.con.WriteText(QsoInfoHeading);
     lg.con.NewLine();
     lg.con.SetTextColour(White);
-    for (int i = 1; i <= st.QsoCount; ++i) {
-        const QsoLine& line = st.QsoLineStore[i]->line;
+    for (int i = 1; i <= st.contest.QsoCount; ++i) {
+        const QsoLine& line = st.contest.QsoLineStore[i]->line;
         if (Field(line, QsoLineColumn::Station) != key) continue;
         lg.con.WriteText(QsoInfoLine(line.view()));
         lg.con.NewLine();

@@ -2,11 +2,14 @@
 // command keys, band changes and the listing of a call's QSOs.
 #pragma once
 
-#include "core/logger.h"
+#include "app/logger.h"
 
 namespace talven {
 
+// Fills KeyTable with what each key that goes through it does.
 void InitKeyTable(Logger& lg);
+// Calls the handler of a key table value.
+void RunKeyAction(Logger& lg, KeyAction action);
 // Waits for one key, ticking the clock and serving the station meanwhile, and acts on it;
 // a band that follows the radio returns before a key.
 void DispatchKey(Logger& lg);

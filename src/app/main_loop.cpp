@@ -2,9 +2,9 @@
 #include "app/main_loop.h"
 
 #include "app/dispatch.h"
+#include "app/practice.h"
 #include "core/clock.h"
 #include "core/logging.h"
-#include "core/practice.h"
 #include "screen/entry_fields.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
@@ -19,10 +19,10 @@ void RunProgram(Logger& lg) {
         lg.con.SetWindow(1, 1, 80, 25);
         lg.con.BreakCheckOff();
         InitKeyTable(lg);
-        StartUpDialogue(lg);
+        StartUpDialogue(lg.con, lg.st, lg.dir, lg.mem);
         BeginPractice(lg);
-        lg.st.MinuteCounts.fill(0);
-        lg.st.MinuteSlot = 1;
+        lg.st.contest.MinuteCounts.fill(0);
+        lg.st.contest.MinuteSlot = 1;
         for (;;) EntryCycle(lg);
     } catch (const ProgramExit& end) {
         // A failure report leaves the plain screen behind, wherever it was raised.
@@ -34,42 +34,41 @@ void RunProgram(Logger& lg) {
 void EntryCycle(Logger& lg) {
     ContestState& st = lg.st;
     PrepareEntry(lg);
-    while (st.LoopState <= KeepReading) DispatchKey(lg);
-    if (st.LoopState != QsoToLog) return;
+    while (st.entry.LoopState <= KeepReading) DispatchKey(lg);
+    if (st.entry.LoopState != QsoToLog) return;
 
-    AppendQso(lg);
+    st.contest.RelayDigits = RelayDigitsOf(AppendQso(lg.con, lg.st, lg.dir));
     NotePracticeQso(lg);
-    st.RelayDigits = st.NumberField.Sub(3, 2);
-    if (st.NewTourShown == 1) {
+    if (st.entry.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.
-        st.NewTourShown = 0;
+        st.entry.NewTourShown = 0;
         ClearTourBanner(lg.con);
     }
 }
 
 void PrepareEntry(Logger& lg) {
     ContestState& st = lg.st;
-    st.DupeFlag = 0;
-    if (st.LoopState == QsoToLog) {
+    st.entry.DupeFlag = 0;
+    if (st.entry.LoopState == QsoToLog) {
         ShowLastQsos(lg.con, lg.st);
         ShowCounters(lg.con, lg.st);
-        NextSentNumber(lg);
+        NextSentNumber(lg.con, lg.st);
     }
-    if (st.LoopState == EntryAbandoned || st.LoopState == QsoToLog) {
+    if (st.entry.LoopState == EntryAbandoned || st.entry.LoopState == QsoToLog) {
         // What went out belonged to the QSO just ended.
         lg.station.operating().sent = {};
-        if (st.HelpShown != 1) BlankSidePanel(lg.con);
-        st.CallField = "";
-        st.NumberField = "";
-        st.ActiveField = 1;
-        st.FieldCursor = 1;
+        if (st.entry.HelpShown != 1) BlankSidePanel(lg.con);
+        st.entry.CallField = "";
+        st.entry.NumberField = "";
+        st.entry.ActiveField = 1;
+        st.entry.FieldCursor = 1;
         // While the tour banner stands, the alert area beside the number field keeps it.
-        OpenPane(lg.con, NumberFieldX1, StatusRow, st.NewTourShown == 1 ? 45 : 55, StatusRow, LightGray, Blue);
+        OpenPane(lg.con, NumberFieldX1, StatusRow, st.entry.NewTourShown == 1 ? 45 : 55, StatusRow, LightGray, Blue);
         lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
         lg.con.ClearWindow();
         lg.con.MoveCursor(1, 1);
     }
-    st.LoopState = KeepReading;
+    st.entry.LoopState = KeepReading;
 }
 
 }  // namespace talven

@@ -1,7 +1,7 @@
 // The program's start-up sequence and its never-ending main loop.
 #pragma once
 
-#include "core/logger.h"
+#include "app/logger.h"
 
 namespace talven {
 

@@ -29,6 +29,11 @@ bool StopsAutoCq(std::uint8_t key, std::uint8_t scan) {
 void HandTypedCw(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     TypedCw& typed = lg.station.operating().typed;
+    if (keyer->TypesAhead()) {
+        // The keyer paces them from its own buffer.
+        while (const auto sign = typed.Hand()) keyer->SendTyped(*sign, lg.con.MonotonicMs());
+        return;
+    }
     if (keyer->Sending() || !typed.Waiting()) return;
     if (const auto sign = typed.Hand()) keyer->Send(std::string(1, *sign), lg.con.MonotonicMs());
 }
@@ -103,25 +108,25 @@ void SendForEnter(Logger& lg) {
     if (lg.station.keyer() == nullptr || !lg.station.operating().enterSends) return;
     const ContestState& st = lg.st;
     const Operating& op = lg.station.operating();
-    std::string call(st.CallField);
+    std::string call(st.entry.CallField);
     if (!call.empty() && call.size() <= 3) {
         // Enter completes a suffix before it logs: the completed call is the one sent.
         if (const auto completed = CompletionFor(st)) call = *completed;
     }
     EnterSituation situation;
     situation.callTyped = !call.empty();
-    situation.numberTyped = !st.NumberField.empty();
-    situation.inNumberField = st.ActiveField == 2;
+    situation.numberTyped = !st.entry.NumberField.empty();
+    situation.inNumberField = st.entry.ActiveField == 2;
     situation.callAccepted = IsPlausibleCall(call);
     situation.exchangeSent = op.sent.exchange;
     situation.callChanged = op.sent.CallChanged(call);
     const EnterMessageKeys keys = EnterMessage(op.mode, situation);
     if (keys.count == 0) return;
     // The macros take the call as Enter leaves it.
-    const Text<9> typed = st.CallField;
-    lg.st.CallField = call;
+    const Text<9> typed = st.entry.CallField;
+    lg.st.entry.CallField = call;
     SendMessages(lg, std::span(keys.keys.data(), static_cast<std::size_t>(keys.count)));
-    lg.st.CallField = typed;
+    lg.st.entry.CallField = typed;
 }
 
 void ServeOperating(Logger& lg) {
@@ -154,7 +159,7 @@ void PlanOperating(const Logger& lg, WaitPlan& plan) {
 }
 
 void NoteSent(Logger& lg, std::string_view messageText) {
-    lg.station.operating().sent.Note(messageText, lg.st.CallField);
+    lg.station.operating().sent.Note(messageText, lg.st.entry.CallField);
 }
 
 }  // namespace talven

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/logger.h"
+#include "app/logger.h"
 #include "sys/wait_plan.h"
 
 namespace talven {

@@ -18,7 +18,21 @@ std::string CheckNetAddress(std::string_view value) {
     return address.ok ? "" : address.reason;
 }
 
-std::string CheckKeyerAddress(std::string_view value) { return value == RadioKeyer ? "" : CheckNetAddress(value); }
+constexpr std::string_view SerialPrefix = "serial:";
+constexpr std::string_view KnobSpeed = "pot";
+
+// A path, as written or after "serial:", names a WinKeyer's serial device.
+bool NamesSerialDevice(std::string_view value) { return value.starts_with(SerialPrefix) || value.starts_with('/'); }
+
+std::string SerialDeviceProblem(std::string_view value) {
+    if (value.starts_with(SerialPrefix)) value.remove_prefix(SerialPrefix.size());
+    return value.starts_with('/') && value.size() > 1 ? "" : "a serial device is a path, such as /dev/ttyUSB0";
+}
+
+std::string CheckKeyerAddress(std::string_view value) {
+    if (value == RadioKeyer) return "";
+    return NamesSerialDevice(value) ? SerialDeviceProblem(value) : CheckNetAddress(value);
+}
 
 // A whole number of digits, nothing else.
 bool ReadNumber(std::string_view value, int& number) {
@@ -27,6 +41,7 @@ bool ReadNumber(std::string_view value, int& number) {
 }
 
 std::string CheckSpeed(std::string_view value) {
+    if (value == KnobSpeed) return "";
     int wpm = 0;
     if (!ReadNumber(value, wpm)) return "the speed is a number of words a minute";
     return SpeedProblem(wpm);
@@ -65,7 +80,10 @@ std::string CheckAddressLines(std::string_view value) { return CheckAddress(Addr
 
 void ApplyRigAddress(StationSetup& setup, std::string_view value) { SetRigAddress(setup.station, value); }
 void ApplyKeyerAddress(StationSetup& setup, std::string_view value) { SetKeyerAddress(setup.station, value); }
-void ApplySpeed(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.station.wpm); }
+void ApplySpeed(StationSetup& setup, std::string_view value) {
+    setup.station.followKnob = value == KnobSpeed;
+    ReadNumber(value, setup.station.wpm);
+}
 void ApplyCut(StationSetup& setup, std::string_view value) { setup.station.cuts = ParseCutNumbers(value).cuts; }
 std::string StartSpeed() { return std::to_string(MorseKeyer::kStartSpeedWpm); }
 
@@ -133,7 +151,8 @@ constexpr Key RigKeys[] = {
 };
 
 constexpr Key KeyerKeys[] = {
-    {"address", "HOST:PORT of cwdaemon, or \"rig\" for the radio's own keyer", CheckKeyerAddress, ApplyKeyerAddress},
+    {"address", "HOST:PORT of cwdaemon, \"rig\" for the radio's keyer, or a WinKeyer's device (wpm = pot: its knob)",
+     CheckKeyerAddress, ApplyKeyerAddress},
     {"wpm", "the speed to start with, in words a minute, 10 to 50", CheckSpeed, ApplySpeed, StartSpeed},
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut, ApplyCut},
     {"esm", "yes: Enter sends the message of each step of a QSO first", CheckYesNo, ApplyEnterSends, NoByDefault},
@@ -231,8 +250,15 @@ std::string SetRigAddress(StationSettings& station, std::string_view address) {
 
 std::string SetKeyerAddress(StationSettings& station, std::string_view address) {
     station.keyer.reset();
+    station.winkeyer.reset();
     station.keyerOnRig = address == RadioKeyer;
     if (station.keyerOnRig) return "";
+    if (NamesSerialDevice(address)) {
+        std::string reason = SerialDeviceProblem(address);
+        if (reason.empty())
+            station.winkeyer = address.starts_with(SerialPrefix) ? address.substr(SerialPrefix.size()) : address;
+        return reason;
+    }
     NetAddressResult keyer = ParseNetAddress(address);
     station.keyer = std::move(keyer.address);
     return keyer.reason;

@@ -7,9 +7,9 @@
 
 #include "app/dispatch.h"
 #include "app/operating_keys.h"
+#include "app/practice.h"
 #include "core/call_check.h"
-#include "core/practice.h"
-#include "core/practice_sound.h"
+#include "app/practice_sound.h"
 #include "edit/quit.h"
 #include "model/text.h"
 #include "screen/entry_fields.h"
@@ -43,10 +43,10 @@ bool FollowStation(Logger& lg) {
     bool followed = false;
     if (const auto hz = lg.station.TakeNewFrequency()) {
         const int band = BandOfFrequencyHz(*hz);
-        if (band != 0 && band != lg.st.CurrentBand) {
-            lg.st.CurrentBand = static_cast<std::int8_t>(band);
+        if (band != 0 && band != lg.st.contest.CurrentBand) {
+            lg.st.contest.CurrentBand = static_cast<std::int8_t>(band);
             ChangeBand(lg, KeepBand);
-            if (lg.st.CallField.size() > 1) CheckPartialCall(lg);
+            if (lg.st.entry.CallField.size() > 1) CheckPartialCall(lg.con, lg.st);
             followed = true;
         }
     }
@@ -54,7 +54,7 @@ bool FollowStation(Logger& lg) {
     bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
     if (lg.practice) {
         // The time set for the practice is up: it closes as a quit does.
-        if (lg.practice->Over(now)) CloseDown(lg);
+        if (lg.practice->Over(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
         if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
@@ -63,12 +63,12 @@ bool FollowStation(Logger& lg) {
 
 void MoveRadioToBand(Logger& lg) {
     if (!lg.station.RadioConnected()) return;
-    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.CurrentBand));
+    lg.station.radio()->SetFrequency(lg.station.FrequencyForBand(lg.st.contest.CurrentBand));
 }
 
 TypedFrequency TuneToTypedFrequency(Logger& lg) {
-    const std::string_view typed = lg.st.CallField;
-    if (lg.st.ActiveField != 1 || !lg.station.Configured()) return TypedFrequency::None;
+    const std::string_view typed = lg.st.entry.CallField;
+    if (lg.st.entry.ActiveField != 1 || !lg.station.Configured()) return TypedFrequency::None;
     if (typed.size() < MinFrequencyDigits || typed.size() > MaxFrequencyDigits || !AllDigits(typed))
         return TypedFrequency::None;
     if (!lg.station.RadioConnected()) {
@@ -86,7 +86,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || functionKeys.empty()) return false;
     const StationSettings& settings = lg.station.Settings();
-    const MessageFields fields{lg.st.OwnCall, lg.st.CallField, lg.st.SentNumber};
+    const MessageFields fields{lg.st.contest.OwnCall, lg.st.entry.CallField, lg.st.contest.SentNumber};
     std::vector<std::string> parts;
     std::size_t joined = 0;
     for (const int key : functionKeys) {

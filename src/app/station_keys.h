@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "core/logger.h"
+#include "app/logger.h"
 
 namespace talven {
 

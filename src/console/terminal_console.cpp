@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
@@ -143,8 +144,9 @@ SignalChannel::SignalChannel() {
     ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
     fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
+        const int err = errno;  // too few file descriptors, most likely: said as such
         ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-        throw std::runtime_error("signals cannot be read");
+        throw std::runtime_error(std::string("signals cannot be read (") + std::strerror(err) + ")");
     }
 }
 

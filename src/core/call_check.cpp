@@ -9,27 +9,26 @@
 
 namespace talven {
 
-void CheckPartialCall(Logger& lg) {
-    const CallMatches matches = MatchingStations(lg.st);
-    lg.st.DupeFlag = matches.duplicate ? 1 : 0;
-    ShowCallMatches(lg.con, lg.st, matches);
+void CheckPartialCall(Console& con, ContestState& st) {
+    const CallMatches matches = MatchingStations(st);
+    st.entry.DupeFlag = matches.duplicate ? 1 : 0;
+    ShowCallMatches(con, st, matches);
 }
 
-void CompleteCall(Logger& lg) {
-    ContestState& st = lg.st;
+void CompleteCall(Console& con, ContestState& st) {
     const std::optional<std::string> call = CompletionFor(st);
     if (!call) return;
     // A longer typed text is blanked out beyond the call, so that the field shows what
     // will be logged.
-    const std::size_t shownWidth = std::max(call->size(), st.CallField.size());
-    st.CallField = *call;
-    ShowCompletedCall(lg.con, *call, shownWidth);
-    CheckPartialCall(lg);
+    const std::size_t shownWidth = std::max(call->size(), st.entry.CallField.size());
+    st.entry.CallField = *call;
+    ShowCompletedCall(con, *call, shownWidth);
+    CheckPartialCall(con, st);
 }
 
-bool CheckCallSign(Logger& lg) {
-    if (IsPlausibleCall(lg.st.CallField.view())) return true;
-    ShowCallAlert(lg.con, lg.st);
+bool CheckCallSign(Console& con, ContestState& st) {
+    if (IsPlausibleCall(st.entry.CallField.view())) return true;
+    ShowCallAlert(con, st);
     return false;
 }
 

@@ -4,20 +4,22 @@
 
 #include <string_view>
 
-#include "core/logger.h"
+#include "console/console.h"
+#include "model/state.h"
+#include "sys/folder.h"
 
 namespace talven {
 
 // Reads the clock and redraws what changed; starts tours at their boundaries.
-void ClockTick(Logger& lg);
+void ClockTick(Console& con, ContestState& st);
 // Wipes every band mark and moves TourIndex on after a tour that scored; with showBanner,
 // " NEW TOUR" stands in the status line until the next QSO.
-void StartNewTour(Logger& lg, bool showBanner);
+void StartNewTour(Console& con, ContestState& st, bool showBanner);
 // HourlyRate from the last ten minutes, as a figure and as the current block's bar.
-void DrawRateGraph(Logger& lg);
+void DrawRateGraph(Console& con, ContestState& st);
 // ContestYear and DateText from the clock's date.
-void UpdateDate(Logger& lg);
+void UpdateDate(Console& con, ContestState& st);
 // HourText and MinuteText from the clock, as the status line is first drawn with them.
-void ReadClockTexts(Logger& lg);
+void ReadClockTexts(Console& con, ContestState& st);
 
 }  // namespace talven

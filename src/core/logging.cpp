@@ -16,119 +16,97 @@ namespace talven {
 namespace {
 
 // A short call of one to three characters is taken for a suffix to complete.
-bool LooksLikeSuffix(const ContestState& st) { return !st.CallField.empty() && st.CallField.size() <= 3; }
+bool LooksLikeSuffix(const ContestState& st) { return !st.entry.CallField.empty() && st.entry.CallField.size() <= 3; }
 
-void CompleteTypedSuffix(Logger& lg) {
-    lg.con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
-    CompleteCall(lg);
+void CompleteTypedSuffix(Console& con, ContestState& st) {
+    con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
+    CompleteCall(con, st);
 }
 
-void GoToNumberField(Logger& lg) {
-    lg.st.ActiveField = 2;
-    lg.st.FieldCursor = static_cast<std::int8_t>(lg.st.NumberField.size() + 1);
-    ReturnToActiveField(lg.con, lg.st);
+void GoToNumberField(Console& con, ContestState& st) {
+    st.entry.ActiveField = 2;
+    st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.NumberField.size() + 1);
+    ReturnToActiveField(con, st);
 }
 
-void GoToCallField(Logger& lg, int cursor) {
-    lg.st.ActiveField = 1;
-    lg.st.FieldCursor = static_cast<std::int8_t>(cursor);
-    ReturnToActiveField(lg.con, lg.st);
+void GoToCallField(Console& con, ContestState& st, int cursor) {
+    st.entry.ActiveField = 1;
+    st.entry.FieldCursor = static_cast<std::int8_t>(cursor);
+    ReturnToActiveField(con, st);
 }
 
-void AskToLog(Logger& lg) {
-    if (CheckCallSign(lg)) lg.st.LoopState = QsoToLog;
+void AskToLog(Console& con, ContestState& st) {
+    if (CheckCallSign(con, st)) st.entry.LoopState = QsoToLog;
 }
 
-// The call blank-padded to nine characters, the number widened to four.
-void NormaliseEntry(ContestState& st) {
-    st.CallField = st.CallField + std::string(12, ' ');
-    st.NumberField = WidenNumber(st.NumberField);
-}
-
-std::string TimeOfQso(const ContestState& st) { return Fitted(st.HourText + ":" + st.MinuteText, 5); }
-
-// The log line of the QSO in the normalised entry fields, on the current band.
-std::string LiveLogLine(const ContestState& st, char pointMark) {
-    return MakeLogLine(Fitted(st.DateText, 6) + "." + Fitted(st.ContestYear, 4), BandName[st.CurrentBand],
-                       ModeName[st.CurrentMode], TimeOfQso(st), Fitted(st.CallField, 9), Fitted(st.SentNumber, 4),
-                       Fitted(st.NumberField, 4), pointMark);
-}
-
-[[noreturn]] void DiskWritingError(Logger& lg, int openErr) {
+[[noreturn]] void DiskWritingError(Console& con, int openErr) {
     const std::string message = "DISK WRITING ERROR " + std::to_string(DosErrorCode(openErr, FileOperation::Open));
-    ResetScreen(lg.con);
-    lg.con.WriteText(message);
-    lg.con.Pause(3000);
+    ResetScreen(con);
+    con.WriteText(message);
+    con.Pause(3000);
     // Printed again once the terminal is back, where it stays for the operator to read.
     throw ProgramExit{0, message};
 }
 
-void AppendLogLine(Logger& lg, const std::string& logLine) {
+void AppendLogLine(Console& con, ContestState& st, const Folder& dir, const std::string& logLine) {
     int openErr = 0;
     int writeErr = 0;
-    lg.dir.AppendDurably(lg.st.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
-    if (openErr != 0) DiskWritingError(lg, openErr);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, lg.st.LogFile);
+    dir.AppendDurably(st.contest.LogFile, logLine + std::string(LineEnd), openErr, writeErr);
+    if (openErr != 0) DiskWritingError(con, openErr);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.contest.LogFile);
 }
 
 }  // namespace
 
-int FieldsFilled(const ContestState& st) { return (st.CallField.empty() ? 0 : 1) + (st.NumberField.empty() ? 0 : 2); }
+int FieldsFilled(const ContestState& st) {
+    return (st.entry.CallField.empty() ? 0 : 1) + (st.entry.NumberField.empty() ? 0 : 2);
+}
 
-void EnterKey(Logger& lg) {
-    switch (FieldsFilled(lg.st)) {
+void EnterKey(Console& con, ContestState& st) {
+    switch (FieldsFilled(st)) {
         case 1:
-            if (LooksLikeSuffix(lg.st)) CompleteTypedSuffix(lg);
-            GoToNumberField(lg);
+            if (LooksLikeSuffix(st)) CompleteTypedSuffix(con, st);
+            GoToNumberField(con, st);
             break;
-        case 2: GoToCallField(lg, 1); break;
+        case 2: GoToCallField(con, st, 1); break;
         case 3:
-            if (LooksLikeSuffix(lg.st)) CompleteTypedSuffix(lg);
-            AskToLog(lg);
+            if (LooksLikeSuffix(st)) CompleteTypedSuffix(con, st);
+            AskToLog(con, st);
             break;
         default: break;
     }
 }
 
-void F12Key(Logger& lg) {
-    switch (FieldsFilled(lg.st)) {
-        case 1: GoToNumberField(lg); break;
-        case 2: GoToCallField(lg, static_cast<int>(lg.st.CallField.size()) + 1); break;
-        case 3: AskToLog(lg); break;
+void F12Key(Console& con, ContestState& st) {
+    switch (FieldsFilled(st)) {
+        case 1: GoToNumberField(con, st); break;
+        case 2: GoToCallField(con, st, static_cast<int>(st.entry.CallField.size()) + 1); break;
+        case 3: AskToLog(con, st); break;
         default: break;
     }
 }
 
-void AppendQso(Logger& lg) {
-    ContestState& st = lg.st;
-    NormaliseEntry(st);
-    const std::string logLine = LiveLogLine(st, PointMarkFor(st, st.CurrentBand));
-    AppendLogLine(lg, logLine);
-    LogQso(lg, logLine);
+Qso AppendQso(Console& con, ContestState& st, const Folder& dir) {
+    Qso qso = QsoOfEntry(st);
+    qso.pointMark = PointMarkFor(st, qso.call, qso.band);
+    AppendLogLine(con, st, dir, LogLineOf(qso));
+    LogQso(st, qso);
+    return qso;
 }
 
-void LogQso(Logger& lg, std::string_view logLine) {
-    ContestState& st = lg.st;
-    ++st.MinuteCounts[st.MinuteSlot];
-    BuildQsoLines(lg, RegisterQso(st, st.CurrentBand), logLine);
+void LogQso(ContestState& st, Qso qso) {
+    ++st.contest.MinuteCounts[st.contest.MinuteSlot];
+    qso.pointMark = RegisterQso(st, qso);
+    KeepQso(st, qso);
 }
 
-void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine) {
-    const ContestState& st = lg.st;
-    KeepQsoLine(lg.st,
-                MakeQsoLine(Fitted(st.DateText, 6), BandName[st.CurrentBand], TimeOfQso(st), Fitted(st.CallField, 9),
-                            Fitted(st.SentNumber, 4), Fitted(st.NumberField, 4), pointMark),
-                st.ContestYear, st.CurrentMode, logLine);
-}
-
-void NextSentNumber(Logger& lg) {
-    ContestState& st = lg.st;
-    std::string own(st.SentNumber.Sub(3, 2));
+void NextSentNumber(Console& con, ContestState& st) {
+    std::string own(st.contest.SentNumber.Sub(3, 2));
     if (own.size() == 1) own = "0" + own;
-    st.SentNumber = st.RelayDigits + own;
-    SetWindow(lg.con, SentNumberArea);
-    lg.con.WriteText(st.SentNumber);
-    ReturnToActiveField(lg.con, lg.st);
+    st.contest.SentNumber = st.contest.RelayDigits + own;
+    SetWindow(con, SentNumberArea);
+    con.WriteText(st.contest.SentNumber);
+    ReturnToActiveField(con, st);
 }
 
 }  // namespace talven

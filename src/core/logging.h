@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/logger.h"
-#include "model/formats.h"
+#include "console/console.h"
+#include "model/qso.h"
+#include "model/state.h"
+#include "sys/folder.h"
 
 namespace talven {
 
@@ -14,23 +16,20 @@ namespace talven {
 int FieldsFilled(const ContestState& st);
 // Enter: completes a short call, moves between the fields, or asks for the QSO to be
 // logged when both are filled and the call is plausible.
-void EnterKey(Logger& lg);
+void EnterKey(Console& con, ContestState& st);
 // F12: as Enter, but logs the call exactly as typed.
-void F12Key(Logger& lg);
+void F12Key(Console& con, ContestState& st);
 
-// Logs the QSO of the entry fields. Its log line is appended to the log, flushed to the
-// disk and the file closed before anything of the QSO is counted or kept, so a QSO the
-// screen shows as logged is always on disk. A log that cannot be opened ends the program
-// with "DISK WRITING ERROR " and nothing changed; a failed write ends it through the
-// run-time error report.
-void AppendQso(Logger& lg);
-// Counts the QSO of the entry fields, already on disk as logLine, enters the station and
-// keeps its line in memory.
-void LogQso(Logger& lg, std::string_view logLine);
-// Keeps the QSO line of the QSO in the entry fields in memory while room allows; a QSO
-// that gets no room keeps its log line in UnstoredLogLines.
-void BuildQsoLines(Logger& lg, char pointMark, std::string_view logLine);
+// Logs the QSO of the entry fields and gives it. Its log line is appended to the log,
+// flushed to the disk and the file closed before anything of the QSO is counted or kept,
+// so a QSO the screen shows as logged is always on disk. A log that cannot be opened ends
+// the program with "DISK WRITING ERROR " and nothing changed; a failed write ends it
+// through the run-time error report.
+Qso AppendQso(Console& con, ContestState& st, const Folder& dir);
+// Counts the QSO, already on disk, in the rate and the scores, enters the station and keeps
+// the QSO in memory (by its log line when the store has no room).
+void LogQso(ContestState& st, Qso qso);
 // SentNumber := RelayDigits and the own two characters; shown in the status line.
-void NextSentNumber(Logger& lg);
+void NextSentNumber(Console& con, ContestState& st);
 
 }  // namespace talven

@@ -6,14 +6,14 @@
 
 namespace talven {
 
-void DrawMainScreen(Logger& lg) {
-    ReadClockTexts(lg);
-    DrawMainScreen(lg.con, lg.st);
+void ShowMainScreen(Console& con, ContestState& st) {
+    ReadClockTexts(con, st);
+    DrawMainScreen(con, st);
 }
 
-HourMinute RewriteLog(Logger& lg) {
-    ShowRewriting(lg.con, lg.st);
-    return RewriteLog(lg.st, lg.dir);
+HourMinute RewriteLog(Console& con, ContestState& st, const Folder& dir) {
+    ShowRewriting(con, st);
+    return RewriteLog(st, dir);
 }
 
 }  // namespace talven

@@ -37,12 +37,12 @@ bool InsertsAnywhere(std::uint8_t key) {
 
 class LogEditor {
 public:
-    explicit LogEditor(Logger& lg) : lg_(lg), st_(lg.st) {}
+    LogEditor(Console& con, ContestState& st, const Folder& dir) : con_(con), st_(st), dir_(dir) {}
 
     void Run() {
-        OpenPane(lg_.con, LogBox, Cyan, White);
-        lg_.con.WriteText(" LOG EDITION:");
-        firstShown_ = st_.QsoCount - (RowsShown - 1);
+        OpenPane(con_, LogBox, Cyan, White);
+        con_.WriteText(" LOG EDITION:");
+        firstShown_ = st_.contest.QsoCount - (RowsShown - 1);
         selectedRow_ = RowsShown - 1;
         editColumn_ = 37;
         DrawList();
@@ -57,7 +57,7 @@ public:
             const Applied applied = lineChanged_ ? ApplyLine(edited) : Applied::Kept;
             if (applied == Applied::Refused) {
                 // The line stays as typed, on its row, for the operator to correct.
-                Beep(lg_.con);
+                Beep(con_);
                 firstShown_ = oldFirst;
                 selectedRow_ = oldRow;
                 leave_ = false;
@@ -65,7 +65,7 @@ public:
             }
             if (leave_) break;
             if (applied == Applied::Removed) {
-                if (st_.QsoCount == 0) break;
+                if (st_.contest.QsoCount == 0) break;
                 AnchorAfterRemoval(edited);
                 DrawList();
             } else if (firstShown_ != oldFirst) {
@@ -80,7 +80,7 @@ public:
 
 private:
     int Selected() const { return firstShown_ + selectedRow_; }
-    std::string_view LineOf(int qso) const { return st_.QsoLineStore[qso]->line.view(); }
+    std::string_view LineOf(int qso) const { return st_.contest.QsoLineStore[qso]->line.view(); }
 
     std::string ListText(int qso) const {
         return std::string(Field(LineOf(qso), QsoLineColumn::BandAndTime)) + "   " +
@@ -88,18 +88,18 @@ private:
     }
 
     void DrawList() {
-        OpenPane(lg_.con, 5, 16, 55, 20, Cyan, White);
+        OpenPane(con_, 5, 16, 55, 20, Cyan, White);
         for (int row = 0; row < RowsShown; ++row) {
             const int qso = firstShown_ + row;
-            if (qso >= 1 && qso <= st_.QsoCount) lg_.con.WriteText(ListText(qso));
-            if (row < RowsShown - 1) lg_.con.NewLine();
+            if (qso >= 1 && qso <= st_.contest.QsoCount) con_.WriteText(ListText(qso));
+            if (row < RowsShown - 1) con_.NewLine();
         }
     }
 
     // A row just applied shows its QSO as the log now holds it, as the whole list would.
     void DrawListRow(int row) {
-        OpenPane(lg_.con, 5, 16 + row, 55, 16 + row, Cyan, White);
-        lg_.con.WriteText(ListText(firstShown_ + row));
+        OpenPane(con_, 5, 16 + row, 55, 16 + row, Cyan, White);
+        con_.WriteText(ListText(firstShown_ + row));
     }
 
     void Select() {
@@ -111,12 +111,12 @@ private:
     }
 
     void DrawEditRow() {
-        lg_.con.SetWindow(8, 16 + selectedRow_, 47, 16 + selectedRow_);
-        lg_.con.SetBackColour(Cyan);
-        lg_.con.SetTextColour(White);
-        lg_.con.ClearWindow();
-        lg_.con.WriteText(Copy(editRow_, 1, ShownColumns));
-        lg_.con.MoveCursor(editColumn_, 1);
+        con_.SetWindow(8, 16 + selectedRow_, 47, 16 + selectedRow_);
+        con_.SetBackColour(Cyan);
+        con_.SetTextColour(White);
+        con_.ClearWindow();
+        con_.WriteText(Copy(editRow_, 1, ShownColumns));
+        con_.MoveCursor(editColumn_, 1);
     }
 
     // Inserting where the line is shorter than the cursor's column fills the gap with
@@ -132,7 +132,7 @@ private:
 
     void HandleKey() {
         std::uint8_t scan = 0;
-        const std::uint8_t key = UpperCase(ReadKey(lg_.con, scan));
+        const std::uint8_t key = UpperCase(ReadKey(con_, scan));
         if (key == ExtendedKey) {
             HandleExtendedKey(scan);
         } else if (InsertsAnywhere(key) || (key == '.' && editColumn_ == 2) || (key == ':' && editColumn_ == 7)) {
@@ -149,7 +149,7 @@ private:
     }
 
     void HandleExtendedKey(std::uint8_t scan) {
-        const int count = st_.QsoCount;
+        const int count = st_.contest.QsoCount;
         switch (scan) {
             case Del:
                 if (static_cast<std::size_t>(editColumn_) <= editRow_.size()) editRow_.erase(editColumn_ - 1, 1);
@@ -230,23 +230,25 @@ private:
         const std::string oldCall = FittedField(line, QsoLineColumn::Call);
         const std::string call =
             oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
-        st_.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + std::string(BandName[band]) +
-                                               " " + time + " " + call + "  " + sent + "    " + received,
-                                           QsoLine::Capacity);
+        st_.contest.QsoLineStore[k]->line =
+            Fitted(FittedField(line, QsoLineColumn::DateAndGap) + std::string(BandName[band]) + " " + time + " " +
+                       call + "  " + sent + "    " + received,
+                   QsoLine::Capacity);
         return Applied::Kept;
     }
 
     void RemoveQso(int k) {
-        for (int i = k; i < st_.QsoCount; ++i) st_.QsoLineStore[i] = std::move(st_.QsoLineStore[i + 1]);
-        st_.QsoLineStore[st_.QsoCount].reset();
-        --st_.QsoCount;
+        for (int i = k; i < st_.contest.QsoCount; ++i)
+            st_.contest.QsoLineStore[i] = std::move(st_.contest.QsoLineStore[i + 1]);
+        st_.contest.QsoLineStore[st_.contest.QsoCount].reset();
+        --st_.contest.QsoCount;
     }
 
     // After a removal the QSO the keys went to stays selected (one place lower when it
     // came after the removed one), the window is held within QSOs 1 to QsoCount, and
     // the bottom row shows a QSO whenever QsoCount allows it.
     void AnchorAfterRemoval(int removed) {
-        const int count = st_.QsoCount;
+        const int count = st_.contest.QsoCount;
         int target = Selected();
         if (target > removed) --target;
         target = std::clamp(target, 1, count);
@@ -257,32 +259,29 @@ private:
     }
 
     void Finish() {
-        OpenPane(lg_.con, LogBox, Blue, LightGray);
+        OpenPane(con_, LogBox, Blue, LightGray);
         if (anyChanged_) {
-            const HourMinute last = RewriteLog(lg_);
+            const HourMinute last = RewriteLog(con_, st_, dir_);
             if (last.found) {
-                st_.LastHour = static_cast<std::int16_t>(last.hour);
-                st_.LastMinute = static_cast<std::uint16_t>(last.minute);
+                st_.contest.LastHour = static_cast<std::int16_t>(last.hour);
+                st_.contest.LastMinute = static_cast<std::uint16_t>(last.minute);
             }
-            ShowTourCounters(lg_.con, lg_.st);
-            ShowCounters(lg_.con, lg_.st);
-            st_.SentNumber = st_.RelayDigits + st_.SentNumber.Sub(3, 2);
-            lg_.con.SetWindow(32, 21, 36, 21);
-            lg_.con.SetBackColour(LightGray);
-            lg_.con.SetTextColour(Blue);
-            lg_.con.WriteText(st_.SentNumber);
-            ClearStatusBanner(lg_);
+            ShowTourCounters(con_, st_);
+            ShowCounters(con_, st_);
+            st_.contest.SentNumber = st_.contest.RelayDigits + st_.contest.SentNumber.Sub(3, 2);
+            con_.SetWindow(32, 21, 36, 21);
+            con_.SetBackColour(LightGray);
+            con_.SetTextColour(Blue);
+            con_.WriteText(st_.contest.SentNumber);
+            ClearStatusBanner(con_, st_);
         }
-        ShowLastQsos(lg_.con, lg_.st);
-        st_.CallField = savedCall_;
-        st_.NumberField = savedNumber_;
-        lg_.con.SetBackColour(LightGray);
+        ShowLastQsos(con_, st_);
+        con_.SetBackColour(LightGray);
     }
 
-    Logger& lg_;
+    Console& con_;
     ContestState& st_;
-    const Text<9> savedCall_ = st_.CallField;
-    const Text<4> savedNumber_ = st_.NumberField;
+    const Folder& dir_;
     int firstShown_ = 0;
     int selectedRow_ = 0;
     int editColumn_ = 1;
@@ -294,9 +293,9 @@ private:
 
 }  // namespace
 
-void EditLog(Logger& lg) {
-    if (lg.st.QsoCount == 0) return;
-    LogEditor(lg).Run();
+void EditLog(Console& con, ContestState& st, const Folder& dir) {
+    if (st.contest.QsoCount == 0) return;
+    LogEditor(con, st, dir).Run();
 }
 
 std::string CutWord(std::string& line) {

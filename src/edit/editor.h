@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/logger.h"
+#include "console/console.h"
+#include "model/state.h"
+#include "sys/folder.h"
 
 namespace talven {
 
-void EditLog(Logger& lg);
+void EditLog(Console& con, ContestState& st, const Folder& dir);
 // Cuts the next blank-separated word (at most 9 characters) from the front of line.
 std::string CutWord(std::string& line);
 // A time word as typed, made into five characters hh:mm: 1234 gives 12:34, 934 gives

@@ -19,64 +19,59 @@ namespace {
 // The QSO logged last is the last one without a place in the store when there is one:
 // the store holds the log's first QSOs.
 void RemoveLastQso(ContestState& st) {
-    if (!st.UnstoredLogLines.empty()) {
-        st.UnstoredLogLines.pop_back();
+    if (!st.contest.UnstoredLogLines.empty()) {
+        st.contest.UnstoredLogLines.pop_back();
         return;
     }
-    st.QsoLineStore[st.QsoCount].reset();
-    --st.QsoCount;
+    st.contest.QsoLineStore[st.contest.QsoCount].reset();
+    --st.contest.QsoCount;
 }
 
 }  // namespace
 
-void ClearStatusBanner(Logger& lg) {
-    SetWindow(lg.con, TourBannerArea);
-    lg.con.SetBackColour(LightGray);
-    lg.con.ClearWindow();
+void ClearStatusBanner(Console& con, ContestState& st) {
+    SetWindow(con, TourBannerArea);
+    con.SetBackColour(LightGray);
+    con.ClearWindow();
     // The banner is gone, so the alerts may use its place again.
-    lg.st.NewTourShown = 0;
+    st.entry.NewTourShown = 0;
 }
 
-void DeleteLastQso(Logger& lg) {
-    ContestState& st = lg.st;
-    if (st.QsoCount == 0) return;
-    const Text<9> savedCall = st.CallField;
-    const Text<4> savedNumber = st.NumberField;
-    OpenPane(lg.con, LogBox, Blue, LightGray);
+void DeleteLastQso(Console& con, ContestState& st, const Folder& dir) {
+    if (st.contest.QsoCount == 0) return;
+    OpenPane(con, LogBox, Blue, LightGray);
     RemoveLastQso(st);
-    const HourMinute last = RewriteLog(lg);
-    st.CallField = savedCall;
-    st.NumberField = savedNumber;
+    const HourMinute last = RewriteLog(con, st, dir);
     if (last.found) {
-        st.LastHour = static_cast<std::int16_t>(last.hour);
-        st.LastMinute = static_cast<std::uint16_t>(last.minute);
+        st.contest.LastHour = static_cast<std::int16_t>(last.hour);
+        st.contest.LastMinute = static_cast<std::uint16_t>(last.minute);
     }
-    ClearStatusBanner(lg);
+    ClearStatusBanner(con, st);
     // A deleted QSO that was the only one of the last tour takes that tour's row away.
-    ShowTourCounters(lg.con, lg.st);
-    ShowCounters(lg.con, lg.st);
-    ShowLastQsos(lg.con, lg.st);
-    lg.con.SetBackColour(LightGray);
-    lg.con.SetTextColour(Blue);
-    NextSentNumber(lg);
-    lg.con.SetBackColour(LightGray);
-    lg.con.SetTextColour(Blue);
+    ShowTourCounters(con, st);
+    ShowCounters(con, st);
+    ShowLastQsos(con, st);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Blue);
+    NextSentNumber(con, st);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Blue);
 }
 
-void EditSentNumber(Logger& lg) {
-    ContestState& st = lg.st;
-    std::string number = st.SentNumber.str();
+void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                    const PracticeSession* practice) {
+    std::string number = st.contest.SentNumber.str();
     const int after = static_cast<int>(number.size()) + 1;
     int p = 1;
-    lg.con.SetTextColour(Red);
+    con.SetTextColour(Red);
     for (bool editing = true; editing;) {
-        lg.con.SetWindow(32, StatusRow, 36, StatusRow);
-        lg.con.SetBackColour(LightGray);
-        lg.con.ClearWindow();
-        lg.con.WriteText(number);
-        lg.con.MoveCursor(p, 1);
+        con.SetWindow(32, StatusRow, 36, StatusRow);
+        con.SetBackColour(LightGray);
+        con.ClearWindow();
+        con.WriteText(number);
+        con.MoveCursor(p, 1);
         std::uint8_t scan = 0;
-        const std::uint8_t key = ReadKey(lg.con, scan);
+        const std::uint8_t key = ReadKey(con, scan);
         if (key >= '0' && key <= '9') {
             if (p < after) number[p++ - 1] = static_cast<char>(key);
         } else if (key == BackspaceCode) {
@@ -92,19 +87,19 @@ void EditSentNumber(Logger& lg) {
                 case Ins:
                 case AltIns: editing = false; break;
                 case AltX:
-                    ConfirmQuit(lg);
-                    lg.con.SetTextColour(Red);
+                    ConfirmQuit(con, st, dir, details, practice);
+                    con.SetTextColour(Red);
                     break;
                 default: break;
             }
         }
     }
-    lg.con.SetTextColour(Blue);
-    lg.con.SetWindow(32, StatusRow, 36, StatusRow);
-    lg.con.WriteText(number);
-    st.RelayDigits = number.substr(0, 2);
-    st.SentNumber = number;
-    ReturnToActiveField(lg.con, lg.st);
+    con.SetTextColour(Blue);
+    con.SetWindow(32, StatusRow, 36, StatusRow);
+    con.WriteText(number);
+    st.contest.RelayDigits = number.substr(0, 2);
+    st.contest.SentNumber = number;
+    ReturnToActiveField(con, st);
 }
 
 }  // namespace talven

@@ -2,15 +2,20 @@
 // to send.
 #pragma once
 
-#include "core/logger.h"
+#include "console/console.h"
+#include "logfile/station_details.h"
+#include "model/state.h"
+#include "practice/session.h"
+#include "sys/folder.h"
 
 namespace talven {
 
 // Removes the QSO logged last and rebuilds the log and the counts without it.
-void DeleteLastQso(Logger& lg);
+void DeleteLastQso(Console& con, ContestState& st, const Folder& dir);
 // Overtypes the four characters of SentNumber in the status line.
-void EditSentNumber(Logger& lg);
+void EditSentNumber(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                    const PracticeSession* practice = nullptr);
 // Blanks the banner place of the status line after a rebuild.
-void ClearStatusBanner(Logger& lg);
+void ClearStatusBanner(Console& con, ContestState& st);
 
 }  // namespace talven

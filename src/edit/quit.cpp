@@ -5,7 +5,7 @@
 #include <random>
 
 #include "console/keys.h"
-#include "core/practice.h"
+#include "core/practice_sheet.h"
 #include "logfile/config.h"
 #include "logfile/exports.h"
 #include "model/formats.h"
@@ -20,13 +20,13 @@ namespace talven {
 namespace {
 
 // Columns 10-57 of the log box's bottom edge, which the prompt covered.
-void RedrawLogBoxEdge(Logger& lg) {
-    OpenPane(lg.con, 10, 22, 58, 22, Blue, LightGray);
-    for (int i = 0; i < 47; ++i) lg.con.WriteChar(FrameBottom);
-    lg.con.WriteChar(FrameBottomRight);
-    lg.con.SetBackColour(LightGray);
-    lg.con.SetTextColour(Blue);
-    ReturnToActiveField(lg.con, lg.st);
+void RedrawLogBoxEdge(Console& con, ContestState& st) {
+    OpenPane(con, 10, 22, 58, 22, Blue, LightGray);
+    for (int i = 0; i < 47; ++i) con.WriteChar(FrameBottom);
+    con.WriteChar(FrameBottomRight);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Blue);
+    ReturnToActiveField(con, st);
 }
 
 // A generator of the farewell's own, seeded from the clock, so that its place varies
@@ -38,27 +38,27 @@ std::minstd_rand SeededFromClock(Console& con) {
     return std::minstd_rand(seed);
 }
 
-void ShowFarewell(Logger& lg) {
-    OpenPane(lg.con, 1, 1, 80, 25, Black, LightCyan);
-    std::minstd_rand random = SeededFromClock(lg.con);
+void ShowFarewell(Console& con) {
+    OpenPane(con, 1, 1, 80, 25, Black, LightCyan);
+    std::minstd_rand random = SeededFromClock(con);
     const int x = std::uniform_int_distribution<int>(1, 40)(random);
     const int y = std::uniform_int_distribution<int>(1, 20)(random);
-    lg.con.MoveCursor(x, y);
+    con.MoveCursor(x, y);
     for (char c : FarewellText) {
-        lg.con.WriteChar(static_cast<std::uint8_t>(c));
-        lg.con.Pause(10);
+        con.WriteChar(static_cast<std::uint8_t>(c));
+        con.Pause(10);
     }
 }
 
 // The practice sheet written beside the log and shown until a key is pressed.
-void FinishPractice(Logger& lg) {
-    const std::vector<std::string> lines = PracticeSheetNow(lg);
-    const std::string name = PracticeSheetFileName(lg.st.LogBaseName);
-    if (int err = lg.dir.ReplaceDurably(name, PracticeSheetText(lines)); err != 0)
+void FinishPractice(Console& con, const ContestState& st, const Folder& dir, const PracticeSession& practice) {
+    const std::vector<std::string> lines = PracticeSheetNow(con, st, practice);
+    const std::string name = PracticeSheetFileName(st.contest.LogBaseName);
+    if (int err = dir.ReplaceDurably(name, PracticeSheetText(lines)); err != 0)
         RunTimeFileError(err, FileOperation::Write, name);
-    ShowPracticeSheet(lg.con, lines, name);
+    ShowPracticeSheet(con, lines, name);
     std::uint8_t scan = 0;
-    ReadKey(lg.con, scan);
+    ReadKey(con, scan);
 }
 
 std::string BandRow(std::string_view name, const Score& score) {
@@ -67,57 +67,62 @@ std::string BandRow(std::string_view name, const Score& score) {
 
 }  // namespace
 
-void CloseDown(Logger& lg) {
-    WriteConfig(lg.st, lg.dir);
-    ShowFarewell(lg);
-    OpenPane(lg.con, 1, 21, 80, 21, Black, LightGray);
-    lg.con.MoveCursor(31, 1);
-    lg.con.WriteText("Writing Summary file...");
-    AppendScoreFooter(lg);
-    WriteSummaryFile(lg);
-    WriteExportFiles(lg, lg.details);
-    if (lg.practice) FinishPractice(lg);
-    lg.con.Pause(1000);
-    ResetScreen(lg.con);
-    throw ProgramExit{0, ""};
+void CloseDown(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+               const PracticeSession* practice) {
+    WriteConfig(st, dir);
+    ShowFarewell(con);
+    OpenPane(con, 1, 21, 80, 21, Black, LightGray);
+    con.MoveCursor(31, 1);
+    con.WriteText("Writing Summary file...");
+    AppendScoreFooter(st, dir);
+    WriteSummaryFile(st, dir);
+    // The log, its footer and the summary sheet are what the quit owes; an export that
+    // cannot be written is said once the screen is gone, and the quit ends as ever.
+    const std::string exportFailure = WriteExportFiles(con, st, dir, details);
+    if (practice != nullptr) FinishPractice(con, st, dir, *practice);
+    con.Pause(1000);
+    ResetScreen(con);
+    if (exportFailure.empty()) throw ProgramExit{0, ""};
+    throw ProgramExit{0, "talven: " + exportFailure, false, true};
 }
 
-void WriteExportFiles(Logger& lg, const StationDetails& details) {
-    const CalendarDate date = lg.con.ReadDate();
-    const TimeOfDay time = lg.con.ReadTime();
-    WriteExportFiles(lg.st, lg.dir, details, CalendarDay{date.year, date.month, date.day},
-                     ClockTime{time.hour, time.minute, time.second});
+std::string WriteExportFiles(Console& con, ContestState& st, const Folder& dir, const StationDetails& details) {
+    const CalendarDate date = con.ReadDate();
+    const TimeOfDay time = con.ReadTime();
+    return WriteExportFiles(st, dir, details, CalendarDay{date.year, date.month, date.day},
+                            ClockTime{time.hour, time.minute, time.second});
 }
 
-void ConfirmQuit(Logger& lg) {
-    OpenPane(lg.con, 10, 22, 48, 22, Red, White);
-    lg.con.WriteText("   Do you really want to quit?  (Y/N)");
+void ConfirmQuit(Console& con, ContestState& st, const Folder& dir, const StationDetails& details,
+                 const PracticeSession* practice) {
+    OpenPane(con, 10, 22, 48, 22, Red, White);
+    con.WriteText("   Do you really want to quit?  (Y/N)");
     for (;;) {
         std::uint8_t scan = 0;
-        const std::uint8_t key = UpperCase(ReadKey(lg.con, scan));
-        lg.st.LastKey = key;
-        if (key == 'Y') CloseDown(lg);
+        const std::uint8_t key = UpperCase(ReadKey(con, scan));
+        st.entry.LastKey = key;
+        if (key == 'Y') CloseDown(con, st, dir, details, practice);
         if (key == 'N' || key == EscCode) {
-            RedrawLogBoxEdge(lg);
+            RedrawLogBoxEdge(con, st);
             return;
         }
     }
 }
 
-void AppendScoreFooter(Logger& lg) {
+void AppendScoreFooter(ContestState& st, const Folder& dir) {
     int openErr = 0;
     int writeErr = 0;
-    lg.dir.AppendDurably(lg.st.LogFile, ScoreFooterText(lg.st.Totals.points), openErr, writeErr);
-    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, lg.st.LogFile);
-    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, lg.st.LogFile);
+    dir.AppendDurably(st.contest.LogFile, ScoreFooterText(st.contest.Totals.points), openErr, writeErr);
+    if (openErr != 0) RunTimeFileError(openErr, FileOperation::Open, st.contest.LogFile);
+    if (writeErr != 0) RunTimeFileError(writeErr, FileOperation::Write, st.contest.LogFile);
 }
 
 std::string SummaryText(const ContestState& st) {
     const std::string rule(28, '-');
     std::string lines[] = {
         "Contest     : TALVEN CONTEST",
-        std::string("Station     : ") + st.OwnCall,
-        std::string("Date        : ") + st.DateText + "." + st.ContestYear,
+        std::string("Station     : ") + st.contest.OwnCall,
+        std::string("Date        : ") + st.contest.DateText + "." + st.contest.ContestYear,
         "Entry       :",
         "",
         "",
@@ -139,18 +144,18 @@ std::string SummaryText(const ContestState& st) {
         "Band    QSOs    QSOs    Mult",
         "               points",
         "",
-        BandRow(BandName[1], st.BandStats[1]),
-        BandRow(BandName[2], st.BandStats[2]),
-        BandRow(BandName[3], st.BandStats[3]),
-        BandRow(BandName[4], st.BandStats[4]),
-        BandRow(BandName[5], st.BandStats[5]),
-        BandRow(BandName[6], st.BandStats[6]),
+        BandRow(BandName[1], st.contest.BandStats[1]),
+        BandRow(BandName[2], st.contest.BandStats[2]),
+        BandRow(BandName[3], st.contest.BandStats[3]),
+        BandRow(BandName[4], st.contest.BandStats[4]),
+        BandRow(BandName[5], st.contest.BandStats[5]),
+        BandRow(BandName[6], st.contest.BandStats[6]),
         "",
-        "TOTAL: " + RightAligned(st.Totals.QSOs, 4) + RightAligned(st.Totals.points, 9),
+        "TOTAL: " + RightAligned(st.contest.Totals.QSOs, 4) + RightAligned(st.contest.Totals.points, 9),
         "",
         rule,
         "",
-        "FINAL SCORE:" + RightAligned(st.Totals.points, 8) + "  *        =        Total points",
+        "FINAL SCORE:" + RightAligned(st.contest.Totals.points, 8) + "  *        =        Total points",
         "",
         "  This is to certify that I/We have observed all",
         "the Rules and regulations of the Contest.",
@@ -167,10 +172,10 @@ std::string SummaryText(const ContestState& st) {
     return text;
 }
 
-void WriteSummaryFile(Logger& lg) {
-    const std::string name = SummaryFileName(lg.st.LogBaseName);
-    if (int err = lg.dir.ReplaceDurably(name, SummaryText(lg.st)); err != 0)
-        RunTimeFileError(err, FileOperation::Write, name);
+void WriteSummaryFile(ContestState& st, const Folder& dir) {
+    const std::string name = SummaryFileName(st.contest.LogBaseName);
+    if (int err = dir.ReplaceDurably(name, SummaryText(st)); err != 0)
+        RunTimeReplaceError(dir, err, FileOperation::Write, name);
 }
 
 }  // namespace talven

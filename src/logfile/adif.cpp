@@ -24,13 +24,13 @@ std::string QsoDate(std::string_view date) {
     return readable ? std::string(date) : "";
 }
 
-std::string Record(std::string_view ownCall, const LoggedQso& qso) {
+std::string Record(std::string_view ownCall, const Qso& qso) {
     const std::string fields[] = {
-        AdifField("CALL", qso.call),
-        AdifField("QSO_DATE", QsoDate(qso.date)),
-        AdifField("TIME_ON", qso.time),
+        AdifField("CALL", BareCall(qso)),
+        AdifField("QSO_DATE", QsoDate(DigitDate(qso.date))),
+        AdifField("TIME_ON", DigitTime(qso)),
         AdifField("BAND", Bands[qso.band].adifName),
-        AdifField("MODE", qso.cw ? "CW" : "SSB"),
+        AdifField("MODE", qso.mode == 1 ? "CW" : "SSB"),
         AdifField("STATION_CALLSIGN", ownCall),
         AdifField("STX_STRING", qso.sent),
         AdifField("SRX_STRING", qso.received),
@@ -49,7 +49,7 @@ std::string AdifField(std::string_view name, std::string_view value) {
     return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value);
 }
 
-std::string AdifText(std::string_view ownCall, const std::vector<LoggedQso>& qsos, const CalendarDay& date,
+std::string AdifText(std::string_view ownCall, const std::vector<Qso>& qsos, const CalendarDay& date,
                      const ClockTime& time) {
     const std::string created = FourDigits(date.year) + TwoDigits(date.month) + TwoDigits(date.day) + " " +
                                 TwoDigits(time.hour) + TwoDigits(time.minute) + TwoDigits(time.second);
@@ -63,7 +63,7 @@ std::string AdifText(std::string_view ownCall, const std::vector<LoggedQso>& qso
     };
     std::string text;
     for (const std::string& line : header) text.append(line).append(LineEnd);
-    for (const LoggedQso& qso : qsos) text.append(Record(ownCall, qso)).append(LineEnd);
+    for (const Qso& qso : qsos) text.append(Record(ownCall, qso)).append(LineEnd);
     return text;
 }
 

@@ -21,7 +21,7 @@ constexpr std::string_view AdifContestId = "TALVEN-CONTEST";
 std::string AdifField(std::string_view name, std::string_view value);
 // The whole file, each line ending CR LF: the header, stamped with the moment given, then
 // one record per QSO in their order, ownCall (as typed) the station's call in each.
-std::string AdifText(std::string_view ownCall, const std::vector<LoggedQso>& qsos, const CalendarDay& date,
+std::string AdifText(std::string_view ownCall, const std::vector<Qso>& qsos, const CalendarDay& date,
                      const ClockTime& time);
 
 }  // namespace talven

@@ -23,9 +23,9 @@ std::string Dashed(std::string_view date) {
     return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
 }
 
-CabrilloQso QsoOf(const ContestState& st, const LoggedQso& logged) {
-    return {logged.band,      logged.cw,   Dashed(logged.date), logged.time,
-            st.OwnCall.str(), logged.sent, logged.call,         logged.received};
+CabrilloQso QsoOf(const ContestState& st, const Qso& qso) {
+    return {qso.band,      qso.mode == 1, CabrilloDate(qso.date), DigitTime(qso), st.contest.OwnCall.str(), qso.sent,
+            BareCall(qso), qso.received};
 }
 
 // A tag line; a tag without a value is still written, for the operator to fill in.
@@ -46,11 +46,11 @@ std::string CabrilloQsoLine(const CabrilloQso& qso) {
            AtLeast(qso.sent, ExchangeColumn) + " " + AtLeast(qso.call, CallColumn) + " " + qso.received;
 }
 
-std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& qsos, const StationDetails& details) {
+std::string CabrilloText(const ContestState& st, const std::vector<Qso>& qsos, const StationDetails& details) {
     std::vector<std::string> header = {
         "START-OF-LOG: 3.0",
         "CONTEST: TALVEN-CONTEST",
-        std::string("CALLSIGN: ") + st.OwnCall,
+        std::string("CALLSIGN: ") + st.contest.OwnCall,
         Tag("LOCATION", details.location),
         "CATEGORY-OPERATOR: SINGLE-OP",
         Tag("CATEGORY-ASSISTED", details.assisted),
@@ -59,7 +59,7 @@ std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& q
         Tag("CATEGORY-POWER", details.power),
         Tag("CATEGORY-STATION", details.station),
         Tag("CATEGORY-TRANSMITTER", details.transmitter),
-        "CLAIMED-SCORE: " + std::to_string(st.Totals.points),
+        "CLAIMED-SCORE: " + std::to_string(st.contest.Totals.points),
         Tag("CLUB", details.club),
         "CREATED-BY: " + std::string(ProgramName) + " " + std::string(ProgramVersion),
         Tag("NAME", details.name),
@@ -72,7 +72,7 @@ std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& q
 
     std::string text;
     for (const std::string& line : header) text.append(line).append(LineEnd);
-    for (const LoggedQso& qso : qsos) text.append(CabrilloQsoLine(QsoOf(st, qso))).append(LineEnd);
+    for (const Qso& qso : qsos) text.append(CabrilloQsoLine(QsoOf(st, qso))).append(LineEnd);
     text.append("END-OF-LOG:").append(LineEnd);
     return text;
 }

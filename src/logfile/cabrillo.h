@@ -32,6 +32,6 @@ std::string CabrilloDate(std::string_view logDate);
 std::string CabrilloQsoLine(const CabrilloQso& qso);
 // The whole file, each line ending CR LF: the header from the state and the station's
 // details, then one line for each of the QSOs in their order.
-std::string CabrilloText(const ContestState& st, const std::vector<LoggedQso>& qsos, const StationDetails& details);
+std::string CabrilloText(const ContestState& st, const std::vector<Qso>& qsos, const StationDetails& details);
 
 }  // namespace talven

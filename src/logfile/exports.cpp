@@ -1,6 +1,7 @@
 // Writing the Cabrillo and ADIF files from one reading of a log.
 #include "logfile/exports.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -28,8 +29,8 @@ struct ExportTexts {
 
 ExportTexts TextsOf(const ContestState& st, std::string_view log, std::string_view dateBeforeAny,
                     const StationDetails& details, const CalendarDay& date, const ClockTime& time) {
-    const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, dateBeforeAny);
-    return {CabrilloText(st, qsos, details), AdifText(st.OwnCall.view(), qsos, date, time)};
+    const std::vector<Qso> qsos = QsosInTimeOrder(log, dateBeforeAny);
+    return {CabrilloText(st, qsos, details), AdifText(st.contest.OwnCall.view(), qsos, date, time)};
 }
 
 // Whether a line after the title and the station line belongs in a log: a line of the
@@ -74,20 +75,57 @@ std::string Failure(const std::string& what, const std::string& path, int err) {
     return "cannot " + what + " " + path + ": " + std::strerror(err);
 }
 
+// Writes one export afresh over an older one, but never over one made read-only: the
+// copy kept as it was sent to the log robot, say. Empty when it is written, else why not,
+// the file named with shownPrefix (the folder it is in) before it.
+std::string WriteExport(const Folder& dir, const std::string& name, std::string_view text,
+                        const std::string& shownPrefix) {
+    if (dir.IsReadOnly(name)) return "cannot write " + shownPrefix + name + ": it is read-only";
+    const int err = dir.ReplaceDurably(name, text);
+    if (err == 0) return {};
+    const FailedFileCall failed = ReplacementFailedOn(dir, name, FileOperation::Write);
+    return Failure(failed.operation == FileOperation::Create ? "create" : "write", shownPrefix + failed.file, err);
+}
+
+// Both exports, the Cabrillo file first; a failure of one leaves the other to be written.
+ExportResult WriteExports(const Folder& dir, const ExportTexts& texts, const std::string& cabrilloName,
+                          const std::string& adifName, const std::string& shownPrefix) {
+    ExportResult result;
+    for (const auto& [name, text] : {std::pair{&cabrilloName, &texts.cabrillo}, std::pair{&adifName, &texts.adif}}) {
+        const std::string failure = WriteExport(dir, *name, *text, shownPrefix);
+        if (failure.empty()) result.written.push_back(shownPrefix + *name);
+        else result.error += (result.error.empty() ? "" : "; ") + failure;
+    }
+    return result;
+}
+
+// The names of the exports of the file name, whose header gives the base name: those of
+// the base name, as the quit writes them from its log; but name's own (name and the
+// ending) when that log stands beside a file that is not it, a backup say, since those
+// names are the log's exports then, or when one of them is name itself.
+std::pair<std::string, std::string> ExportNames(const SystemFolder& dir, const std::string& name,
+                                                const std::string& base) {
+    const std::string cabrillo = CabrilloFileName(base), adif = AdifFileName(base);
+    const std::vector<std::string> names = dir.Names();
+    const bool besideItsLog = name != LogFileName(base) && std::ranges::find(names, LogFileName(base)) != names.end();
+    if (besideItsLog || dir.SameFile(name, cabrillo) || dir.SameFile(name, adif))
+        return {CabrilloFileName(name), AdifFileName(name)};
+    return {cabrillo, adif};
+}
+
 }  // namespace
 
-void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details, const CalendarDay& date,
-                      const ClockTime& time) {
-    const WholeFile log = dir.ReadWholeFile(st.LogFile, LogSizeLimit);
-    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.LogFile);
-    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.LogFile, log.refusal, LogSizeLimit);
-    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.LogFile);
+std::string WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
+                             const CalendarDay& date, const ClockTime& time) {
+    const WholeFile log = dir.ReadWholeFile(st.contest.LogFile, LogSizeLimit);
+    if (!log.opened) RunTimeFileError(log.err, FileOperation::Open, st.contest.LogFile);
+    if (log.refusal != FileRefusal::None) RunTimeRefusal(st.contest.LogFile, log.refusal, LogSizeLimit);
+    if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.contest.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
-    const std::string today = st.DateText + "." + st.ContestYear;
+    const std::string today = st.contest.DateText + "." + st.contest.ContestYear;
     const ExportTexts texts = TextsOf(st, log.content, today, details, date, time);
-    for (const auto& [name, text] : {std::pair{CabrilloFileName(st.LogBaseName), &texts.cabrillo},
-                                     std::pair{AdifFileName(st.LogBaseName), &texts.adif}})
-        if (int err = dir.ReplaceDurably(name, *text); err != 0) RunTimeFileError(err, FileOperation::Write, name);
+    return WriteExports(dir, texts, CabrilloFileName(st.contest.LogBaseName), AdifFileName(st.contest.LogBaseName), "")
+        .error;
 }
 
 ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,
@@ -123,22 +161,20 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     // The log's own day is unknown; QSO lines before any dated one take the export's, as
     // they take the day of a start-up.
     auto st = std::make_unique<ContestState>();
-    st->OwnCall = *ownCall;
+    st->contest.OwnCall = *ownCall;
     SetContestDate(*st, date);
-    const std::string today = st->DateText + "." + st->ContestYear;
+    const std::string today = st->contest.DateText + "." + st->contest.ContestYear;
     ScoreAsAStartUp(*st, log.content, today);
 
-    const std::string base = MakeLogBaseName(st->OwnCall);
-    const ExportTexts texts = TextsOf(*st, log.content, today, details, date, time);
-    for (const auto& [file, text] :
-         {std::pair{CabrilloFileName(base), &texts.cabrillo}, std::pair{AdifFileName(base), &texts.adif}}) {
-        if (int err = dir->ReplaceDurably(file, *text); err != 0) {
-            result.error = Failure("write", prefix + file, err);
+    const auto [cabrilloName, adifName] = ExportNames(*dir, name, MakeLogBaseName(st->contest.OwnCall));
+    // A name that leads to the input still, through links, is never written.
+    for (const std::string& file : {cabrilloName, adifName})
+        if (dir->SameFile(name, file)) {
+            result.error = "cannot write " + prefix + file + " over its own input " + logPath;
             return result;
         }
-        result.written.push_back(prefix + file);
-    }
-    return result;
+    const ExportTexts texts = TextsOf(*st, log.content, today, details, date, time);
+    return WriteExports(*dir, texts, cabrilloName, adifName, prefix);
 }
 
 }  // namespace talven

@@ -13,11 +13,12 @@
 namespace talven {
 
 // Reads the log as it stands, once, and writes from it the Cabrillo file and then the
-// ADIF file, each afresh over any older one; a failure ends the program with the run-time
-// error, leaving every other file as it is.
+// ADIF file, each afresh over any older one that is not read-only. A log that cannot be
+// read ends the program with the run-time error; an export that cannot be written is
+// left, the other written all the same: the result says why, empty when both were.
 // The files are stamped with the moment given (UT).
-void WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details, const CalendarDay& date,
-                      const ClockTime& time);
+std::string WriteExportFiles(const ContestState& st, const Folder& dir, const StationDetails& details,
+                             const CalendarDay& date, const ClockTime& time);
 
 struct ExportResult {
     std::vector<std::string> written;  // the paths of the files written, in that order
@@ -26,8 +27,10 @@ struct ExportResult {
 
 // The Cabrillo and ADIF files of the log file at logPath (a log or a backup, in any
 // folder), written beside it under the names the own call of its header gives; stamped,
-// and QSO lines before any dated one dated, with the moment given (UT). A file that is
-// not a log, or that cannot be read, writes nothing.
+// and QSO lines before any dated one dated, with the moment given (UT). Where those are
+// the exports of the log beside it (logPath is not that log, the backup say), or where
+// one would be logPath itself, they are named after logPath instead: logPath followed by
+// ".cbr" and ".adi". A file that is not a log, or that cannot be read, writes nothing.
 ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,
                            const ClockTime& time);
 

@@ -24,8 +24,8 @@ constexpr int NormalAttributes = 0;
 // file stopped it and why.
 [[noreturn]] void StopWithFilesKept(const ContestState& st, const std::string& why, int code) {
     throw ProgramExit{code,
-                      "Runtime error " + std::to_string(code) + ": " + why + "; " + st.LogFile + " and " +
-                          BackupFileName(st.LogBaseName) + " are left as they were.",
+                      "Runtime error " + std::to_string(code) + ": " + why + "; " + st.contest.LogFile + " and " +
+                          BackupFileName(st.contest.LogBaseName) + " are left as they were.",
                       true};
 }
 
@@ -62,8 +62,8 @@ void RemoveOwnTemporaries(const Folder& dir) {
 // log nor a backup is there. A backup without a log is what a start-up interrupted
 // between the two renames leaves, and it is read again.
 std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) {
-    const std::string& logName = st.LogFile;
-    const std::string backupName = BackupFileName(st.LogBaseName);
+    const std::string& logName = st.contest.LogFile;
+    const std::string backupName = BackupFileName(st.contest.LogBaseName);
 
     WholeFile log = dir.ReadWholeFile(logName, LogSizeLimit);
     if (log.opened || log.err != ENOENT) {
@@ -86,96 +86,79 @@ std::optional<std::string> TakePreviousLog(ContestState& st, const Folder& dir) 
 }
 
 void WriteNewLog(ContestState& st, const Folder& dir, const std::string& content) {
-    if (int err = dir.ReplaceDurably(st.LogFile, content); err != 0)
-        RunTimeFileError(err, FileOperation::Create, st.LogFile);
+    if (int err = dir.ReplaceDurably(st.contest.LogFile, content); err != 0)
+        RunTimeReplaceError(dir, err, FileOperation::Create, st.contest.LogFile);
 }
 
-// Today's date as a log line writes it, for QSO lines read before any line gave a date:
-// a log line must open with a date field, or the band would be read from its mode
-// column the next time the log is read.
-std::string TodaysLogDate(ContestState& st, const CalendarDay& today) {
-    SetContestDate(st, today);
-    return st.DateText + "." + st.ContestYear;
+// The clock carries on from the last QSO's time, and the number to send from its exchange.
+void TakeOverLoadedTimes(ContestState& st, const LoadState& load) {
+    if (load.tours.found) {
+        st.contest.LastHour = static_cast<std::int16_t>(load.tours.lastHour);
+        st.contest.LastMinute = static_cast<std::uint16_t>(load.tours.lastMinute);
+    }
+    if (load.last) {
+        st.contest.RelayDigits = RelayDigitsOf(*load.last);
+        st.contest.SentNumber = st.contest.RelayDigits + std::string(Field(load.last->sent, Column{3, 2}));
+    }
 }
 
 }  // namespace
 
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
-    st.LogBaseName = MakeLogBaseName(st.OwnCall);
-    st.LogFile = LogFileName(st.LogBaseName);
+    st.contest.LogBaseName = MakeLogBaseName(st.contest.OwnCall);
+    st.contest.LogFile = LogFileName(st.contest.LogBaseName);
     RemoveOwnTemporaries(dir);
 
     // The station list before the rotation: a list that is refused stops the start-up
     // with the log and the backup as they were.
     ResetCounts(st, dir);
     std::optional<std::string> previous = TakePreviousLog(st, dir);
-    st.UnstoredLogLines.clear();
+    st.contest.UnstoredLogLines.clear();
 
     LoadState load;
-    load.newLog = LogHeaderText(st.OwnCall);
+    load.newLog = LogHeaderText(st.contest.OwnCall);
     if (previous) {
         host.ShowReading(st);
-        load.date = TodaysLogDate(st, host.Today());
+        // A QSO line read before any line gave a date has today's: a log line must open
+        // with a date field, or the band would be read from its mode column the next time
+        // the log is read.
+        load.date = LogDateText(host.Today());
         for (std::string_view line : SplitLines(*previous))
             if (IsQsoLine(line)) ParseLogLine(st, load, line);
-        if (load.qsosRead > 0) {
-            st.RelayDigits = st.NumberField.Sub(3, 2);
-            st.SentNumber = st.RelayDigits + st.SentNumber.Sub(3, 2);
-        }
+        TakeOverLoadedTimes(st, load);
         WriteNewLog(st, dir, load.newLog);
     } else {
         WriteNewLog(st, dir, load.newLog);
-        st.RelayDigits = "00";
-        st.SentNumber = "0000";
+        st.contest.RelayDigits = "00";
+        st.contest.SentNumber = "0000";
         host.ConfirmNotFound(st);
     }
 }
 
 void ResetCounts(ContestState& st, const Folder& dir) {
-    st.BandStats.fill(Score{});
-    st.TourStats.fill(Score{});
-    st.Totals = Score{};
-    st.StationCount = 0;
-    st.TourIndex = 1;
+    st.contest.BandStats.fill(Score{});
+    st.contest.TourStats.fill(Score{});
+    st.contest.Totals = Score{};
+    st.contest.StationCount = 0;
+    st.contest.TourIndex = 1;
     LoadStationList(st, dir);
 }
 
 void ParseLogLine(ContestState& st, LoadState& load, std::string_view line) {
     const LogLineFields fields = ReadLogLine(line);
     if (fields.hasDate) load.date = fields.date;
-    st.CurrentBand = static_cast<std::int8_t>(fields.band);
-    load.mode = fields.cw ? 1 : 2;
-
-    if (fields.hasTime) {
-        st.TimeText = fields.time;
-        const TourBoundary boundary =
-            TourBoundaryBetween(st.LastHour, st.LastMinute, fields.hour, fields.minute, fields.hourValid);
-        if (boundary == TourBoundary::NewHour) st.LastHour = static_cast<std::int16_t>(fields.hour);
-        if (boundary != TourBoundary::None) StartNewTour(st);
-        st.LastMinute = static_cast<std::uint16_t>(fields.minute);
-    }
-    if (!fields.hasCall) return;
-
-    st.CallField = fields.call;
-    st.SentNumber = fields.sent;
-    st.NumberField = fields.received;
-    AddLoadedQso(st, load);
+    st.contest.CurrentBand = static_cast<std::int8_t>(fields.band);
+    // The year and the mode are those the line was logged with, not this run's.
+    const Qso qso = QsoOfLogLine(fields, load.date);
+    ReplayTour(st, load.tours, qso);
+    if (fields.hasCall) AddLoadedQso(st, load, qso);
 }
 
-void AddLoadedQso(ContestState& st, LoadState& load) {
-    const int band = st.CurrentBand;
-    const char pointMark = RegisterQso(st, band);
-
-    // The year and the mode are those the line was logged with, not this run's.
-    const std::string logLine = MakeLogLine(load.date, BandName[band], ModeName[load.mode], st.TimeText, st.CallField,
-                                            st.SentNumber, st.NumberField, pointMark);
-    st.DateText = Field(load.date, LogDateColumn::MonthAndDay);
-    ++load.qsosRead;
-    KeepQsoLine(
-        st,
-        MakeQsoLine(st.DateText, BandName[band], st.TimeText, st.CallField, st.SentNumber, st.NumberField, pointMark),
-        Field(load.date, LogDateColumn::Year), load.mode, logLine);
-    load.newLog.append(logLine).append(LineEnd);
+void AddLoadedQso(ContestState& st, LoadState& load, Qso qso) {
+    qso.pointMark = RegisterQso(st, qso);
+    KeepQso(st, qso);
+    load.newLog.append(LogLineOf(qso)).append(LineEnd);
+    load.last = std::move(qso);
 }
 
 }  // namespace talven

@@ -2,12 +2,14 @@
 // QSO with its tours and points re-derived, and is written afresh as the log.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/calendar.h"
+#include "model/qso.h"
 #include "model/state.h"
+#include "model/tours.h"
 #include "sys/folder.h"
 
 namespace talven {
@@ -18,10 +20,10 @@ constexpr std::size_t LogSizeLimit = std::size_t{64} << 20;
 
 // What the load carries from one line of the previous log to the next.
 struct LoadState {
-    std::string date;       // MMM.DD.YYYY of the last line that carried a date
-    std::uint8_t mode = 1;  // mode of the line being read, 1 CW, 2 SSB
-    std::size_t qsosRead = 0;
-    std::string newLog;  // the log as it is to be written afresh
+    std::string date;  // MMM.DD.YYYY of the last line that carried a date
+    TourReplay tours;
+    std::optional<Qso> last;  // the QSO read last, whose exchange the next one carries on
+    std::string newLog;       // the log as it is to be written afresh
 };
 
 // What the loader is handed by its caller: the screen that tells how the load goes, and
@@ -43,11 +45,11 @@ public:
 void LoadLog(ContestState& st, const Folder& dir, LoadHost& host);
 // Every count to 0, no station, tour 1, and the station list loaded afresh.
 void ResetCounts(ContestState& st, const Folder& dir);
-// One QSO line of the previous log: its date, band, mode and time are taken over, and a
-// line long enough for a call is added as a QSO.
+// One QSO line of the previous log: its date and time are taken over, its band becomes the
+// current one, and a line long enough for a call is added as a QSO.
 void ParseLogLine(ContestState& st, LoadState& load, std::string_view line);
-// Counts and scores the QSO held in CallField, SentNumber and NumberField, keeps its line
-// in memory when there is room, and adds its log line to the new log.
-void AddLoadedQso(ContestState& st, LoadState& load);
+// Counts and scores the QSO, keeps its line in memory when there is room, and adds its log
+// line to the new log.
+void AddLoadedQso(ContestState& st, LoadState& load, Qso qso);
 
 }  // namespace talven

@@ -17,18 +17,6 @@ std::string DigitsOr(std::string_view date, Column column) {
     return std::string(column.width, '0');
 }
 
-LoggedQso QsoOf(const LogLineFields& fields, std::string_view date) {
-    LoggedQso qso;
-    qso.date = DigitDate(date);
-    qso.band = fields.band;
-    qso.cw = fields.cw;
-    qso.time = TwoDigits(fields.hour) + TwoDigits(fields.minute);
-    qso.call = WithoutTrailingBlanks(fields.call);
-    qso.sent = fields.sent;
-    qso.received = fields.received;
-    return qso;
-}
-
 }  // namespace
 
 std::string DigitDate(std::string_view logDate) {
@@ -36,19 +24,28 @@ std::string DigitDate(std::string_view logDate) {
            DigitsOr(logDate, LogDateColumn::Day);
 }
 
-std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {
-    std::vector<LoggedQso> qsos;
+std::string DigitTime(const Qso& qso) {
+    const QsoMinute at = MinuteOf(qso);
+    return TwoDigits(at.hour) + TwoDigits(at.minute);
+}
+
+std::string BareCall(const Qso& qso) { return WithoutTrailingBlanks(qso.call); }
+
+std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny) {
+    std::vector<Qso> qsos;
     std::string date(dateBeforeAny);
     for (std::string_view line : SplitLines(log)) {
         if (!IsQsoLine(line)) continue;
         const LogLineFields fields = ReadLogLine(line);
         if (fields.hasDate) date = fields.date;
-        if (fields.hasCall) qsos.push_back(QsoOf(fields, date));
+        if (fields.hasCall) qsos.push_back(QsoOfLogLine(fields, date));
     }
     // A QSO edited afterwards keeps its place in the log but not in time; those who take
     // the exports expect the contest as it went, while QSOs of one minute stay as logged.
-    std::stable_sort(qsos.begin(), qsos.end(), [](const LoggedQso& a, const LoggedQso& b) {
-        return a.date != b.date ? a.date < b.date : a.time < b.time;
+    std::stable_sort(qsos.begin(), qsos.end(), [](const Qso& a, const Qso& b) {
+        const std::string dateA = DigitDate(a.date);
+        const std::string dateB = DigitDate(b.date);
+        return dateA != dateB ? dateA < dateB : DigitTime(a) < DigitTime(b);
     });
     return qsos;
 }

@@ -5,25 +5,20 @@
 #include <string_view>
 #include <vector>
 
-namespace talven {
+#include "model/qso.h"
 
-// One QSO as the exports report it.
-struct LoggedQso {
-    std::string date;  // yyyymmdd; a part that cannot be read is zeros
-    int band = 1;
-    bool cw = true;
-    std::string time;  // hhmm
-    std::string call;  // without the blanks that pad it
-    std::string sent;
-    std::string received;
-};
+namespace talven {
 
 // A log date MMM.DD.YYYY as yyyymmdd; a part that cannot be read is written as zeros.
 std::string DigitDate(std::string_view logDate);
+// A QSO's time as hhmm; a part that cannot be read is written as zeros.
+std::string DigitTime(const Qso& qso);
+// A QSO's call without the blanks that pad it.
+std::string BareCall(const Qso& qso);
 
 // Every QSO of the log's text, found by the rules a start-up reads the log with, ordered
 // by date and time; QSOs of the same minute keep the order of the log. A QSO line before
 // any line with a date has dateBeforeAny (MMM.DD.YYYY).
-std::vector<LoggedQso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny);
+std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBeforeAny);
 
 }  // namespace talven

@@ -15,49 +15,31 @@ namespace {
 
 // The working values carried from one line to the next.
 struct RewritePass {
-    int lastHour = 24;
-    int lastMinute = 60;
-    HourMinute last;
+    TourReplay tours;
     std::string log;
 };
 
-// One QSO time replayed: a tour boundary since the QSO before starts a new tour.
-void TourTest(ContestState& st, RewritePass& pass, bool hourValid, int hour, int minute) {
-    const TourBoundary boundary = TourBoundaryBetween(pass.lastHour, pass.lastMinute, hour, minute, hourValid);
-    if (boundary == TourBoundary::NewHour) pass.lastHour = hour;
-    if (boundary != TourBoundary::None) StartNewTour(st);
-    pass.lastMinute = minute;
-    pass.last = HourMinute{hour, minute, true};
+// The band and the time of a line as the rewrite meets it: a tour may end before it.
+void ReplayLine(ContestState& st, RewritePass& pass, const Qso& qso) {
+    st.contest.RewriteBand = static_cast<std::uint8_t>(qso.band);
+    ReplayTour(st, pass.tours, qso);
 }
 
-void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& qso) {
-    const std::string_view line = qso.line.view();
-    const std::string date = FittedField(line, QsoLineColumn::Date);
-    const std::string time = FittedField(line, QsoLineColumn::Time);
-    st.RewriteBand = static_cast<std::uint8_t>(BandFromText(Field(line, QsoLineColumn::Band)));
+// A QSO counted again: its station and point, and the exchange the next number sent
+// carries on.
+char CountAgain(ContestState& st, const Qso& qso) {
+    st.contest.RelayDigits = RelayDigitsOf(qso);
+    return RegisterQso(st, qso);
+}
 
-    int hour = 0;
-    int minute = 0;
-    const bool hourValid = ReadTimeNumber(Field(time, TimeColumn::Hour), hour);
-    ReadTimeNumber(Field(time, TimeColumn::Minute), minute);
-    TourTest(st, pass, hourValid, hour, minute);
-
-    // All nine characters of the call column, so that a nine-character call stays whole.
-    const std::string call = FittedField(line, QsoLineColumn::Call);
-    const std::string sent = FittedField(line, QsoLineColumn::Sent);
-    const std::string received = FittedField(line, QsoLineColumn::Received);
-    st.RelayDigits = received.substr(2, 2);
-
-    st.CallField = call;
-    const char mark = RegisterQso(st, st.RewriteBand);
-
-    const std::string year = qso.year.size() == 4 ? qso.year.str() : st.ContestYear.str();
-    const int mode = qso.mode >= 1 && qso.mode <= ModeCount ? qso.mode : st.CurrentMode;
-    pass.log +=
-        MakeLogLine(date + "." + year, BandName[st.RewriteBand], ModeName[mode], time, call, sent, received, mark);
+void RewriteStoredQso(ContestState& st, RewritePass& pass, StoredQso& stored) {
+    Qso qso = QsoOfMemoryLine(stored, st.contest.ContestYear, st.contest.CurrentMode);
+    ReplayLine(st, pass, qso);
+    qso.pointMark = CountAgain(st, qso);
+    pass.log += LogLineOf(qso);
     pass.log += LineEnd;
-
-    qso.line = std::string(Field(line, QsoLineColumn::BeforeMark)) + "  " + mark;
+    // The line in memory keeps its text as edited; only its point mark is renewed.
+    stored.line = std::string(Field(stored.line, QsoLineColumn::BeforeMark)) + "  " + qso.pointMark;
 }
 
 // A QSO with only its log line is read by the rules of the log reader, as the next
@@ -68,35 +50,26 @@ void RewriteUnstoredQso(ContestState& st, RewritePass& pass, std::string& logLin
         return;
     }
     const LogLineFields fields = ReadLogLine(logLine);
-    st.RewriteBand = static_cast<std::uint8_t>(fields.band);
-    if (fields.hasTime) TourTest(st, pass, fields.hourValid, fields.hour, fields.minuteValid ? fields.minute : 0);
-    if (fields.hasCall) {
-        st.RelayDigits = fields.received.substr(2, 2);
-        st.CallField = fields.call;
-        const char mark = RegisterQso(st, st.RewriteBand);
-        logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + mark;
-    }
+    const Qso qso = QsoOfLogLine(fields, fields.date);
+    ReplayLine(st, pass, qso);
+    if (fields.hasCall) logLine = Fitted(logLine, LogLineColumn::PointMark.start - 1) + CountAgain(st, qso);
     pass.log += logLine + std::string(LineEnd);
 }
 
 // The oldest QSO without a place in the store takes a place freed there.
 void RefillStore(ContestState& st) {
     std::size_t taken = 0;
-    while (taken < st.UnstoredLogLines.size() && StoreHasRoom(st)) {
-        const std::string& logLine = st.UnstoredLogLines[taken];
+    while (taken < st.contest.UnstoredLogLines.size() && StoreHasRoom(st)) {
+        const std::string& logLine = st.contest.UnstoredLogLines[taken];
         if (!IsQsoLine(logLine)) break;
         const LogLineFields fields = ReadLogLine(logLine);
         if (!fields.hasCall) break;
-        const std::string mark(Field(logLine, LogLineColumn::PointMark));
-        const std::string qsoLine =
-            MakeQsoLine(FittedField(fields.date, LogDateColumn::MonthAndDay), BandName[fields.band],
-                        Fitted(fields.time, QsoLineColumn::Time.width), fields.call, fields.sent, fields.received,
-                        mark.empty() ? '1' : mark[0]);
-        if (!StoreQsoLine(st, qsoLine, Field(fields.date, LogDateColumn::Year), fields.cw ? 1 : 2)) break;
+        const StoredQso memory = MemoryLineOf(QsoOfLogLine(fields, fields.date));
+        if (!StoreQsoLine(st, memory.line.view(), memory.year.view(), memory.mode)) break;
         ++taken;
     }
-    st.UnstoredLogLines.erase(st.UnstoredLogLines.begin(),
-                              st.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
+    st.contest.UnstoredLogLines.erase(st.contest.UnstoredLogLines.begin(),
+                                      st.contest.UnstoredLogLines.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 }  // namespace
@@ -105,13 +78,13 @@ HourMinute RewriteLog(ContestState& st, const Folder& dir) {
     RefillStore(st);
     ResetCounts(st, dir);
     RewritePass pass;
-    pass.log = LogHeaderText(st.OwnCall);
-    for (int i = 1; i <= st.QsoCount; ++i) RewriteStoredQso(st, pass, *st.QsoLineStore[i]);
-    for (std::string& logLine : st.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
+    pass.log = LogHeaderText(st.contest.OwnCall);
+    for (int i = 1; i <= st.contest.QsoCount; ++i) RewriteStoredQso(st, pass, *st.contest.QsoLineStore[i]);
+    for (std::string& logLine : st.contest.UnstoredLogLines) RewriteUnstoredQso(st, pass, logLine);
 
-    if (int err = dir.ReplaceDurably(st.LogFile, pass.log); err != 0)
-        RunTimeFileError(err, FileOperation::Write, st.LogFile);
-    return pass.last;
+    if (int err = dir.ReplaceDurably(st.contest.LogFile, pass.log); err != 0)
+        RunTimeReplaceError(dir, err, FileOperation::Write, st.contest.LogFile);
+    return HourMinute{pass.tours.hour, pass.tours.minute, pass.tours.found};
 }
 
 }  // namespace talven

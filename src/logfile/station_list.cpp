@@ -17,24 +17,48 @@ constexpr std::size_t ListCallWidth = 8;
 // Some 2000 calls of a line each; far more is not a station list.
 constexpr std::size_t ListSizeLimit = std::size_t{1} << 20;
 
+// The byte-order mark an editor may save a list in UTF-8 with.
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 struct ListedStation {
     StationEntry entry;
     Text<3> suffix;
 };
 
+bool IsCallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
+}
+
+// Whether an entry holds only what a call can: letters, digits and "/", and blanks, as a
+// short or empty line, or one written with leading blanks, is taken. Anything else (a
+// control, a byte of another character set) could be offered by the call check and
+// completed into the log and the keyer, but never typed.
+bool IsCallEntry(std::string_view call) {
+    return std::ranges::all_of(call, [](char c) { return c == ' ' || IsCallCharacter(c); });
+}
+
 }  // namespace
 
 void LoadStationList(ContestState& st, const Folder& dir) {
+    st.contest.StationsLeftOut = 0;
     WholeFile file = dir.ReadWholeFile(StationListFileName, ListSizeLimit);
+    if (!file.opened && OpenFailedForWant(file.err))
+        RunTimeFileError(file.err, FileOperation::Open, StationListFileName);
     if (!file.opened) return;
     if (file.refusal != FileRefusal::None) RunTimeRefusal(StationListFileName, file.refusal, ListSizeLimit);
     if (file.err != 0) RunTimeFileError(file.err, FileOperation::Read, StationListFileName);
 
+    std::string_view content = file.content;
+    if (content.starts_with(Utf8ByteOrderMark)) content.remove_prefix(Utf8ByteOrderMark.size());
     std::vector<ListedStation> stations;
-    for (std::string_view line : SplitLines(file.content)) {
+    for (std::string_view line : SplitLines(content)) {
         if (stations.size() == StationCapacity) break;
         // Taken as written: a list in lower case or with leading blanks stays so.
         std::string_view call = line.substr(0, ListCallWidth);
+        if (!IsCallEntry(call)) {
+            ++st.contest.StationsLeftOut;
+            continue;
+        }
         std::string entry(call);
         entry.resize(StationEntry::Capacity, ' ');
         stations.push_back({entry, CallSuffix(call)});
@@ -44,10 +68,10 @@ void LoadStationList(ContestState& st, const Folder& dir) {
     std::stable_sort(stations.begin(), stations.end(),
                      [](const ListedStation& a, const ListedStation& b) { return a.entry < b.entry; });
 
-    st.StationCount = static_cast<std::uint16_t>(stations.size());
+    st.contest.StationCount = static_cast<std::uint16_t>(stations.size());
     for (std::size_t i = 0; i < stations.size(); ++i) {
-        st.StationTable[i + 1] = stations[i].entry;
-        st.SuffixTable[i + 1] = stations[i].suffix;
+        st.contest.StationTable[i + 1] = stations[i].entry;
+        st.contest.SuffixTable[i + 1] = stations[i].suffix;
     }
 }
 

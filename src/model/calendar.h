@@ -1,6 +1,7 @@
 // The contest's date texts: "DEC.22" and the four-digit year the log lines carry.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "model/state.h"
@@ -23,6 +24,8 @@ struct ClockTime {
 
 // ContestYear and DateText of the day; a clock that reports 19yy is read as 20yy.
 void SetContestDate(ContestState& st, const CalendarDay& today);
+// The day as a log line dates its QSO, MMM.DD.YYYY.
+std::string LogDateText(const CalendarDay& today);
 // The month 1..12 whose abbreviation ("JAN." to "DEC.") opens a date text; 0 for any other.
 int MonthOfDateText(std::string_view dateText);
 

@@ -8,14 +8,14 @@ namespace talven {
 
 CallMatches MatchingStations(const ContestState& st) {
     CallMatches matches;
-    const std::string_view typed = st.CallField.view();
-    const std::string call8 = StationKey(st.CallField);
-    for (int j = 1; j <= st.StationCount && matches.count < CallMatchCapacity; ++j) {
-        const StationEntry& entry = st.StationTable[j];
+    const std::string_view typed = st.entry.CallField.view();
+    const std::string call8 = StationKey(st.entry.CallField);
+    for (int j = 1; j <= st.contest.StationCount && matches.count < CallMatchCapacity; ++j) {
+        const StationEntry& entry = st.contest.StationTable[j];
         const std::size_t at = Pos(typed, entry.view());
         if (at < 1 || at > BandMarkOffset) continue;
         matches.station[static_cast<std::size_t>(matches.count++)] = static_cast<std::uint16_t>(j);
-        if (WorkedOn(entry, st.CurrentBand) && entry.Sub(1, 8) == call8) matches.duplicate = true;
+        if (WorkedOn(entry, st.contest.CurrentBand) && entry.Sub(1, 8) == call8) matches.duplicate = true;
     }
     return matches;
 }
@@ -25,20 +25,20 @@ bool WorkedOn(const StationEntry& entry, int band) {
 }
 
 const QsoLine* LatestQsoOnBand(const ContestState& st, std::string_view call8) {
-    for (int i = st.QsoCount; i >= 1; --i) {
-        const QsoLine& line = st.QsoLineStore[i]->line;
+    for (int i = st.contest.QsoCount; i >= 1; --i) {
+        const QsoLine& line = st.contest.QsoLineStore[i]->line;
         if (Field(line, QsoLineColumn::Station) == call8 &&
-            Field(line, QsoLineColumn::Band) == BandName[st.CurrentBand])
+            Field(line, QsoLineColumn::Band) == BandName[st.contest.CurrentBand])
             return &line;
     }
     return nullptr;
 }
 
 std::optional<std::string> CompletionFor(const ContestState& st) {
-    if (st.CallField.empty()) return std::nullopt;
-    const std::string_view suffix = st.CallField.Sub(1, 3);
-    for (int j = 1; j <= st.StationCount; ++j)
-        if (st.SuffixTable[j] == suffix) return WithoutTrailingBlanks(st.StationTable[j].Sub(1, 8));
+    if (st.entry.CallField.empty()) return std::nullopt;
+    const std::string_view suffix = st.entry.CallField.Sub(1, 3);
+    for (int j = 1; j <= st.contest.StationCount; ++j)
+        if (st.contest.SuffixTable[j] == suffix) return WithoutTrailingBlanks(st.contest.StationTable[j].Sub(1, 8));
     return std::nullopt;
 }
 

@@ -3,16 +3,19 @@
 
 #include <cstdint>
 
+#include "console/control_characters.h"
 #include "model/state.h"
 #include "model/text.h"
 
 namespace talven {
 
 std::string MakeLogBaseName(std::string_view ownCall) {
-    std::string base(ownCall);
-    for (char& c : base) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7F) c = '-';
+    std::string base;
+    for (std::size_t at = 0; at < ownCall.size();) {
+        const ReadCharacter c = CharacterAt(ownCall, at);
+        if (c.control || ownCall[at] == '/') base += '-';
+        else base += ownCall.substr(at, c.length);
+        at += c.length;
     }
     return base;
 }
@@ -135,6 +138,7 @@ constexpr std::size_t ReceivedColumn = LogLineColumn::Received.start - LogLineCo
 LogLineFields ReadLogLine(std::string_view line) {
     LogLineFields fields;
     std::string_view rest = ReadableLine(line);
+    if (const std::string_view mark = Field(rest, LogLineColumn::PointMark); !mark.empty()) fields.pointMark = mark[0];
     DropLeadingBlanks(rest);
 
     if (!rest.empty() && rest.front() >= 'A' && rest.front() <= 'S') {
@@ -175,15 +179,6 @@ LogLineFields ReadLogLine(std::string_view line) {
     SkipField(rest);
     fields.received = ReadNumberField(rest.substr(0, 4));
     return fields;
-}
-
-std::string WidenNumber(std::string_view typed) {
-    switch (typed.size()) {
-        case 1: return "000" + std::string(typed);
-        case 2: return std::string{'0', typed[0], '0', typed[1]};
-        case 3: return std::string{typed[0], typed[1], '0', typed[2]};
-        default: return std::string(typed);
-    }
 }
 
 }  // namespace talven

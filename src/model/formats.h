@@ -13,8 +13,9 @@ namespace talven {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// The own call as a file base name: every "/" becomes "-", and any byte that could not
-// stand in a plain file name of the folder (a control byte) becomes "-" too.
+// The own call as a file base name: every "/" becomes "-", and so does every control
+// character (C0, DEL, C1 in UTF-8 or as a raw byte), which a name printed to the terminal
+// or shown by another program would carry to it.
 std::string MakeLogBaseName(std::string_view ownCall);
 inline std::string LogFileName(std::string_view base) { return std::string(base) + ".all"; }
 inline std::string BackupFileName(std::string_view base) { return std::string(base) + ".bak"; }
@@ -106,10 +107,6 @@ int BandFromText(std::string_view text);
 // The lines of a file: ends of LF, CR LF or CR, the last line with or without one.
 std::vector<std::string_view> SplitLines(std::string_view content);
 
-// A number as typed or edited, widened to four characters by its two halves: 7 is 0007,
-// 35 is 0305, 123 is 1203.
-std::string WidenNumber(std::string_view typed);
-
 // A number field read back: four characters, blank-padded, every blank a "0".
 std::string ReadNumberField(std::string_view field);
 
@@ -129,6 +126,7 @@ struct LogLineFields {
     std::string call;      // 9 characters
     std::string sent;      // 4 characters
     std::string received;  // 4 characters
+    char pointMark = '1';  // the point mark column; "1" for a line too short to hold it
 };
 
 // The hour or the minutes of a time text: a number of one or two characters, leading

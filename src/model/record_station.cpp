@@ -11,13 +11,13 @@ namespace {
 // Finds the entry of key. On a miss, mid is where the search stopped (StationCount + 1
 // when the key sorts after every entry and no search was made).
 bool FindStation(const ContestState& st, std::string_view key, int& mid) {
-    mid = st.StationCount + 1;
-    if (st.StationCount == 0 || key > st.StationTable[st.StationCount].view()) return false;
+    mid = st.contest.StationCount + 1;
+    if (st.contest.StationCount == 0 || key > st.contest.StationTable[st.contest.StationCount].view()) return false;
     int lo = 1;
-    int hi = st.StationCount;
+    int hi = st.contest.StationCount;
     while (lo <= hi) {
         mid = (lo + hi) / 2;
-        std::string_view entry = st.StationTable[mid].view();
+        std::string_view entry = st.contest.StationTable[mid].view();
         if (entry.substr(0, 8) == key) return true;
         // An entry whose first eight characters equal the key sorts after it.
         if (key < entry) {
@@ -29,39 +29,39 @@ bool FindStation(const ContestState& st, std::string_view key, int& mid) {
     return false;
 }
 
-void InsertStation(ContestState& st, std::string_view key, int& mid) {
-    const int oldLast = st.StationCount;
-    ++st.StationCount;
-    if (mid < st.StationCount) {
-        if (key > st.StationTable[mid].view()) ++mid;
+void InsertStation(ContestState& st, std::string_view call, std::string_view key, int& mid) {
+    const int oldLast = st.contest.StationCount;
+    ++st.contest.StationCount;
+    if (mid < st.contest.StationCount) {
+        if (key > st.contest.StationTable[mid].view()) ++mid;
         for (int k = oldLast; k >= mid; --k) {
-            st.StationTable[k + 1] = st.StationTable[k];
-            st.SuffixTable[k + 1] = st.SuffixTable[k];
+            st.contest.StationTable[k + 1] = st.contest.StationTable[k];
+            st.contest.SuffixTable[k + 1] = st.contest.SuffixTable[k];
         }
     }
-    st.StationTable[mid] = std::string(key) + "      ";
-    st.SuffixTable[mid] = CallSuffix(st.CallField.view());
+    st.contest.StationTable[mid] = std::string(key) + "      ";
+    st.contest.SuffixTable[mid] = CallSuffix(call);
 }
 
 void CountPoint(ContestState& st, int band) {
-    ++st.BandStats[band].points;
-    ++st.TourStats[st.TourIndex].points;
-    ++st.Totals.points;
+    ++st.contest.BandStats[band].points;
+    ++st.contest.TourStats[st.contest.TourIndex].points;
+    ++st.contest.Totals.points;
 }
 
 bool ScoredOn(const ContestState& st, int mid, int band) {
-    return st.StationTable[mid].At(BandMarkOffset + static_cast<std::size_t>(band)) == '1';
+    return st.contest.StationTable[mid].At(BandMarkOffset + static_cast<std::size_t>(band)) == '1';
 }
 
 }  // namespace
 
-void RecordStation(ContestState& st, int band, char& pointMark) {
-    const std::string key = StationKey(st.CallField);
+void RecordStation(ContestState& st, std::string_view call, int band, char& pointMark) {
+    const std::string key = StationKey(call);
     int mid = 0;
     const bool found = FindStation(st, key, mid);
 
     if (found && ScoredOn(st, mid, band)) {
-        st.DupeFlag = 1;
+        st.entry.DupeFlag = 1;
         pointMark = '-';
         return;
     }
@@ -69,15 +69,15 @@ void RecordStation(ContestState& st, int band, char& pointMark) {
     CountPoint(st, band);
     if (!found) {
         // A full table keeps what it has: the new station scores but is not remembered.
-        if (st.StationCount >= StationCapacity) return;
-        InsertStation(st, key, mid);
+        if (st.contest.StationCount >= StationCapacity) return;
+        InsertStation(st, call, key, mid);
     }
-    st.StationTable[mid].Set(BandMarkOffset + static_cast<std::size_t>(band), '1');
+    st.contest.StationTable[mid].Set(BandMarkOffset + static_cast<std::size_t>(band), '1');
 }
 
-char PointMarkFor(const ContestState& st, int band) {
+char PointMarkFor(const ContestState& st, std::string_view call, int band) {
     int mid = 0;
-    return FindStation(st, StationKey(st.CallField), mid) && ScoredOn(st, mid, band) ? '-' : '1';
+    return FindStation(st, StationKey(call), mid) && ScoredOn(st, mid, band) ? '-' : '1';
 }
 
 }  // namespace talven

@@ -1,5 +1,5 @@
-// The whole contest state: fixed tables, stations, QSO lines, score counters, the entry
-// fields, the exchange numbers, the clock texts and the main loop's bookkeeping.
+// The whole contest state, one struct: the contest (fixed tables, stations, QSO lines,
+// score counters, the exchange numbers, the clock texts), the entry line and the key table.
 #pragma once
 
 #include <array>
@@ -13,8 +13,6 @@
 #include "model/text.h"
 
 namespace talven {
-
-struct Logger;
 
 constexpr int ModeCount = 2;
 constexpr int TourCount = 8;
@@ -48,20 +46,23 @@ struct Score {
     std::uint16_t points = 0;
 };
 
-// A key handler of the main key table: acts on the key in LastKey.
-using KeyHandler = void (*)(Logger&);
-void IgnoreKey(Logger&);
+// What a key of the main key table does with the key in LastKey; the main loop maps each
+// to its handler.
+enum class KeyAction : std::uint8_t { Ignore, Backspace, SwitchField, CallCharacter, Digit };
 
 // LoopState values: what the main loop does after a key.
 enum LoopStates : std::int8_t { KeepReading = 0, BandShown = 1, EntryAbandoned = 2, QsoToLog = 3 };
 
-struct ContestState {
-    ContestState() { KeyTable.fill(&IgnoreKey); }
-
+// The contest: stations, the QSOs in memory, scores, the band and exchange, the clock
+// texts, tours and the rate meter, and the files.
+struct Contest {
     // Station data.
     std::array<StationEntry, StationCapacity + 1> StationTable{};
     std::array<Text<3>, StationCapacity + 1> SuffixTable{};
     std::uint16_t StationCount = 0;
+    // Entries of the station list left out at its last reading, each with a character no
+    // call has; the start-up says how many.
+    std::uint16_t StationsLeftOut = 0;
 
     // QSOs in memory, oldest first; slots 1..QsoCount in use.
     std::array<std::unique_ptr<StoredQso>, QsoStoreSize + 1> QsoLineStore{};
@@ -77,14 +78,6 @@ struct ContestState {
     Score Totals{};
     std::array<std::uint8_t, MinuteSlotCount + 1> MinuteCounts{};
     std::uint16_t HourlyRate = 0;
-
-    // The QSO being entered.
-    Text<9> CallField;
-    Text<4> NumberField;
-    std::uint8_t ActiveField = 1;
-    std::int8_t FieldCursor = 1;
-    std::uint8_t DupeFlag = 0;
-    std::uint8_t LastKey = 0;
 
     // Station, band and exchange.
     Text<9> OwnCall;
@@ -108,14 +101,30 @@ struct ContestState {
     std::uint8_t MinuteSlot = 1;
     std::uint8_t RateBlock = 0;
     std::uint8_t TourIndex = 1;
-    std::uint8_t NewTourShown = 0;
 
-    // Control and files.
-    std::int8_t LoopState = QsoToLog;
-    std::uint8_t HelpShown = 0;
-    std::array<KeyHandler, 256> KeyTable{};
+    // Files.
     std::string LogFile;     // name the log is bound to, set once by the loader
     std::string ConfigFile;  // name of the configuration file, set by ReadConfig
+};
+
+// The entry line: the QSO being entered, its cursor, the flags of what the status line and
+// the side panel show, and what the main loop does next.
+struct EntryLine {
+    Text<9> CallField;
+    Text<4> NumberField;
+    std::uint8_t ActiveField = 1;
+    std::int8_t FieldCursor = 1;
+    std::uint8_t DupeFlag = 0;
+    std::uint8_t LastKey = 0;
+    std::uint8_t NewTourShown = 0;
+    std::uint8_t HelpShown = 0;
+    std::int8_t LoopState = QsoToLog;
+};
+
+struct ContestState {
+    Contest contest;
+    EntryLine entry;
+    std::array<KeyAction, 256> KeyTable{};
 };
 
 }  // namespace talven

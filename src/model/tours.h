@@ -1,6 +1,7 @@
 // The half-hour tours: where one ends, and what a new one wipes.
 #pragma once
 
+#include "model/qso.h"
 #include "model/state.h"
 
 namespace talven {
@@ -18,5 +19,20 @@ TourBoundary TourBoundaryBetween(int lastHour, int lastMinute, int hour, int min
 // Wipes every band mark, so that each station may score again on every band, and moves
 // TourIndex on after a tour that scored (the last tour takes all that follow it).
 void StartNewTour(ContestState& st);
+
+// The tours of a log replayed QSO by QSO, as the log is read back or written afresh.
+struct TourReplay {
+    // No time seen yet: the first QSO's hour is a new one.
+    int lastHour = 25;
+    int lastMinute = 60;
+    // The time of the last QSO replayed, whether its hour could be read or not.
+    bool found = false;
+    int hour = 0;
+    int minute = 0;
+};
+
+// Replays the time of one QSO: a tour boundary since the QSO before starts a new tour. A
+// QSO whose line ended before its time changes nothing.
+void ReplayTour(ContestState& st, TourReplay& replay, const Qso& qso);
 
 }  // namespace talven

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/formats.h"
+#include "model/qso.h"
 #include "practice/calls.h"
 #include "station/morse_timing.h"
 #include "sys/wait_plan.h"
@@ -131,6 +131,7 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
     // QSO is over for it, unlogged.
     if (m.cq || m.before || match == CallMatch::None) {
         caller.state = State::Gone;
+        caller.qso = -1;
         return;
     }
     if (!m.number.empty()) qso.copied = Copy(caller, m.number);

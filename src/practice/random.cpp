@@ -38,7 +38,7 @@ std::uint64_t PracticeRandom::Next() {
 double PracticeRandom::Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
 int PracticeRandom::Between(int low, int high) {
-    const auto span = static_cast<std::uint64_t>(high - low + 1);
+    const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
     return low + static_cast<int>(Next() % span);
 }
 

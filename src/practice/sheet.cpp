@@ -61,8 +61,8 @@ std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vect
             line = std::string(FindingColumn - 1, ' ');
         }
     }
-    lines.push_back("");
-    lines.push_back("QSOs per 10 minutes:");
+    lines.emplace_back("");
+    lines.emplace_back("QSOs per 10 minutes:");
     for (std::size_t b = 0; b < j.perTenMinutes.size(); ++b)
         lines.push_back("  " + Clock(f.startMinuteOfDay + static_cast<int>(b) * 10) +
                         RightAligned(j.perTenMinutes[b], 5));

@@ -54,18 +54,18 @@ std::string QsoInfoLine(std::string_view line) {
 void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches) {
     OpenPane(con, SidePanel, Blue, LightGray);
     for (int shown = 0; shown < matches.count; ++shown) {
-        const StationEntry& entry = st.StationTable[matches.station[static_cast<std::size_t>(shown)]];
+        const StationEntry& entry = st.contest.StationTable[matches.station[static_cast<std::size_t>(shown)]];
         const int x = ListX + ListColumnStep * (shown / CallMatchRows);
         const int y = ListY + shown % CallMatchRows;
         con.SetWindow(x, y, x + ListSlotWidth - 1, y);
-        con.SetTextColour(WorkedOn(entry, st.CurrentBand) ? LightRed : LightGray);
+        con.SetTextColour(WorkedOn(entry, st.contest.CurrentBand) ? LightRed : LightGray);
         con.WriteText(entry.Sub(1, 8));
     }
 
     // The tour banner owns the alert area until the next QSO is logged.
-    if (st.NewTourShown != 1) {
-        if (st.DupeFlag == 1) {
-            ShowDuplicate(con, st, StationKey(st.CallField));
+    if (st.entry.NewTourShown != 1) {
+        if (st.entry.DupeFlag == 1) {
+            ShowDuplicate(con, st, StationKey(st.entry.CallField));
         } else {
             ClearAlertArea(con);
         }

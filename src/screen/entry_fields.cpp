@@ -6,12 +6,12 @@
 namespace talven {
 
 void ReturnToActiveField(Console& con, const ContestState& st) {
-    if (st.ActiveField == 1) {
+    if (st.entry.ActiveField == 1) {
         con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
     } else {
         con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow);
     }
-    con.MoveCursor(st.FieldCursor, 1);
+    con.MoveCursor(st.entry.FieldCursor, 1);
 }
 
 void BlankSidePanel(Console& con) {

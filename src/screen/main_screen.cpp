@@ -49,14 +49,14 @@ void DrawTourBox(Console& con) {
 // Drawn last: its top edge takes the place of the bottom edges of both boxes above.
 void DrawLogBox(Console& con, const ContestState& st) {
     FrameAt(con, 2, 13, 57, 22);
-    WriteAt(con, 4, 13, st.OwnCall + " log:");
+    WriteAt(con, 4, 13, st.contest.OwnCall + " log:");
     WriteAt(con, 6, 14, "N Band UT      Station    Sent    Rcvd   Pts");
 }
 
 void DrawTotalsLabel(Console& con, const ContestState& st) {
     OpenPane(con, 24, 12, 39, 12, LightGray, Blue);
     con.WriteText(" Sum:");
-    con.WriteNumber(st.Totals.points, 6);
+    con.WriteNumber(st.contest.Totals.points, 6);
 }
 
 void DrawTitleBar(Console& con) {
@@ -69,7 +69,8 @@ void DrawTitleBar(Console& con) {
 
 void DrawStatusLine(Console& con, const ContestState& st) {
     OpenPane(con, EntryLineArea, LightGray, Blue);
-    con.WriteText("    " + std::string(BandName[st.CurrentBand]) + " " + st.HourText + ":" + st.MinuteText + ":");
+    con.WriteText("    " + std::string(BandName[st.contest.CurrentBand]) + " " + st.contest.HourText + ":" +
+                  st.contest.MinuteText + ":");
 }
 
 }  // namespace
@@ -79,13 +80,13 @@ void ShowTourCounters(Console& con, const ContestState& st) {
     con.SetBackColour(Blue);
     con.SetTextColour(LightGray);
     con.ClearWindow();
-    const int last = std::min<int>(st.TourIndex, TourCount);
+    const int last = std::min<int>(st.contest.TourIndex, TourCount);
     for (int tour = 1; tour <= last; ++tour) {
         // Each row is placed on its own, so that a tour of a thousand QSOs or more, which
         // fills the window's width, does not push the later tours a row down.
         con.MoveCursor(1, tour);
-        con.WriteNumber(st.TourStats[tour].QSOs, 3);
-        con.WriteNumber(st.TourStats[tour].points, 5);
+        con.WriteNumber(st.contest.TourStats[tour].QSOs, 3);
+        con.WriteNumber(st.contest.TourStats[tour].points, 5);
     }
 }
 
@@ -105,20 +106,20 @@ void ShowCounters(Console& con, const ContestState& st) {
     // Eleven characters fill the window's width, so each band wraps onto the next row.
     con.SetWindow(29, 5, 39, 13);
     for (int band = 1; band <= BandCount; ++band) {
-        const bool current = band == st.CurrentBand;
+        const bool current = band == st.contest.CurrentBand;
         con.SetBackColour(current ? LightGray : Blue);
         con.SetTextColour(current ? Blue : LightGray);
-        con.WriteNumber(st.BandStats[band].QSOs, 4);
-        con.WriteNumber(st.BandStats[band].points, 6);
+        con.WriteNumber(st.contest.BandStats[band].QSOs, 4);
+        con.WriteNumber(st.contest.BandStats[band].points, 6);
         con.WriteText(" ");
     }
 
     con.SetBackColour(Blue);
     con.SetTextColour(LightGray);
-    const int tourRow = st.TourIndex + 3;
+    const int tourRow = st.contest.TourIndex + 3;
     con.SetWindow(45, tourRow, 57, tourRow);
-    con.WriteNumber(st.TourStats[st.TourIndex].QSOs, 3);
-    con.WriteNumber(st.TourStats[st.TourIndex].points, 5);
+    con.WriteNumber(st.contest.TourStats[st.contest.TourIndex].QSOs, 3);
+    con.WriteNumber(st.contest.TourStats[st.contest.TourIndex].points, 5);
 
     // The window starts at the blank after " Sum:": a QSO total of a thousand or more takes
     // that blank instead of reaching the window's last column, where the one-row window
@@ -126,30 +127,30 @@ void ShowCounters(Console& con, const ContestState& st) {
     con.SetWindow(29, 12, 39, 12);
     con.SetBackColour(LightGray);
     con.SetTextColour(Blue);
-    con.WriteNumber(st.Totals.QSOs, 4);
-    con.WriteNumber(st.Totals.points, 6);
+    con.WriteNumber(st.contest.Totals.QSOs, 4);
+    con.WriteNumber(st.contest.Totals.points, 6);
 }
 
 void ShowLastQsos(Console& con, const ContestState& st) {
     constexpr int ListRows = 6;
     OpenPane(con, LogBoxList, Blue, LightGray);
     int first = 1;
-    if (st.QsoCount < ListRows) {
-        for (int row = st.QsoCount; row < ListRows; ++row) con.NewLine();
+    if (st.contest.QsoCount < ListRows) {
+        for (int row = st.contest.QsoCount; row < ListRows; ++row) con.NewLine();
     } else {
-        first = st.QsoCount - (ListRows - 1);
+        first = st.contest.QsoCount - (ListRows - 1);
     }
-    for (int i = first; i <= st.QsoCount; ++i) {
-        const QsoLine& line = st.QsoLineStore[i]->line;
+    for (int i = first; i <= st.contest.QsoCount; ++i) {
+        const QsoLine& line = st.contest.QsoLineStore[i]->line;
         con.WriteText(std::string(Field(line, QsoLineColumn::BandAndTime)) + "   " +
                       std::string(Field(line, QsoLineColumn::ListedRest)));
-        if (i < st.QsoCount) con.NewLine();
+        if (i < st.contest.QsoCount) con.NewLine();
     }
 }
 
 void ShowRewriting(Console& con, const ContestState& st) {
     con.MoveCursor(14, 3);
-    con.WriteText(std::string("Rewriting ") + st.OwnCall + " Log...");
+    con.WriteText(std::string("Rewriting ") + st.contest.OwnCall + " Log...");
 }
 
 }  // namespace talven

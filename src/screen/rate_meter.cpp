@@ -31,15 +31,15 @@ void DrawRateMeter(Console& con, const ContestState& st) {
     con.SetBackColour(Blue);
     con.SetTextColour(LightGray);
     con.SetWindow(RateFigureX1, RateFigureRow, RateFigureX2, RateFigureRow);
-    con.WriteNumber(st.HourlyRate, 4);
+    con.WriteNumber(st.contest.HourlyRate, 4);
 
     // Each piece fills the bar's bottom row and scrolls it up: the bar grows upward from
     // row 11 with the half block on top, and row 12 stays blank for the axis.
-    const int x = 3 * st.RateBlock;
+    const int x = 3 * st.contest.RateBlock;
     OpenPane(con, x + 1, BarTopRow, x + 2, BarBottomRow, Blue, Brown);
     con.MoveCursor(1, BarBottomRow - BarTopRow + 1);
-    if (st.HourlyRate % QsosPerFullBlock >= QsosPerFullBlock / 2) con.WriteText(std::string(2, HalfBlockChar));
-    for (int i = 0; i < st.HourlyRate / QsosPerFullBlock; ++i) con.WriteText(std::string(2, FullBlockChar));
+    if (st.contest.HourlyRate % QsosPerFullBlock >= QsosPerFullBlock / 2) con.WriteText(std::string(2, HalfBlockChar));
+    for (int i = 0; i < st.contest.HourlyRate / QsosPerFullBlock; ++i) con.WriteText(std::string(2, FullBlockChar));
 
     OpenPane(con, AxisX1, AxisRow, AxisX2, AxisRow, Blue, LightGray);
     con.WriteText(RateAxis());

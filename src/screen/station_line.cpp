@@ -36,7 +36,8 @@ std::string RadioPart(const Radio& radio) {
 // seconds to the next one, typed CW.
 std::string KeyerState(const MorseKeyer& keyer, const Operating& op, long long nowMs) {
     std::string part = "CW " + std::to_string(keyer.SpeedWpm()) + " wpm";
-    if (!keyer.Answering()) part += keyer.Garbled() ? " keyer answers garbled" : " keyer not answering";
+    if (!keyer.Answering()) part += " " + keyer.Trouble();
+    else if (const std::string name = keyer.Name(); !name.empty()) part += " " + name;
     if (op.enterSends) part += op.mode == OperatingMode::Run ? " Run" : " S&P";
     if (op.autoCq.Running()) {
         part += " auto CQ";

@@ -9,6 +9,7 @@
 #include "core/screens.h"
 #include "logfile/config.h"
 #include "logfile/loader.h"
+#include "logfile/station_list.h"
 #include "screen/main_screen.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
@@ -23,8 +24,8 @@ constexpr std::uint64_t BytesPerQso = 80;
 // figure is held to the largest that fits; the capacity has long reached its 5000 lines.
 constexpr std::uint64_t LargestMemoryFigure = 99'999'999'999;
 
-[[noreturn]] void EndAtOnce(Logger& lg) {
-    ResetScreen(lg.con);
+[[noreturn]] void EndAtOnce(Console& con) {
+    ResetScreen(con);
     throw ProgramExit{0, ""};
 }
 
@@ -37,10 +38,10 @@ class LoadPane final : public LoadHost {
 public:
     explicit LoadPane(Console& con) : con_(con) {}
     void ShowReading(const ContestState& st) override {
-        con_.WriteText(std::string("Reading ") + st.OwnCall + " log...");
+        con_.WriteText(std::string("Reading ") + st.contest.OwnCall + " log...");
     }
     void ConfirmNotFound(const ContestState& st) override {
-        con_.WriteText(st.OwnCall + " log is not found. OK?");
+        con_.WriteText(st.contest.OwnCall + " log is not found. OK?");
         std::uint8_t scan = 0;
         ReadKey(con_, scan);
     }
@@ -53,66 +54,79 @@ private:
     Console& con_;
 };
 
+// The row under the sent-number box, blank by then, and the main screen draws over it.
+constexpr int ListNoticeRow = 12;
+constexpr int ListNoticeX1 = 10, ListNoticeX2 = 79;
+
+// Says, while the number to send is asked for, how many entries of the station list were
+// left out, so that a list spoilt by an editor is mended before it is missed.
+void ShowStationsLeftOut(Console& con, const ContestState& st) {
+    const int count = st.contest.StationsLeftOut;
+    if (count == 0) return;
+    OpenPane(con, ListNoticeX1, ListNoticeRow, ListNoticeX2, ListNoticeRow, Black, Yellow);
+    con.WriteText(std::string(StationListFileName) + ": " + std::to_string(count) +
+                  (count == 1 ? " entry" : " entries") + " left out, with a character no call has");
+}
+
 }  // namespace
 
-void LoadLog(Logger& lg) {
-    OpenPane(lg.con, 38, 10, 77, 10, Blue, LightGray);
-    LoadPane pane(lg.con);
-    LoadLog(lg.st, lg.dir, pane);
-    lg.con.ClearWindow();
+void LoadLog(Console& con, ContestState& st, const Folder& dir) {
+    OpenPane(con, 38, 10, 77, 10, Blue, LightGray);
+    LoadPane pane(con);
+    LoadLog(st, dir, pane);
+    con.ClearWindow();
 }
 
-void StartUpDialogue(Logger& lg) {
-    lg.con.ToneOff();
-    ResetScreen(lg.con);
-    CheckFreeMemory(lg);
-    AskOwnCall(lg);
-    UpdateDate(lg);
-    DrawMainScreen(lg);
+void StartUpDialogue(Console& con, ContestState& st, const Folder& dir, MemoryGauge& mem) {
+    con.ToneOff();
+    ResetScreen(con);
+    CheckFreeMemory(con, st, mem);
+    AskOwnCall(con, st, dir);
+    UpdateDate(con, st);
+    ShowMainScreen(con, st);
 }
 
-void CheckFreeMemory(Logger& lg) {
-    Console& con = lg.con;
-    const std::uint64_t free = std::min(lg.mem.LargestFreeBlock(), LargestMemoryFigure);
+void CheckFreeMemory(Console& con, ContestState& st, MemoryGauge& mem) {
+    const std::uint64_t free = std::min(mem.LargestFreeBlock(), LargestMemoryFigure);
     if (free < ReservedMemory) {
         OpenPane(con, 24, 10, 56, 11, Black, White);
         con.WriteText(" Not enough free memory");
         con.NewLine();
         con.WriteText("   for operations...");
         con.Pause(3000);
-        EndAtOnce(lg);
+        EndAtOnce(con);
     }
     // The store has room for QsoStoreSize lines whatever the memory; a larger figure
     // would only overflow the count.
-    lg.st.QsoCapacity =
+    st.contest.QsoCapacity =
         static_cast<std::uint16_t>(std::min<std::uint64_t>((free - ReservedMemory) / BytesPerQso, QsoStoreSize));
 
     OpenPane(con, 24, 10, 56, 11, Black, White);
     con.WriteText("      " + std::to_string(free / 1000) + " kB of free memory");
     con.NewLine();
-    con.WriteText("     for more than " + std::to_string(lg.st.QsoCapacity / 100 * 100) + " QSOs!");
+    con.WriteText("     for more than " + std::to_string(st.contest.QsoCapacity / 100 * 100) + " QSOs!");
     OpenPane(con, 26, 12, 56, 13, Black, LightGray);
     con.WriteText(" OK ?    Any key to continue,");
     con.NewLine();
     con.WriteText("      \"Alt+X\" to EXIT...");
 
     std::uint8_t scan = 0;
-    if (ReadKey(con, scan) == ExtendedKey && scan == AltX) EndAtOnce(lg);
+    if (ReadKey(con, scan) == ExtendedKey && scan == AltX) EndAtOnce(con);
     OpenPane(con, 24, 10, 56, 13, Black, Black);
 }
 
-void AskOwnCall(Logger& lg) {
-    ReadConfig(lg.st, lg.dir);
-    LabelBox(lg.con, "OWN CALL:", 27, 6, LightGray, Blue);
-    EditLine(lg.con, 42, 7, 8, Blue, White, lg.st.OwnCall);
-    LoadLog(lg);
-    AskSentNumber(lg);
+void AskOwnCall(Console& con, ContestState& st, const Folder& dir) {
+    ReadConfig(st, dir);
+    LabelBox(con, "OWN CALL:", 27, 6, LightGray, Blue);
+    EditLine(con, 42, 7, 8, Blue, White, st.contest.OwnCall);
+    LoadLog(con, st, dir);
+    ShowStationsLeftOut(con, st);
+    AskSentNumber(con, st);
 }
 
-void AskSentNumber(Logger& lg) {
-    Console& con = lg.con;
+void AskSentNumber(Console& con, ContestState& st) {
     LabelBox(con, "SENT  NR: ", 27, 7, LightGray, Blue);
-    std::string number = lg.st.SentNumber.str();
+    std::string number = st.contest.SentNumber.str();
     // Field positions: 1 is the blank before the number, 2 its first digit.
     int pos = static_cast<int>(number.size()) + 2;
     for (;;) {
@@ -132,7 +146,7 @@ void AskSentNumber(Logger& lg) {
                 case Del:
                     if (pos - 2 < len) number.erase(pos - 2, 1);
                     break;
-                case AltX: EndAtOnce(lg);
+                case AltX: EndAtOnce(con);
                 default: break;
             }
         } else if (key >= '0' && key <= '9') {
@@ -151,7 +165,7 @@ void AskSentNumber(Logger& lg) {
             number.clear();
             pos = 2;
         } else if (key == EnterCode && IsFourDigits(number)) {
-            lg.st.SentNumber = number;
+            st.contest.SentNumber = number;
             return;
         }
     }

@@ -28,7 +28,8 @@ constexpr std::array<Macro, 3> kMacros = {{
 // Signs the keyer has besides letters, digits and the word space.
 constexpr std::string_view kPunctuation = ".,/?=-+'():;\"@";
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+// Of the Latin alphabet only, whatever the locale: the keyer has no sign for another.
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const Macro* FindMacro(std::string_view name) {
@@ -44,6 +45,15 @@ std::string NamedCharacter(std::string_view text) {
     const auto code = static_cast<unsigned char>(text.front());
     if (length == 0 || (length == 1 && std::isprint(code) == 0)) return "character " + std::to_string(code);
     return "\"" + std::string(text.substr(0, length)) + "\"";
+}
+
+// A field's text as it can be keyed: a call read from a file or typed may hold what CW
+// has no sign for (a control, a byte of another character set), which is left out.
+std::string Sendable(std::string_view field) {
+    std::string out;
+    for (char c : field)
+        if (KeyerCanSend(c)) out += c;
+    return out;
 }
 
 }  // namespace
@@ -116,8 +126,8 @@ std::string ExpandMessage(std::string_view text, const MessageFields& fields, co
         out += text.substr(at, open - at);
         const std::string_view name = text.substr(open + 1, close - open - 1);
         if (name == "SENT") out += cuts.Apply(fields.sent);
-        else if (name == "MYCALL") out += fields.myCall;
-        else if (name == "CALL") out += fields.call;
+        else if (name == "MYCALL") out += Sendable(fields.myCall);
+        else if (name == "CALL") out += Sendable(fields.call);
         else out += text.substr(open, close - open + 1);
         at = close + 1;
     }

@@ -48,7 +48,8 @@ struct CutNumbersResult {
 
 CutNumbersResult ParseCutNumbers(std::string_view setting);
 
-// The text as keyed: macros replaced; the cut numbers apply to {SENT} alone.
+// The text as keyed: macros replaced, with only the characters the keyer can send of the
+// calls they stand for; the cut numbers apply to {SENT} alone.
 std::string ExpandMessage(std::string_view text, const MessageFields& fields, const CutNumbers& cuts);
 
 // Why a message text cannot be sent (unknown macro, unbalanced brace, a character the

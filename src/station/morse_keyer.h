@@ -4,15 +4,17 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace talven {
 
 // What a keyer tells of the text handed to it, with the moment it learnt it: everything
 // queued has gone out (cwdaemon's echo, the radio's keyer by the text's length at the
-// speed), it was stopped, or the keyer stopped answering with text unsent.
+// speed), it was stopped, the operator broke in on the keyer's paddle, or the keyer
+// stopped answering with text unsent.
 struct KeyerReport {
-    enum class Kind { Sent, Aborted, Lost };
+    enum class Kind { Sent, Aborted, BrokenIn, Lost };
     Kind kind;
     long long atMs;
     bool operator==(const KeyerReport&) const = default;
@@ -64,6 +66,15 @@ public:
     // Takes the last character handed over back before it goes out; false where the
     // keyer cannot.
     virtual bool TakeBack() { return false; }
+    // A keyer with a buffer of its own takes typed signs before the last has gone out
+    // (and TakeBack takes them back from there); others get the next one when free.
+    virtual bool TypesAhead() const { return false; }
+    // A typed sign, joined to what is being sent without a word space.
+    virtual bool SendTyped(char sign, long long nowMs) { return Send(std::string_view(&sign, 1), nowMs); }
+    // The keyer's name where it tells one ("WK2.3"), shown beside the speed.
+    virtual std::string Name() const { return ""; }
+    // What the station line says while not answering.
+    virtual std::string Trouble() const { return Garbled() ? "keyer answers garbled" : "keyer not answering"; }
 };
 
 // The speed a change of steps leads to, held within the keyer's range.

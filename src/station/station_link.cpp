@@ -7,6 +7,7 @@
 #include "station/keyer_client.h"
 #include "station/rig_client.h"
 #include "station/rig_keyer.h"
+#include "station/winkeyer_client.h"
 
 namespace talven {
 
@@ -28,6 +29,10 @@ StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, 
         auto keyer = std::make_unique<RigKeyer>(*rig, settings.wpm);
         polled_.push_back(keyer.get());
         keyer_ = std::move(keyer);
+    } else if (settings.winkeyer) {
+        auto client = std::make_unique<WinkeyerClient>(*settings.winkeyer, settings.wpm, settings.followKnob);
+        polled_.push_back(client.get());
+        keyer_ = std::move(client);
     } else if (settings.keyer) {
         auto client = std::make_unique<KeyerClient>(std::move(openKeyer), settings.wpm);
         polled_.push_back(client.get());

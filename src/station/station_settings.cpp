@@ -25,6 +25,7 @@ std::string CqPauseProblem(int pauseMs) {
 std::string StationSettingsProblem(const StationSettings& settings) {
     if (settings.keyerOnRig && !settings.rig) return "the radio's keyer needs a radio";
     if (settings.keyerOnRig && settings.keyer) return "the keyer is either the radio's or cwdaemon, not both";
+    if (settings.followKnob && !settings.winkeyer) return "only a WinKeyer has a speed knob to follow";
     if (std::string problem = SpeedProblem(settings.wpm); !problem.empty()) return problem;
     if (std::string problem = CqPauseProblem(settings.cqPauseMs); !problem.empty()) return problem;
     for (int key = 1; key <= kMessageKeys; ++key) {

@@ -14,10 +14,12 @@
 namespace talven {
 
 struct StationSettings {
-    std::optional<NetAddress> rig;    // rigctld
-    std::optional<NetAddress> keyer;  // cwdaemon
-    bool keyerOnRig = false;          // the radio's own keyer, through rigctld
+    std::optional<NetAddress> rig;        // rigctld
+    std::optional<NetAddress> keyer;      // cwdaemon
+    std::optional<std::string> winkeyer;  // the WinKeyer's serial device
+    bool keyerOnRig = false;              // the radio's own keyer, through rigctld
     int wpm = MorseKeyer::kStartSpeedWpm;
+    bool followKnob = false;  // the speed follows the WinKeyer's knob
     bool enterSends = false;  // Enter sends the message first, with a keyer
     int cqPauseMs = AutoCq::kDefaultPauseMs;
     CutNumbers cuts;

@@ -2,6 +2,7 @@
 // so that tests can stand in a folder that fails on purpose.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ struct WholeFile {
     FileRefusal refusal = FileRefusal::None;
     std::string content;  // everything read; empty unless all of it was read
 };
+
+// Whether a file could not be opened for want of file descriptors or memory: it may well
+// be there, and is never to be taken for one that is missing.
+inline bool OpenFailedForWant(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
 
 // Every call takes a plain file name, taken relative to the folder. Results are 0 on
 // success or the errno of the failure.
@@ -53,6 +58,9 @@ public:
     // folder itself: a symbolic link is left alone, and so is the file it leads to.
     virtual int SetFileAttributes(const std::string& name, int attributes) const = 0;
     virtual int SyncFolder() const = 0;
+    // Whether name is a regular file of the folder itself without a write bit (attribute
+    // 33): a file kept from being written over. A symbolic link is not followed.
+    virtual bool IsReadOnly(const std::string& name) const = 0;
     // Every name in the folder, "." and ".." left out, in no particular order.
     virtual std::vector<std::string> Names() const = 0;
 

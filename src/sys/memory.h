@@ -13,7 +13,8 @@ public:
 };
 
 // The system's figure: MemAvailable of /proc/meminfo, held to what the process's own
-// address-space limit still allows.
+// address-space limit still allows. A figure that cannot be read ends the program with
+// the run-time error that says why.
 class SystemMemory : public MemoryGauge {
 public:
     std::uint64_t LargestFreeBlock() override;

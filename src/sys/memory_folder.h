@@ -29,7 +29,7 @@ public:
     bool Has(const std::string& name) const { return files_.count(name) != 0; }
     // The content of name, empty when there is no such file.
     std::string Read(const std::string& name) const;
-    bool IsReadOnly(const std::string& name) const;
+    bool IsReadOnly(const std::string& name) const override;
     // A file longer than the limit a read names is refused as too large.
     WholeFile ReadWholeFile(const std::string& name, std::size_t limit) const override;
     void AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const override;

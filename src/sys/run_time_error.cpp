@@ -1,9 +1,11 @@
 // The run-time error report.
 #include "sys/run_time_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sys/program_exit.h"
 
@@ -29,6 +31,18 @@ void RunTimeFileError(int errnoValue, FileOperation operation, const std::string
                       "Runtime error " + std::to_string(code) + ": cannot " + OperationVerb(operation) + " " +
                           fileName + " (" + std::strerror(errnoValue) + ")",
                       true};
+}
+
+FailedFileCall ReplacementFailedOn(const Folder& dir, const std::string& name, FileOperation operation) {
+    const std::string temporary = Folder::TemporaryName(name);
+    const std::vector<std::string> names = dir.Names();
+    if (std::ranges::find(names, temporary) != names.end()) return {FileOperation::Create, temporary};
+    return {operation, name};
+}
+
+void RunTimeReplaceError(const Folder& dir, int errnoValue, FileOperation operation, const std::string& name) {
+    const FailedFileCall failed = ReplacementFailedOn(dir, name, operation);
+    RunTimeFileError(errnoValue, failed.operation, failed.file);
 }
 
 std::string RefusalReason(FileRefusal refusal, std::size_t limit) {

@@ -144,6 +144,19 @@ int SystemFolder::SetFileAttributes(const std::string& name, int attributes) con
 
 int SystemFolder::SyncFolder() const { return ::fsync(fd_) == 0 ? 0 : errno; }
 
+bool SystemFolder::IsReadOnly(const std::string& name) const {
+    struct stat info {};
+    return ::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool SystemFolder::SameFile(const std::string& a, const std::string& b) const {
+    struct stat first {
+    }, second{};
+    return ::fstatat(fd_, a.c_str(), &first, 0) == 0 && ::fstatat(fd_, b.c_str(), &second, 0) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::vector<std::string> SystemFolder::Names() const {
     std::vector<std::string> names;
     // A descriptor of its own: the listing closes it, and it reads the folder from the start.

@@ -24,6 +24,10 @@ public:
     int Remove(const std::string& name) const override;
     int SetFileAttributes(const std::string& name, int attributes) const override;
     int SyncFolder() const override;
+    bool IsReadOnly(const std::string& name) const override;
+    // Whether the two names lead to one file, through any symbolic links: a file written
+    // under one would change what the other reads.
+    bool SameFile(const std::string& a, const std::string& b) const;
     std::vector<std::string> Names() const override;
 
 private:

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::PutFile(ConfigFileName, std::string_view(reinterpret_cast<const char*>(data), size));
     ReadConfig(f.lg->st, f.lg->dir);
     const ContestState& st = f.lg->st;
-    if (st.OwnCall.size() > 9) std::abort();
-    for (char c : st.OwnCall.view())
+    if (st.contest.OwnCall.size() > 9) std::abort();
+    for (char c : st.contest.OwnCall.view())
         if (c == '\r' || c == '\n') std::abort();
-    if (st.CurrentBand < 1 || st.CurrentBand > BandCount) std::abort();
+    if (st.contest.CurrentBand < 1 || st.contest.CurrentBand > BandCount) std::abort();
     return 0;
 }

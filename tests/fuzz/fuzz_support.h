@@ -9,8 +9,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "app/logger.h"
 #include "console/headless_console.h"
-#include "core/logger.h"
 #include "sys/memory.h"
 #include "sys/system_folder.h"
 

@@ -1,4 +1,6 @@
 // The Cabrillo file a quit writes beside the summary sheet, from the log as it then stands.
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -30,8 +32,8 @@ TEST(CabrilloFlow, AQuitWritesEveryQsoOfTheLogOldAndNew) {
     sc.Run();
     ASSERT_TRUE(sc.Ended());
     EXPECT_EQ(sc.ExitCode(), 0);
-    ASSERT_EQ(sc.st().QsoCount, 2);
-    ASSERT_EQ(sc.st().UnstoredLogLines.size(), 3u);
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    ASSERT_EQ(sc.st().contest.UnstoredLogLines.size(), 3u);
 
     // Sent: the relay digits of the previous received number and the own "04"; received:
     // the typed numbers widened.
@@ -73,23 +75,106 @@ TEST(CabrilloFlow, AQuitWithNoQsoWritesTheHeaderAndTheEnd) {
     EXPECT_EQ(sc.ReadFile("Q1ABC.cbr"), CabrilloHeader("Q1ABC", 0) + CabrilloEnd);
 }
 
-// A file that cannot be written is the run-time error a summary sheet's is; the footer and
-// the sheet written before it stay.
-TEST(CabrilloFlow, AFileThatCannotBeWrittenIsARunTimeErrorAndLeavesTheOthers) {
-    Scenario sc;
+// A file that cannot be written is said once the screen is reset, on the standard error;
+// the quit ends as ever, and the footer and the sheet written before it stay.
+TEST(CabrilloFlow, AFileThatCannotBeWrittenIsSaidAndTheQuitEndsAsEver) {
+    Scenario sc(RunFiles::OnDisk());
     ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.cbr").c_str(), 0755), 0);
     sc.StartUp();
     LogByKeys(sc, "Q2XYZ", "11");
     Quit(sc);
     sc.Run();
     ASSERT_TRUE(sc.Ended());
-    EXPECT_EQ(sc.ExitCode(), 101);
-    EXPECT_EQ(sc.exit->message, "Runtime error 101: cannot write Q1ABC.cbr (Is a directory)");
+    EXPECT_EQ(sc.ExitCode(), 0);
+    EXPECT_EQ(sc.exit->message, "talven: cannot write Q1ABC.cbr: Is a directory");
+    EXPECT_TRUE(sc.exit->onStandardError);
     const std::string log = sc.ReadFile("Q1ABC.all");
     EXPECT_EQ(QsoLines(log).size(), 1u);
     EXPECT_TRUE(log.ends_with(ScoreFooterText(1)));
     EXPECT_EQ(SplitLines(sc.ReadFile("Q1ABC.sum")).size(), 46u);
     EXPECT_FALSE(sc.FileExists("Q1ABC.cbr.tmp"));
+}
+
+// One start, one QSO and a quit, in a folder the test may have put an obstacle in first;
+// the names of the files the quit writes, with what each holds.
+struct QuitRun {
+    explicit QuitRun(const std::function<void(Scenario&)>& obstacle = [](Scenario&) {}) {
+        obstacle(sc);
+        sc.StartUp();
+        LogByKeys(sc, "Q2XYZ", "11");
+        Quit(sc);
+        sc.Run();
+    }
+    Scenario sc{RunFiles::OnDisk()};
+};
+
+// An export blocked by a folder under its name or by a read-only file: the quit ends with
+// 0 as ever, the log, the sheet, the settings and the other export are byte for byte those
+// of a quit with nothing in the way, the obstacle stays as it was, and the message names
+// the file and the reason.
+TEST(CabrilloFlow, EachExportBlockedLeavesTheQuitAndItsOtherFilesAsEver) {
+    const QuitRun clear;
+    ASSERT_EQ(clear.sc.ExitCode(), 0);
+    const char* const written[] = {"Q1ABC.all", "Q1ABC.sum", "Talven.ini", "Q1ABC.cbr", "Q1ABC.adi"};
+    const std::string older = "an older file\r\n";
+    const struct {
+        const char* name;
+        bool folder;  // else a read-only file
+        const char* message;
+    } cases[] = {
+        {"Q1ABC.cbr", true, "talven: cannot write Q1ABC.cbr: Is a directory"},
+        {"Q1ABC.cbr", false, "talven: cannot write Q1ABC.cbr: it is read-only"},
+        {"Q1ABC.adi", true, "talven: cannot write Q1ABC.adi: Is a directory"},
+        {"Q1ABC.adi", false, "talven: cannot write Q1ABC.adi: it is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.folder ? " as a folder" : " read-only"));
+        const QuitRun blocked([&](Scenario& sc) {
+            if (c.folder) {
+                ASSERT_EQ(::mkdir(sc.FilePath(c.name).c_str(), 0755), 0);
+            } else {
+                sc.WriteFile(c.name, older);
+                ASSERT_EQ(::chmod(sc.FilePath(c.name).c_str(), 0444), 0);
+            }
+        });
+        ASSERT_TRUE(blocked.sc.Ended());
+        EXPECT_EQ(blocked.sc.ExitCode(), 0);
+        EXPECT_EQ(blocked.sc.exit->message, c.message);
+        EXPECT_TRUE(blocked.sc.exit->onStandardError);
+        for (const char* name : written) {
+            if (std::string_view(name) != c.name) {
+                EXPECT_EQ(blocked.sc.ReadFile(name), clear.sc.ReadFile(name)) << name;
+            }
+        }
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(blocked.sc.FilePath(c.name)));
+        } else {
+            EXPECT_EQ(blocked.sc.ReadFile(c.name), older);
+        }
+        EXPECT_FALSE(blocked.sc.FileExists(std::string(c.name) + ".tmp"));
+    }
+}
+
+// A folder under the name of the temporary file one of the quit's files is written to
+// first is what is in the way, and the message names it.
+TEST(CabrilloFlow, ATemporaryInTheWayOfAQuitsFileIsNamed) {
+    const struct {
+        const char* temporary;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"Talven.ini.tmp", 101, "Runtime error 101: cannot create Talven.ini.tmp (Is a directory)"},
+        {"Q1ABC.sum.tmp", 101, "Runtime error 101: cannot create Q1ABC.sum.tmp (Is a directory)"},
+        {"Q1ABC.cbr.tmp", 0, "talven: cannot create Q1ABC.cbr.tmp: Is a directory"},
+        {"Q1ABC.adi.tmp", 0, "talven: cannot create Q1ABC.adi.tmp: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const QuitRun blocked([&](Scenario& sc) { ASSERT_EQ(::mkdir(sc.FilePath(c.temporary).c_str(), 0755), 0); });
+        ASSERT_TRUE(blocked.sc.Ended()) << c.temporary;
+        EXPECT_EQ(blocked.sc.ExitCode(), c.code) << c.temporary;
+        EXPECT_EQ(blocked.sc.exit->message, c.message);
+        EXPECT_EQ(QsoLines(blocked.sc.ReadFile("Q1ABC.all")).size(), 1u) << c.temporary;
+    }
 }
 
 }  // namespace

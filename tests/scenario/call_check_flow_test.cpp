@@ -73,7 +73,7 @@ TEST_F(CallCheckFlow, ListFollowsTheBannerAQsoTheBandAndTheDuplicate) {
         ExpectRowsBlank(5, 20);
         ExpectDupe();
     };
-    sc.con.Type("XYZ").Do(expectDupeOnBandOne).Do([&] { EXPECT_EQ(sc.st().DupeFlag, 1); });
+    sc.con.Type("XYZ").Do(expectDupeOnBandOne).Do([&] { EXPECT_EQ(sc.st().entry.DupeFlag, 1); });
     sc.con.Extended(AltB).Do([&] {
         EXPECT_EQ(sc.Row(StatusLineRow, 8, 10), "3.5");
         ExpectListed(2, "Q1XYZ", LightGray);
@@ -89,8 +89,8 @@ TEST_F(CallCheckFlow, ListFollowsTheBannerAQsoTheBandAndTheDuplicate) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(LogCallAt, 9), Call9("Q1XYZ"));
     EXPECT_EQ(lines[1].substr(LogMarkAt), "-");
-    EXPECT_EQ(sc.st().Totals.QSOs, 2);
-    EXPECT_EQ(sc.st().Totals.points, 1);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.points, 1);
     EXPECT_TRUE(AlertAreaBlank(sc));
     EXPECT_TRUE(SidePanelBlank(sc));
 }
@@ -110,10 +110,10 @@ TEST(CallCompletionFlow, TabAndEnterCompleteTheSuffixAndF12RefusesIt) {
         int tonesBefore = -1;
         if (way == Way::Tab) {
             sc.con.Type("DEF").Key(TabCode).Do([&] {
-                EXPECT_EQ(sc.st().CallField, "Q2DEF");
+                EXPECT_EQ(sc.st().entry.CallField, "Q2DEF");
                 EXPECT_EQ(sc.Row(StatusLineRow, 21, 29), Call9("Q2DEF"));
                 EXPECT_EQ(sc.Row(2, ListX, ListX + 8), Call9("Q2DEF"));
-                EXPECT_EQ(sc.st().ActiveField, 2);
+                EXPECT_EQ(sc.st().entry.ActiveField, 2);
                 EXPECT_EQ(sc.con.screen.ScreenCursorX(), 40);
             });
             sc.con.Type("0712").Key(EnterCode);
@@ -134,7 +134,7 @@ TEST(CallCompletionFlow, TabAndEnterCompleteTheSuffixAndF12RefusesIt) {
         if (way == Way::F12) {
             EXPECT_EQ(sc.ReadFile(LogName), logBefore);
             EXPECT_EQ(lines.size(), 1u);
-            EXPECT_EQ(sc.st().Totals.QSOs, 1);
+            EXPECT_EQ(sc.st().contest.Totals.QSOs, 1);
             EXPECT_EQ(sc.con.ToneCount(), tonesBefore + 1);
             EXPECT_EQ(sc.con.LastToneHz(), 880);
             EXPECT_EQ(sc.Row(StatusLineRow, 48, 52), "CALL?");
@@ -142,13 +142,13 @@ TEST(CallCompletionFlow, TabAndEnterCompleteTheSuffixAndF12RefusesIt) {
                 EXPECT_EQ(sc.TextColourAt(x, StatusLineRow), Red) << "column " << x;
                 EXPECT_EQ(sc.BackColourAt(x, StatusLineRow), LightGray) << "column " << x;
             }
-            EXPECT_EQ(sc.st().CallField, "DEF");
-            EXPECT_EQ(sc.st().NumberField, "0712");
+            EXPECT_EQ(sc.st().entry.CallField, "DEF");
+            EXPECT_EQ(sc.st().entry.NumberField, "0712");
             continue;
         }
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "DEC.22.2026  1.8  CW  10:05  Q2DEF       0101     0712      1");
-        EXPECT_EQ(sc.st().Totals.points, 2);
+        EXPECT_EQ(sc.st().contest.Totals.points, 2);
         EXPECT_EQ(sc.Row(20, 21, 29), Call9("Q2DEF"));
         EXPECT_EQ(sc.Row(StatusLineRow, 21, 29), std::string(9, ' '));
     }
@@ -159,7 +159,7 @@ TEST(CallCompletionFlow, TabAndEnterCompleteTheSuffixAndF12RefusesIt) {
 TEST_F(CallCheckFlow, CompletionOfANineCharacterTextBlanksTheWholeField) {
     sc.con.Type("EFGHIJKL").Extended(Home).Type("D").Do([&] { EXPECT_EQ(sc.Row(StatusLineRow, 21, 29), "DEFGHIJKL"); });
     sc.con.Key(TabCode).Do([&] {
-        EXPECT_EQ(sc.st().CallField, "Q2DEF");
+        EXPECT_EQ(sc.st().entry.CallField, "Q2DEF");
         EXPECT_EQ(sc.Row(StatusLineRow, 21, 29), Call9("Q2DEF"));
         EXPECT_EQ(sc.BackColourAt(29, StatusLineRow), LightGray);
         EXPECT_EQ(sc.Row(2, ListX, ListX + 8), Call9("Q2DEF"));
@@ -171,7 +171,7 @@ TEST_F(CallCheckFlow, SidePanelUnderBackspaceHelpAndEsc) {
     sc.con.Type("Q1").Do([&] { ExpectListed(2, "K7Q1B", LightGray); });
     sc.con.Key(BackspaceCode).Do([&] {
         EXPECT_TRUE(SidePanelBlank(sc));
-        EXPECT_EQ(sc.st().CallField, "Q");
+        EXPECT_EQ(sc.st().entry.CallField, "Q");
     });
     sc.con.Key(BackspaceCode);
 
@@ -181,7 +181,7 @@ TEST_F(CallCheckFlow, SidePanelUnderBackspaceHelpAndEsc) {
         EXPECT_EQ(sc.TextColourAt(59, 2), Blue);
         EXPECT_EQ(sc.BackColourAt(59, 2), LightGray);
         EXPECT_EQ(sc.BackColourAt(58, 16), Blue);
-        EXPECT_EQ(sc.st().HelpShown, 1);
+        EXPECT_EQ(sc.st().entry.HelpShown, 1);
     };
     sc.con.Extended(AltH).Do(expectHelp);
     // Typing paints the list over the help text; Esc blanks the panel with help still on.
@@ -191,21 +191,21 @@ TEST_F(CallCheckFlow, SidePanelUnderBackspaceHelpAndEsc) {
     });
     sc.con.Key(EscCode).Do([&] {
         EXPECT_TRUE(SidePanelBlank(sc));
-        EXPECT_EQ(sc.st().HelpShown, 1);
+        EXPECT_EQ(sc.st().entry.HelpShown, 1);
     });
     // So the next Alt+H switches help off, blanking the blank panel once more.
     sc.con.Extended(AltH).Do([&] {
         EXPECT_TRUE(SidePanelBlank(sc));
-        EXPECT_EQ(sc.st().HelpShown, 0);
+        EXPECT_EQ(sc.st().entry.HelpShown, 0);
     });
     sc.con.Extended(AltH).Do(expectHelp);
     // While help is on, a logged QSO leaves the side panel as the call check left it.
     sc.con.Type("Q1XYZ");
     LogByKeys(sc, "", "599");
     sc.Run();
-    EXPECT_EQ(sc.st().Totals.QSOs, 1);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 1);
     ExpectListed(2, "Q1XYZ", LightGray);
-    EXPECT_EQ(sc.st().HelpShown, 1);
+    EXPECT_EQ(sc.st().entry.HelpShown, 1);
     EXPECT_EQ(sc.con.screen.ScreenCursorX(), 21);
     EXPECT_EQ(sc.con.screen.ScreenCursorY(), StatusLineRow);
 }

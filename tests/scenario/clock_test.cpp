@@ -19,19 +19,19 @@ constexpr std::uint8_t HalfBlock = 220, FullBlock = 219;
 
 // Two stations, worked on some bands in the tour that is running.
 void SeedMarks(ContestState& st) {
-    st.StationCount = 2;
-    st.StationTable[1] = "Q1AA    1  1 1";
-    st.StationTable[2] = "Q2BB/P   1    ";
+    st.contest.StationCount = 2;
+    st.contest.StationTable[1] = "Q1AA    1  1 1";
+    st.contest.StationTable[2] = "Q2BB/P   1    ";
 }
 
 void ExpectMarksWiped(const ContestState& st) {
-    EXPECT_EQ(st.StationTable[1], "Q1AA          ");
-    EXPECT_EQ(st.StationTable[2], "Q2BB/P        ");
+    EXPECT_EQ(st.contest.StationTable[1], "Q1AA          ");
+    EXPECT_EQ(st.contest.StationTable[2], "Q2BB/P        ");
 }
 
 // What logging the first QSO of a tour does to the banner.
 void TakeDownBanner(Logger& lg) {
-    lg.st.NewTourShown = 0;
+    lg.st.entry.NewTourShown = 0;
     OpenPane(lg.con, 46, StatusRow, 55, StatusRow, LightGray, Blue);
     ReturnToActiveField(lg.con, lg.st);
 }
@@ -50,12 +50,12 @@ TEST(Clock, FirstStartShowsTheBannerAtOnceUntilAQsoIsLogged) {
     Scenario sc;
     sc.StartUp("Q1ABC", "0001").Do([&] {
         ExpectBanner(sc);
-        EXPECT_EQ(sc.st().NewTourShown, 1);
-        EXPECT_EQ(sc.st().TourIndex, 1);
+        EXPECT_EQ(sc.st().entry.NewTourShown, 1);
+        EXPECT_EQ(sc.st().contest.TourIndex, 1);
     });
     // Minutes pass and an entry is abandoned: the banner stands.
     sc.con.Idle(2 * Minute).Do([&] {
-        sc.st().LoopState = EntryAbandoned;
+        sc.st().entry.LoopState = EntryAbandoned;
         PrepareEntry(*sc.lg);
         ExpectBanner(sc);
         EXPECT_EQ(sc.Row(21, 40, 45), std::string(6, ' '));
@@ -63,14 +63,14 @@ TEST(Clock, FirstStartShowsTheBannerAtOnceUntilAQsoIsLogged) {
     // A QSO is logged: the banner goes.
     sc.con
         .Do([&] {
-            sc.st().NumberField = "1234";
-            sc.st().LoopState = QsoToLog;
+            sc.st().entry.NumberField = "1234";
+            sc.st().entry.LoopState = QsoToLog;
         })
         .Key('A');
     sc.Run();
     ExpectNoBanner(sc);
-    EXPECT_EQ(sc.st().NewTourShown, 0);
-    EXPECT_EQ(sc.st().TourIndex, 1);
+    EXPECT_EQ(sc.st().entry.NewTourShown, 0);
+    EXPECT_EQ(sc.st().contest.TourIndex, 1);
 }
 
 TEST(Clock, HalfHourWipesTheMarksAndMovesOnOnlyAfterAScoringTour) {
@@ -85,22 +85,22 @@ TEST(Clock, HalfHourWipesTheMarksAndMovesOnOnlyAfterAScoringTour) {
         sc.StartUp("Q1ABC", "0001").Do([&] {
             TakeDownBanner(*sc.lg);
             SeedMarks(sc.st());
-            sc.st().TourIndex = c.tour;
-            sc.st().TourStats[c.tour].points = c.points;
+            sc.st().contest.TourIndex = c.tour;
+            sc.st().contest.TourStats[c.tour].points = c.points;
         });
         sc.con.Idle(9000).Do([&] {
             EXPECT_EQ(sc.Row(21, 12, 19), "10:29:59");
             ExpectNoBanner(sc);
-            EXPECT_EQ(sc.st().StationTable[1], "Q1AA    1  1 1");
-            EXPECT_EQ(sc.st().TourIndex, c.tour);
+            EXPECT_EQ(sc.st().contest.StationTable[1], "Q1AA    1  1 1");
+            EXPECT_EQ(sc.st().contest.TourIndex, c.tour);
         });
         sc.con.Idle(1000);
         sc.Run();
         EXPECT_EQ(sc.Row(21, 12, 19), "10:30:00");
         ExpectBanner(sc);
-        EXPECT_EQ(sc.st().NewTourShown, 1);
+        EXPECT_EQ(sc.st().entry.NewTourShown, 1);
         ExpectMarksWiped(sc.st());
-        EXPECT_EQ(sc.st().TourIndex, c.nextTour);
+        EXPECT_EQ(sc.st().contest.TourIndex, c.nextTour);
         EXPECT_EQ(sc.con.screen.ScreenCursorX(), 21);
         EXPECT_EQ(sc.con.screen.ScreenCursorY(), 21);
     }
@@ -109,11 +109,11 @@ TEST(Clock, HalfHourWipesTheMarksAndMovesOnOnlyAfterAScoringTour) {
 TEST(Clock, TourStartedWhileReplayingShowsNoBanner) {
     Scenario sc;
     SeedMarks(sc.st());
-    sc.st().TourStats[1].points = 1;
-    StartNewTour(*sc.lg, false);
+    sc.st().contest.TourStats[1].points = 1;
+    StartNewTour(sc.lg->con, sc.lg->st, false);
     ExpectMarksWiped(sc.st());
-    EXPECT_EQ(sc.st().TourIndex, 2);
-    EXPECT_EQ(sc.st().NewTourShown, 0);
+    EXPECT_EQ(sc.st().contest.TourIndex, 2);
+    EXPECT_EQ(sc.st().entry.NewTourShown, 0);
     EXPECT_EQ(sc.Row(21, 46, 55), std::string(10, ' '));
     EXPECT_EQ(sc.BackColourAt(46, 21), Black);
 }
@@ -121,21 +121,21 @@ TEST(Clock, TourStartedWhileReplayingShowsNoBanner) {
 TEST(Clock, MidnightRenewsTheDateBeforeTheNewTour) {
     Scenario sc(2026, 12, 31, 23, 59, 58);
     sc.StartUp("Q1ABC", "0001").Do([&] {
-        EXPECT_EQ(sc.st().DateText, "DEC.31");
-        EXPECT_EQ(sc.st().ContestYear, "2026");
+        EXPECT_EQ(sc.st().contest.DateText, "DEC.31");
+        EXPECT_EQ(sc.st().contest.ContestYear, "2026");
         TakeDownBanner(*sc.lg);
         SeedMarks(sc.st());
-        sc.st().TourStats[1].points = 1;
+        sc.st().contest.TourStats[1].points = 1;
     });
     sc.con.Idle(3000);
     sc.Run();
-    EXPECT_EQ(sc.st().DateText, "JAN.01");
-    EXPECT_EQ(sc.st().ContestYear, "2027");
-    EXPECT_EQ(sc.st().TimeText, "00:00");
+    EXPECT_EQ(sc.st().contest.DateText, "JAN.01");
+    EXPECT_EQ(sc.st().contest.ContestYear, "2027");
+    EXPECT_EQ(sc.st().contest.TimeText, "00:00");
     EXPECT_EQ(sc.Row(21, 12, 19), "00:00:01");
     ExpectBanner(sc);
     ExpectMarksWiped(sc.st());
-    EXPECT_EQ(sc.st().TourIndex, 2);
+    EXPECT_EQ(sc.st().contest.TourIndex, 2);
 }
 
 TEST(Clock, MidnightPassedWhileTheClockStoodStillStillGivesTheNewDate) {
@@ -144,7 +144,7 @@ TEST(Clock, MidnightPassedWhileTheClockStoodStillStillGivesTheNewDate) {
     sc.con.Idle(100);
     sc.Run();
     EXPECT_EQ(sc.Row(21, 12, 19), "01:10:00");
-    EXPECT_EQ(sc.st().DateText, "DEC.23");
+    EXPECT_EQ(sc.st().contest.DateText, "DEC.23");
 }
 
 TEST(Clock, ClockStoodStillForOverAnHourStartsOneScoringTourOnly) {
@@ -154,14 +154,14 @@ TEST(Clock, ClockStoodStillForOverAnHourStartsOneScoringTourOnly) {
     sc.StartUp("Q1ABC", "0001").Do([&] {
         TakeDownBanner(*sc.lg);
         SeedMarks(sc.st());
-        sc.st().TourStats[1].points = 3;
+        sc.st().contest.TourStats[1].points = 3;
         sc.con.Pause(80 * Minute);  // a modal screen holds the clock
     });
     sc.con.Idle(100);
     sc.Run();
     EXPECT_EQ(sc.Row(21, 12, 19), "11:40:00");
-    EXPECT_EQ(sc.st().TimeText, "11:40");
-    EXPECT_EQ(sc.st().TourIndex, 2);
+    EXPECT_EQ(sc.st().contest.TimeText, "11:40");
+    EXPECT_EQ(sc.st().contest.TourIndex, 2);
     ExpectMarksWiped(sc.st());
     ExpectBanner(sc);
 }
@@ -169,14 +169,14 @@ TEST(Clock, ClockStoodStillForOverAnHourStartsOneScoringTourOnly) {
 TEST(Clock, AWholeHourStoodStillRenewsTheTimeOfTheQsos) {
     Scenario sc(2026, 12, 22, 10, 20, 10);
     sc.StartUp("Q1ABC", "0001").Do([&] {
-        sc.st().MinuteCounts[3] = 4;  // from 10:12, an hour before
+        sc.st().contest.MinuteCounts[3] = 4;  // from 10:12, an hour before
         sc.con.Pause(60 * Minute);
     });
     sc.con.Idle(100);
     sc.Run();
-    EXPECT_EQ(sc.st().TimeText, "11:20");
+    EXPECT_EQ(sc.st().contest.TimeText, "11:20");
     EXPECT_EQ(sc.Row(21, 12, 19), "11:20:10");
-    EXPECT_EQ(sc.st().HourlyRate, 24);
+    EXPECT_EQ(sc.st().contest.HourlyRate, 24);
 }
 
 TEST(Clock, TimeFieldsAreWrittenOnlyWhenTheyChange) {
@@ -210,7 +210,7 @@ TEST(Clock, AnIdleMinuteShowsEverySecondAndTheTourAtTheHalfHour) {
                       "10:" + std::to_string(minute) + ":" + (second < 10 ? "0" : "") + std::to_string(second));
             if (minute == 29) {
                 ExpectNoBanner(sc);
-                EXPECT_EQ(sc.st().StationTable[1], "Q1AA    1  1 1");
+                EXPECT_EQ(sc.st().contest.StationTable[1], "Q1AA    1  1 1");
             } else {
                 ExpectBanner(sc);
                 ExpectMarksWiped(sc.st());
@@ -259,14 +259,14 @@ TEST(Clock, RateMeterShowsTheLastTenMinutesAtEachNewMinute) {
         // Part of the count is in the slot of 09:56, which the minute 10:06 takes over.
         const std::uint8_t older = static_cast<std::uint8_t>(c.qsos > 2 ? 2 : c.qsos);
         sc.StartUp("Q1ABC", "0001").Do([&] {
-            sc.st().MinuteCounts[7] = older;
-            sc.st().MinuteCounts[6] = static_cast<std::uint8_t>(c.qsos - older);
+            sc.st().contest.MinuteCounts[7] = older;
+            sc.st().contest.MinuteCounts[6] = static_cast<std::uint8_t>(c.qsos - older);
         });
         sc.con.Idle(30000);
         sc.Run();
-        EXPECT_EQ(sc.st().HourlyRate, c.rate);
-        EXPECT_EQ(sc.st().MinuteCounts[7], 0);
-        EXPECT_EQ(sc.st().MinuteCounts[6], c.qsos - older);
+        EXPECT_EQ(sc.st().contest.HourlyRate, c.rate);
+        EXPECT_EQ(sc.st().contest.MinuteCounts[7], 0);
+        EXPECT_EQ(sc.st().contest.MinuteCounts[6], c.qsos - older);
         EXPECT_EQ(sc.Row(2, 17, 20), c.figure);
         EXPECT_TRUE(RowHasColours(sc.con.screen, 17, 20, 2, LightGray, Blue));
         ExpectBar(sc, 4, BarFor(c.rate));
@@ -275,23 +275,23 @@ TEST(Clock, RateMeterShowsTheLastTenMinutesAtEachNewMinute) {
         EXPECT_EQ(sc.con.screen.At(5, 12).glyph, 196);
         EXPECT_TRUE(RowHasColours(sc.con.screen, 2, 20, 12, LightGray, Blue));
         EXPECT_EQ(sc.Row(21, 12, 19), "10:06:00");
-        EXPECT_EQ(sc.st().RateBlock, 1);
+        EXPECT_EQ(sc.st().contest.RateBlock, 1);
     }
 }
 
 TEST(Clock, EarlierBlocksKeepTheirLastBar) {
     Scenario sc(2026, 12, 22, 10, 8, 30);
-    sc.StartUp("Q1ABC", "0001").Do([&] { sc.st().MinuteCounts[5] = 6; });
+    sc.StartUp("Q1ABC", "0001").Do([&] { sc.st().contest.MinuteCounts[5] = 6; });
     sc.con.Idle(31000).Do([&] {
         // 10:09, the last minute of the first block.
-        EXPECT_EQ(sc.st().HourlyRate, 36);
+        EXPECT_EQ(sc.st().contest.HourlyRate, 36);
         ExpectBar(sc, 4, BarFor(36));
-        sc.st().MinuteCounts[5] = 0;
+        sc.st().contest.MinuteCounts[5] = 0;
     });
     sc.con.Idle(Minute);
     sc.Run();
-    EXPECT_EQ(sc.st().RateBlock, 2);
-    EXPECT_EQ(sc.st().HourlyRate, 0);
+    EXPECT_EQ(sc.st().contest.RateBlock, 2);
+    EXPECT_EQ(sc.st().contest.HourlyRate, 0);
     ExpectBar(sc, 7, BarFor(0));
     ExpectBar(sc, 4, BarFor(36));
 }
@@ -299,16 +299,16 @@ TEST(Clock, EarlierBlocksKeepTheirLastBar) {
 TEST(Clock, MinutesSkippedUnderAModalScreenKeepTheirSlots) {
     Scenario sc(2026, 12, 22, 10, 5, 30);
     sc.StartUp("Q1ABC", "0001").Do([&] {
-        for (int slot = 1; slot <= 10; ++slot) sc.st().MinuteCounts[slot] = static_cast<std::uint8_t>(slot);
+        for (int slot = 1; slot <= 10; ++slot) sc.st().contest.MinuteCounts[slot] = static_cast<std::uint8_t>(slot);
         sc.con.Pause(4 * Minute);  // 10:05:30 to 10:09:30 with the clock held
     });
     sc.con.Idle(100);
     sc.Run();
     const ContestState& st = sc.st();
-    EXPECT_EQ(st.HourlyRate, 6 * 55);
-    EXPECT_EQ(st.MinuteSlot, 10);
-    for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(st.MinuteCounts[slot], slot) << slot;
-    EXPECT_EQ(st.MinuteCounts[10], 0);
+    EXPECT_EQ(st.contest.HourlyRate, 6 * 55);
+    EXPECT_EQ(st.contest.MinuteSlot, 10);
+    for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(st.contest.MinuteCounts[slot], slot) << slot;
+    EXPECT_EQ(st.contest.MinuteCounts[10], 0);
     EXPECT_EQ(sc.Row(2, 17, 20), " 330");
 }
 
@@ -326,9 +326,9 @@ TEST(Clock, DateTextsFromTheClock) {
     };
     for (const Case& c : cases) {
         Scenario sc(c.year, c.month, c.day, 12, 0, 0);
-        UpdateDate(*sc.lg);
-        EXPECT_EQ(sc.st().DateText, c.date);
-        EXPECT_EQ(sc.st().ContestYear, c.contestYear) << c.year;
+        UpdateDate(sc.lg->con, sc.lg->st);
+        EXPECT_EQ(sc.st().contest.DateText, c.date);
+        EXPECT_EQ(sc.st().contest.ContestYear, c.contestYear) << c.year;
     }
 }
 

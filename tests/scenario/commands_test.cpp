@@ -20,19 +20,19 @@ struct Commands : ::testing::Test {
 TEST_F(Commands, BandsWrapAroundBothWays) {
     sc.con.Extended(AltV);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().CurrentBand, 6);
+        EXPECT_EQ(sc.st().contest.CurrentBand, 6);
         EXPECT_EQ(BandCells(), "28 ");
     });
     sc.con.Extended(AltB);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().CurrentBand, 1);
+        EXPECT_EQ(sc.st().contest.CurrentBand, 1);
         EXPECT_EQ(BandCells(), "1.8");
     });
     sc.con.Extended(AltF2).Extended(AltF2);
     sc.con.Do([&] { EXPECT_EQ(BandCells(), "7  "); });
     sc.con.Extended(AltF1);
     sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 2);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 2);
     EXPECT_EQ(BandCells(), "3.5");
     EXPECT_EQ(sc.TextColourAt(8, Row21), Blue);
     EXPECT_EQ(sc.BackColourAt(8, Row21), LightGray);
@@ -42,12 +42,12 @@ TEST_F(Commands, BandChangeKeepsTheTypedEntryAndItsCursor) {
     sc.con.Type("Q1XYZ").Key(TabCode).Type("59").Extended(Left).Extended(AltB);
     sc.Run();
     const ContestState& st = sc.st();
-    EXPECT_EQ(st.CurrentBand, 2);
-    EXPECT_EQ(st.CallField, "Q1XYZ");
-    EXPECT_EQ(st.NumberField, "59");
-    EXPECT_EQ(st.ActiveField, 2);
-    EXPECT_EQ(st.FieldCursor, 2);
-    EXPECT_EQ(st.LoopState, KeepReading);
+    EXPECT_EQ(st.contest.CurrentBand, 2);
+    EXPECT_EQ(st.entry.CallField, "Q1XYZ");
+    EXPECT_EQ(st.entry.NumberField, "59");
+    EXPECT_EQ(st.entry.ActiveField, 2);
+    EXPECT_EQ(st.entry.FieldCursor, 2);
+    EXPECT_EQ(st.entry.LoopState, KeepReading);
     EXPECT_EQ(sc.Row(Row21, 21, 29), "Q1XYZ    ");
     EXPECT_EQ(sc.Row(Row21, 40, 46), "59     ");
 }
@@ -55,7 +55,7 @@ TEST_F(Commands, BandChangeKeepsTheTypedEntryAndItsCursor) {
 TEST_F(Commands, DigitsTypedAfterABandChangeGoOnWhereTheCursorWas) {
     sc.con.Type("Q1XYZ").Key(TabCode).Type("59").Extended(AltB).Type("9");
     sc.Run();
-    EXPECT_EQ(sc.st().NumberField, "599");
+    EXPECT_EQ(sc.st().entry.NumberField, "599");
     EXPECT_EQ(sc.Row(Row21, 40, 46), "599    ");
 }
 
@@ -64,7 +64,7 @@ void StoreQsos(ContestState& st, std::string_view call, int count, std::string_v
     for (int i = 0; i < count; ++i) {
         const std::string received = "0" + std::to_string(100 + i);
         StoreQsoLine(st, MakeQsoLine("DEC.22", band, "10:" + TwoDigits(i % 60), Fitted(call, 9), "1201", received, '1'),
-                     st.ContestYear, 1);
+                     st.contest.ContestYear, 1);
     }
 }
 
@@ -139,8 +139,8 @@ TEST_F(Commands, AltEAndAltYDoNothingWhileTheLogIsEmpty) {
     sc.Run();
     // Alt+E would have shown the band again after the editor.
     EXPECT_EQ(BandCells(), "XXX");
-    EXPECT_EQ(sc.st().CallField, "Q2XYZ");
-    EXPECT_EQ(sc.st().FieldCursor, 6);
+    EXPECT_EQ(sc.st().entry.CallField, "Q2XYZ");
+    EXPECT_EQ(sc.st().entry.FieldCursor, 6);
 }
 
 }  // namespace

@@ -133,17 +133,17 @@ void OvertypeNumber(Scenario& sc, const NumberEdit& edit) {
 // and the number to send without a blank.
 void ExpectEditedQsos(Scenario& sc, const NumberEdit& edit, const EditedQsos& want) {
     const ContestState& st = sc.st();
-    ASSERT_EQ(st.QsoCount, 2);
-    EXPECT_EQ(st.QsoLineStore[edit.qso]->line.Sub(31, 4), want.sent[edit.qso - 1]);
-    EXPECT_EQ(st.QsoLineStore[edit.qso]->line.Sub(39, 4), want.received[edit.qso - 1]);
+    ASSERT_EQ(st.contest.QsoCount, 2);
+    EXPECT_EQ(st.contest.QsoLineStore[edit.qso]->line.Sub(31, 4), want.sent[edit.qso - 1]);
+    EXPECT_EQ(st.contest.QsoLineStore[edit.qso]->line.Sub(39, 4), want.received[edit.qso - 1]);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), want.LogLines());
     for (int qso = 1; qso <= 2; ++qso) {
         const int y = LastQsoRow - 2 + qso;
         EXPECT_EQ(sc.Row(y, 5, 54), want.Row(qso)) << "QSO " << qso;
         EXPECT_TRUE(RowHasColours(sc.con.screen, 32, 43, y, LightGray, Blue)) << "QSO " << qso;
     }
-    EXPECT_EQ(st.RelayDigits, std::string(edit.next, 2));
-    EXPECT_EQ(st.SentNumber, edit.next);
+    EXPECT_EQ(st.contest.RelayDigits, std::string(edit.next, 2));
+    EXPECT_EQ(st.contest.SentNumber, edit.next);
     EXPECT_EQ(sc.Row(StatusLineRow, 32, 35), edit.next);
 }
 
@@ -163,7 +163,7 @@ TEST(CorrectionsFlow, ANumberEditedShortIsWidenedAndReadsBackTheSame) {
         EXPECT_EQ(first.ReadFile("Q1ABC.cbr"), CabrilloHeader("Q1ABC", 2) + want.CabrilloLines() + CabrilloEnd);
 
         // The own call as offered at the next start, then its number to send.
-        Scenario second(first.folderPath);
+        Scenario second(first.files);
         second.con.Type(" ").Key(EnterCode).Do([&] {
             EXPECT_EQ(second.Row(8, 42, 45), edit.next);
             EXPECT_TRUE(RowHasColours(second.con.screen, 42, 45, 8, White, Blue));
@@ -212,8 +212,8 @@ std::string BandEditedRow(std::string_view band, char mark) {
 }
 
 void ExpectBandSaved(Scenario& sc, std::string_view band) {
-    ASSERT_EQ(sc.st().QsoCount, 2);
-    EXPECT_EQ(sc.st().QsoLineStore[2]->line.Sub(10, 3), band);
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    EXPECT_EQ(sc.st().contest.QsoLineStore[2]->line.Sub(10, 3), band);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), BandEditedLog(band));
     EXPECT_EQ(sc.Row(LastQsoRow, 5, 54), BandEditedRow(band, '1'));
 }
@@ -235,7 +235,7 @@ TEST(CorrectionsFlow, ABandEditedIsShownAsTheLogHoldsItOrRefusedWhenItIsNoBand) 
                 EXPECT_EQ(first.con.screen.ScreenCursorY(), LastQsoRow);
                 const std::string asTyped = std::string(edit.typed) + " 10:05    K2BB";
                 EXPECT_EQ(first.Row(LastQsoRow, 8, 7 + static_cast<int>(asTyped.size())), asTyped);
-                EXPECT_EQ(first.st().QsoLineStore[2]->line.Sub(10, 3), "1.8");
+                EXPECT_EQ(first.st().contest.QsoLineStore[2]->line.Sub(10, 3), "1.8");
                 EXPECT_EQ(QsoLinesOf(first.ReadFile(LogName)), BandEditedLog("1.8"));
             });
             OvertypeBand(first, std::string_view(edit.typed).size(), edit.correction);
@@ -250,7 +250,7 @@ TEST(CorrectionsFlow, ABandEditedIsShownAsTheLogHoldsItOrRefusedWhenItIsNoBand) 
         first.Run();
         ASSERT_TRUE(first.Ended());
 
-        Scenario second(first.folderPath);
+        Scenario second(first.files);
         // The own call and the number to send as offered.
         second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] { ExpectBandSaved(second, edit.saved); });
         second.Run();

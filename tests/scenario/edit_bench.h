@@ -1,16 +1,16 @@
 // A logger set up with an own call and QSOs in memory, for driving the editing and closing
-// operations directly and reading back the screen, the state and the files.
+// operations directly and reading back the screen, the state and the files (on a folder
+// in memory unless a test needs the disk).
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/logger.h"
 #include "console/headless_console.h"
-#include "core/logger.h"
 #include "logfile/loader.h"
 #include "model/formats.h"
 #include "model/qso_register.h"
@@ -35,14 +35,14 @@ public:
 };
 
 struct EditBench {
-    EditBench() {
-        st.OwnCall = "Q1ABC";
-        st.LogBaseName = "Q1ABC";
-        st.LogFile = "Q1ABC.all";
-        st.QsoCapacity = 5000;
-        st.DateText = "DEC.22";
-        st.ContestYear = "2026";
-        st.SentNumber = "0001";
+    explicit EditBench(std::shared_ptr<RunFiles> runFiles = RunFiles::InMemory()) : files(std::move(runFiles)) {
+        st.contest.OwnCall = "Q1ABC";
+        st.contest.LogBaseName = "Q1ABC";
+        st.contest.LogFile = "Q1ABC.all";
+        st.contest.QsoCapacity = 5000;
+        st.contest.DateText = "DEC.22";
+        st.contest.ContestYear = "2026";
+        st.contest.SentNumber = "0001";
     }
 
     // A QSO in memory, in the layout the logger keeps, with a point mark to be renewed.
@@ -61,23 +61,23 @@ struct EditBench {
         }
     }
 
-    std::string File(const std::string& name) const { return dir.ReadWholeFile(name, LogSizeLimit).content; }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(tmp.path() + "/" + name); }
+    std::string File(const std::string& name) const { return files->Read(name); }
+    bool Exists(const std::string& name) const { return files->Exists(name); }
     // The lines of the log after its nine header lines.
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
-        std::string content = File(st.LogFile);
+        std::string content = File(st.contest.LogFile);
         std::vector<std::string_view> all = SplitLines(content);
         for (std::size_t i = 9; i < all.size(); ++i) lines.emplace_back(all[i]);
         return lines;
     }
-    std::string Line(int qso) const { return st.QsoLineStore[qso]->line.str(); }
+    std::string Line(int qso) const { return st.contest.QsoLineStore[qso]->line.str(); }
     std::string Row(int y, int x1 = 1, int x2 = 80) const { return con.screen.RowText(y, x1, x2); }
     Attribute AttrAt(int x, int y) const { return con.screen.At(x, y).attr; }
 
-    TempFolder tmp;
+    std::shared_ptr<RunFiles> files;
     SnapshotConsole con{2026, 12, 22, 10, 5, 0};
-    SystemFolder dir{tmp.path()};
+    Folder& dir = files->folder();
     FixedMemory mem{500000};
     Logger lg{con, dir, mem};
     ContestState& st = lg.st;

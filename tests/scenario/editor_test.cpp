@@ -32,7 +32,7 @@ TEST(EditLog, WithThreeQsosTheFirstRowsAreBlankAndTheLastIsSelected) {
     b.Add("14 ", "10:05", "K1AA");
     b.Add("14 ", "10:06", "K2BB");
     b.Add("14 ", "10:07", "K3CC");
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
 
     EXPECT_EQ(b.Row(15, 4, 16), " LOG EDITION:");
     EXPECT_EQ(b.AttrAt(4, 15).back(), Cyan);
@@ -52,7 +52,7 @@ TEST(EditLog, UpStopsAtTheFirstQso) {
     b.Add("14 ", "10:06", "K2BB");
     b.Add("14 ", "10:07", "K3CC");
     Repeat(b.con, Up, 4);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(CursorRow(b), 18);
     EXPECT_EQ(b.Row(18, 8, 24), "14  10:05    K1AA");
 }
@@ -64,7 +64,7 @@ TEST(EditLog, PagesMoveTheWindowByFiveWithinTheLog) {
     auto top = [&] { shown.push_back(b.Row(16, 21, 23)); };
     b.con.Do(top);
     for (std::uint8_t scan : {PgUp, PgUp, PgUp, PgDn, PgDn}) b.con.Extended(scan).Do(top);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(shown, (std::vector<std::string>{"K08", "K03", "K01", "K01", "K06", "K08"}));
 }
 
@@ -72,7 +72,7 @@ TEST(EditLog, CtrlHomeAndCtrlEnd) {
     EditBench few;
     AddNumbered(few, 4);
     few.con.Extended(Up).Extended(CtrlHome);
-    few.Run([&] { EditLog(few.lg); });
+    few.Run([&] { EditLog(few.lg.con, few.lg.st, few.lg.dir); });
     EXPECT_EQ(CursorRow(few), 19);
     EXPECT_EQ(few.Row(16, 5, 55), std::string(51, ' '));
     EXPECT_EQ(few.Row(17, 21, 23), "K01");
@@ -80,7 +80,7 @@ TEST(EditLog, CtrlHomeAndCtrlEnd) {
     EditBench three;
     AddNumbered(three, 3);
     three.con.Extended(Up).Extended(Up).Extended(CtrlEnd);
-    three.Run([&] { EditLog(three.lg); });
+    three.Run([&] { EditLog(three.lg.con, three.lg.st, three.lg.dir); });
     EXPECT_EQ(CursorRow(three), 20);
 
     EditBench many;
@@ -89,7 +89,7 @@ TEST(EditLog, CtrlHomeAndCtrlEnd) {
     auto look = [&] { seen.emplace_back(many.Row(16, 21, 23), CursorRow(many)); };
     many.con.Extended(CtrlHome).Do(look).Extended(Down).Extended(CtrlPgDn).Do(look);
     many.con.Extended(CtrlPgUp).Do(look).Extended(CtrlEnd).Do(look);
-    many.Run([&] { EditLog(many.lg); });
+    many.Run([&] { EditLog(many.lg.con, many.lg.st, many.lg.dir); });
     using Seen = std::pair<std::string, int>;
     EXPECT_EQ(seen, (std::vector<Seen>{{"K01", 16}, {"K08", 20}, {"K01", 16}, {"K08", 20}}));
 }
@@ -113,14 +113,14 @@ TEST(EditLog, EachWayOfLeavingAppliesTheLineTypedOverTheTime) {
         } else {
             b.con.Key(leave.key);
         }
-        b.Run([&] { EditLog(b.lg); });
+        b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
         EXPECT_FALSE(b.exit.has_value());
         EXPECT_TRUE(b.con.ScriptDone());
         EXPECT_EQ(b.Line(2), "DEC.22   14  12:34 K2BB       0001    0712    1");
         ASSERT_EQ(b.LogLines().size(), 2u);
         EXPECT_EQ(b.LogLines()[1].substr(22, 5), "12:34");
-        EXPECT_EQ(b.st.LastHour, 12);
-        EXPECT_EQ(b.st.LastMinute, 34);
+        EXPECT_EQ(b.st.contest.LastHour, 12);
+        EXPECT_EQ(b.st.contest.LastMinute, 34);
     }
 }
 
@@ -128,7 +128,7 @@ TEST(EditLog, LeavingWithoutAChangeRewritesNothing) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.con.Extended(Left).Extended(Home).Extended(End).Key(EscCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_FALSE(b.Exists("Q1ABC.all"));
     EXPECT_EQ(b.Line(1), "DEC.22   14  10:05 K1AA       0001    0712    1");
 }
@@ -141,7 +141,7 @@ TEST(EditLog, ARowLeftWithoutScrollingShowsItsQsoAsApplied) {
     Repeat(b.con, Right, 4);
     Repeat(b.con, Del, 5);
     b.con.Type("1234").Extended(Up);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(20, 5, 54), "   14  12:34    K2BB       0001    0712           ");
     EXPECT_EQ(b.Line(2).substr(13, 5), "12:34");
     EXPECT_EQ(CursorRow(b), 19);
@@ -153,8 +153,8 @@ TEST(EditLog, ErasingOnlyTheCallMovesTheLaterWordsUp) {
     ToCall(b.con);
     Repeat(b.con, Del, 8);
     b.con.Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
-    ASSERT_EQ(b.st.QsoCount, 1);
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
+    ASSERT_EQ(b.st.contest.QsoCount, 1);
     EXPECT_EQ(b.Line(1).substr(19, 9), "0001     ");
     EXPECT_EQ(b.Line(1).substr(30, 4), "0712");
     EXPECT_EQ(b.Line(1).substr(38, 4), "000?");
@@ -186,7 +186,7 @@ TEST(EditLog, FullStopAndColonOnlyAtTheirColumnsAndLettersAsCapitals) {
     b.con.Extended(Home);
     Repeat(b.con, Right, 15);
     b.con.Type("w");
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(20, 8, 28), "1.4  1:0:05    WK1AA ");
 }
 
@@ -194,7 +194,7 @@ TEST(EditLog, TypingStopsAtTheLastColumnOfTheWindow) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.con.Extended(End).Type("XY");
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(20, 44, 48), "  X 1");
     EXPECT_EQ(b.con.screen.ScreenCursorX(), 47);
     EXPECT_EQ(b.Row(20, 47, 47), " ");
@@ -207,7 +207,7 @@ TEST(EditLog, ANineCharacterCallKeepsItsNinthUnlessItIsEdited) {
     Repeat(kept.con, Right, 4);
     kept.con.Type("1");
     kept.con.Key(EnterCode);
-    kept.Run([&] { EditLog(kept.lg); });
+    kept.Run([&] { EditLog(kept.lg.con, kept.lg.st, kept.lg.dir); });
     EXPECT_EQ(kept.Line(1).substr(13, 15), "110:0 Q1ABCDEFG");
 
     EditBench edited;
@@ -215,28 +215,28 @@ TEST(EditLog, ANineCharacterCallKeepsItsNinthUnlessItIsEdited) {
     edited.con.Extended(Home);
     Repeat(edited.con, Right, 14);
     edited.con.Extended(Del).Type("2").Key(EnterCode);
-    edited.Run([&] { EditLog(edited.lg); });
+    edited.Run([&] { EditLog(edited.lg.con, edited.lg.st, edited.lg.dir); });
     EXPECT_EQ(edited.Line(1).substr(19, 9), "Q2ABCDEF ");
 }
 
 TEST(EditLog, RemovingTheOnlyQsoEmptiesTheLog) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
-    b.st.RelayDigits = "12";
-    b.st.SentNumber = "1234";
-    b.st.LastHour = 10;
-    b.st.LastMinute = 5;
+    b.st.contest.RelayDigits = "12";
+    b.st.contest.SentNumber = "1234";
+    b.st.contest.LastHour = 10;
+    b.st.contest.LastMinute = 5;
     ToCall(b.con);
     Repeat(b.con, Del, 30);
     b.con.Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
-    EXPECT_EQ(b.st.QsoCount, 0);
-    EXPECT_EQ(b.st.QsoLineStore[1], nullptr);
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
+    EXPECT_EQ(b.st.contest.QsoCount, 0);
+    EXPECT_EQ(b.st.contest.QsoLineStore[1], nullptr);
     EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC"));
-    EXPECT_EQ(b.st.Totals.QSOs, 0);
-    EXPECT_EQ(b.st.SentNumber, "1234");
-    EXPECT_EQ(b.st.LastHour, 10);
-    EXPECT_EQ(b.st.LastMinute, 5);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 0);
+    EXPECT_EQ(b.st.contest.SentNumber, "1234");
+    EXPECT_EQ(b.st.contest.LastHour, 10);
+    EXPECT_EQ(b.st.contest.LastMinute, 5);
 }
 
 TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
@@ -245,9 +245,9 @@ TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
     ToCall(last.con);
     Repeat(last.con, Del, 30);
     last.con.Extended(Up);
-    last.Run([&] { EditLog(last.lg); });
-    EXPECT_EQ(last.st.QsoCount, 11);
-    EXPECT_EQ(last.st.QsoLineStore[12], nullptr);
+    last.Run([&] { EditLog(last.lg.con, last.lg.st, last.lg.dir); });
+    EXPECT_EQ(last.st.contest.QsoCount, 11);
+    EXPECT_EQ(last.st.contest.QsoLineStore[12], nullptr);
     EXPECT_EQ(last.Row(16, 21, 23), "K07");
     EXPECT_EQ(CursorRow(last), 20);
     EXPECT_EQ(last.Row(20, 21, 23), "K11");
@@ -258,8 +258,8 @@ TEST(EditLog, AfterARemovalTheSelectionStaysOnTheQsoMovedTo) {
     ToCall(first.con);
     Repeat(first.con, Del, 30);
     first.con.Extended(Down);
-    first.Run([&] { EditLog(first.lg); });
-    EXPECT_EQ(first.st.QsoCount, 11);
+    first.Run([&] { EditLog(first.lg.con, first.lg.st, first.lg.dir); });
+    EXPECT_EQ(first.st.contest.QsoCount, 11);
     EXPECT_EQ(first.Line(1).substr(19, 3), "K02");
     EXPECT_EQ(CursorRow(first), 16);
     EXPECT_EQ(first.Row(16, 21, 23), "K02");
@@ -275,8 +275,8 @@ TEST(EditLog, DownAtTheBottomAfterARemovalStaysWithinTheLog) {
     b.con.Extended(Down);
     Repeat(b.con, Down, 3);
     b.con.Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
-    EXPECT_EQ(b.st.QsoCount, 5);
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
+    EXPECT_EQ(b.st.contest.QsoCount, 5);
     ASSERT_EQ(b.LogLines().size(), 5u);
     EXPECT_EQ(b.LogLines()[4].substr(29, 3), "K06");
 }
@@ -285,28 +285,28 @@ TEST(EditLog, LeavingAfterAChangeBringsTheScreenAndTheNumberToSendUpToDate) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
     b.Add("14 ", "10:35", "K2BB", "1201", "0345");
-    b.st.SentNumber = "4501";
-    b.st.CallField = "K9";
-    b.st.NumberField = "5";
-    b.st.NewTourShown = 1;
+    b.st.contest.SentNumber = "4501";
+    b.st.entry.CallField = "K9";
+    b.st.entry.NumberField = "5";
+    b.st.entry.NewTourShown = 1;
     b.con.Extended(Up);
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Line(1).substr(19, 5), "WK1AA");
     EXPECT_EQ(b.Row(4, 45, 52), "  1    1");
     EXPECT_EQ(b.Row(5, 45, 52), "  1    1");
     EXPECT_EQ(b.Row(6, 45, 52), std::string(8, ' '));
-    EXPECT_EQ(b.st.RelayDigits, "45");
-    EXPECT_EQ(b.st.SentNumber, "4501");
+    EXPECT_EQ(b.st.contest.RelayDigits, "45");
+    EXPECT_EQ(b.st.contest.SentNumber, "4501");
     EXPECT_EQ(b.Row(21, 32, 35), "4501");
     EXPECT_EQ(b.AttrAt(32, 21).text(), Blue);
     EXPECT_EQ(b.AttrAt(32, 21).back(), LightGray);
-    EXPECT_EQ(b.st.NewTourShown, 0);
+    EXPECT_EQ(b.st.entry.NewTourShown, 0);
     EXPECT_EQ(b.Row(16, 4, 55), std::string(52, ' '));
     EXPECT_EQ(b.AttrAt(4, 16).back(), Blue);
-    EXPECT_EQ(b.st.CallField, "K9");
-    EXPECT_EQ(b.st.NumberField, "5");
+    EXPECT_EQ(b.st.entry.CallField, "K9");
+    EXPECT_EQ(b.st.entry.NumberField, "5");
 }
 
 TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
@@ -316,7 +316,7 @@ TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
     b.Add("14 ", "10:35", "K2BB");
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(4, 45, 53), "1000    1");
     EXPECT_EQ(b.Row(5, 45, 53), "  1    1 ");
     EXPECT_EQ(b.Row(6, 45, 53), std::string(9, ' '));
@@ -324,17 +324,18 @@ TEST(EditLog, ATourOfAThousandQsosKeepsTheLaterToursOnTheirRows) {
 
 TEST(EditLog, QsosPastTheStoreSurviveAnEdit) {
     EditBench b;
-    b.st.QsoCapacity = 1;
+    b.st.contest.QsoCapacity = 1;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
-    b.st.UnstoredLogLines = {MakeLogLine("DEC.22.2026", "14 ", "CW", "10:06", "K2BB     ", "1201", "0345", '1')};
+    b.st.contest.UnstoredLogLines = {
+        MakeLogLine("DEC.22.2026", "14 ", "CW", "10:06", "K2BB     ", "1201", "0345", '1')};
     ToCall(b.con);
     b.con.Type("W").Key(EnterCode);
-    b.Run([&] { EditLog(b.lg); });
+    b.Run([&] { EditLog(b.lg.con, b.lg.st, b.lg.dir); });
     ASSERT_EQ(b.LogLines().size(), 2u);
     EXPECT_EQ(b.LogLines()[0].substr(29, 5), "WK1AA");
     EXPECT_EQ(b.LogLines()[1], "DEC.22.2026  14   CW  10:06  K2BB        1201     0345      1");
-    EXPECT_EQ(b.st.Totals.QSOs, 2);
-    EXPECT_EQ(b.st.RelayDigits, "45");
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(b.st.contest.RelayDigits, "45");
 }
 
 }  // namespace

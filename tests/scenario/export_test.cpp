@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "logfile/exports.h"
 #include "scenario/harness.h"
 #include "scenario/log_lines.h"
+#include "scenario/operator_keys.h"
 #include "sys/system_folder.h"
 
 namespace talven::testing {
@@ -95,6 +97,81 @@ TEST(ExportLogFile, AFileOrFolderThatCannotBeReadOrWrittenIsSaidSo) {
     const ExportResult result = ExportLogFile(missing, StationDetails{}, Today, Now);
     EXPECT_EQ(result.written, std::vector<std::string>{folder.path() + "/Q1ABC.cbr"});
     EXPECT_EQ(result.error.substr(0, result.error.find(':')), "cannot write " + folder.path() + "/Q1ABC.adi");
+}
+
+// A log under a name an export would take, or beside the log whose exports those names
+// are: the input is never written over, and the exports take names of their own.
+TEST(ExportLogFile, NeverWritesOverItsInputNorTheLogsOwnExports) {
+    const std::string log = LogHeaderText("Q1ABC") + LogQsoLine("DEC.22.2026", "7  ", "10:20", "Q2XYZ", "0001", "0002");
+    const std::string quitsExport = "the quit's export\r\n";
+    const struct {
+        const char* input;
+        bool logBeside;    // Q1ABC.all, with the exports a quit made from it
+        const char* link;  // the input is a symbolic link to this name, when set
+        std::vector<std::string> written;
+    } cases[] = {
+        {"Q1ABC.all", false, nullptr, {"Q1ABC.cbr", "Q1ABC.adi"}},
+        {"Q1ABC.bak", false, nullptr, {"Q1ABC.cbr", "Q1ABC.adi"}},
+        {"Q1ABC.bak", true, nullptr, {"Q1ABC.bak.cbr", "Q1ABC.bak.adi"}},
+        {"copy.all", true, nullptr, {"copy.all.cbr", "copy.all.adi"}},
+        {"Q1ABC.cbr", false, nullptr, {"Q1ABC.cbr.cbr", "Q1ABC.cbr.adi"}},
+        {"Q1ABC.adi", false, nullptr, {"Q1ABC.adi.cbr", "Q1ABC.adi.adi"}},
+        {"link.all", false, "Q1ABC.cbr", {"link.all.cbr", "link.all.adi"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        TempFolder folder;
+        const std::string dir = folder.path() + "/";
+        const std::string stored = c.link ? c.link : c.input;
+        Put(dir + stored, log);
+        if (c.link) {
+            ASSERT_EQ(::symlink(c.link, (dir + c.input).c_str()), 0);
+        }
+        if (c.logBeside) {
+            Put(dir + "Q1ABC.all", log + LogQsoLine("DEC.22.2026", "7  ", "10:25", "Q3ABC", "0002", "0003"));
+            Put(dir + "Q1ABC.cbr", quitsExport);
+            Put(dir + "Q1ABC.adi", quitsExport);
+        }
+        const ExportResult result = ExportLogFile(dir + c.input, StationDetails{}, Today, Now);
+        EXPECT_EQ(result.error, "");
+        std::vector<std::string> expected;
+        for (const std::string& name : c.written) expected.push_back(dir + name);
+        EXPECT_EQ(result.written, expected);
+        EXPECT_EQ(Get(dir + stored), log);
+        EXPECT_NE(Get(expected[0]).find("Q2XYZ"), std::string::npos);
+        if (c.logBeside) {
+            EXPECT_EQ(Get(dir + "Q1ABC.cbr"), quitsExport);
+            EXPECT_EQ(Get(dir + "Q1ABC.adi"), quitsExport);
+        }
+    }
+}
+
+// The backup of a run that has quit, exported: the quit's Cabrillo and ADIF files, made
+// from the log, stay as they were.
+TEST(ExportLogFile, TheBackupOfARunThatQuitLeavesTheQuitsExports) {
+    Scenario first(RunFiles::OnDisk());
+    first.StartUp();
+    LogByKeys(first, "Q2XYZ", "11");
+    first.con.Extended(AltX).Type("Y");
+    first.Run();
+    Scenario second(first.files);
+    second.StartUp("", "0001", true);  // the own call as the quit kept it
+    LogByKeys(second, "Q3ABC", "12");
+    second.con.Extended(AltX).Type("Y");
+    second.Run();
+    ASSERT_EQ(second.ExitCode(), 0);
+    const std::string cabrillo = second.ReadFile("Q1ABC.cbr"), adif = second.ReadFile("Q1ABC.adi");
+    ASSERT_NE(cabrillo.find("Q3ABC"), std::string::npos);
+
+    const ExportResult result = ExportLogFile(second.FilePath("Q1ABC.bak"), StationDetails{}, Today, Now);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.written,
+              (std::vector<std::string>{second.FilePath("Q1ABC.bak.cbr"), second.FilePath("Q1ABC.bak.adi")}));
+    EXPECT_EQ(second.ReadFile("Q1ABC.cbr"), cabrillo);
+    EXPECT_EQ(second.ReadFile("Q1ABC.adi"), adif);
+    // The backup holds the first run's QSO alone.
+    EXPECT_NE(second.ReadFile("Q1ABC.bak.cbr").find("Q2XYZ"), std::string::npos);
+    EXPECT_EQ(second.ReadFile("Q1ABC.bak.cbr").find("Q3ABC"), std::string::npos);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/logger.h"
 #include "app/main_loop.h"
 #include "console/headless_console.h"
 #include "console/keys.h"
-#include "core/logger.h"
 #include "model/formats.h"
 #include "scenario/harness.h"
 #include "sys/memory_folder.h"
@@ -95,8 +95,8 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
          "Runtime error 2: cannot open Q1ABC.all (No such file or directory)", true},
         {"quit: summary", FolderCall::Replace, ENOSPC, "Q1ABC.sum", 1, quit, 101,
          "Runtime error 101: cannot write Q1ABC.sum (No space left on device)", true},
-        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 101,
-         "Runtime error 101: cannot write Q1ABC.cbr (No space left on device)", true},
+        {"quit: Cabrillo", FolderCall::Replace, ENOSPC, "Q1ABC.cbr", 1, quit, 0,
+         "talven: cannot write Q1ABC.cbr: No space left on device", true},
     };
     for (const Case& c : cases) {
         MemoryRun run;
@@ -122,8 +122,8 @@ TEST(FolderErrors, AFailedAppendCountsNothingAndAddsNothing) {
     run.con.Type("K3CC").Key(TabCode).Type("599").Key(EnterCode);
     run.Run();
     EXPECT_EQ(run.dir.Read("Q1ABC.all"), NewLog);
-    EXPECT_EQ(run.lg.st.Totals.QSOs, 2);
-    EXPECT_EQ(run.lg.st.QsoCount, 2);
+    EXPECT_EQ(run.lg.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(run.lg.st.contest.QsoCount, 2);
 }
 
 }  // namespace

@@ -4,19 +4,55 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/main_loop.h"
 #include "console/keys.h"
 
 namespace talven::testing {
 
-Scenario::Scenario(int year, int month, int day, int hour, int minute, int second)
-    : ownFolder(std::in_place), folderPath(ownFolder->path()), con(year, month, day, hour, minute, second),
-      folder(folderPath), lg(std::make_unique<Logger>(con, folder, memory)) {}
+namespace {
 
-Scenario::Scenario(const std::string& existingFolder, int year, int month, int day, int hour, int minute, int second)
-    : folderPath(existingFolder), con(year, month, day, hour, minute, second), folder(folderPath),
-      lg(std::make_unique<Logger>(con, folder, memory)) {}
+class DiskFiles final : public RunFiles {
+public:
+    DiskFiles() : own_(std::in_place), path_(own_->path()), folder_(path_) {}
+    explicit DiskFiles(const std::string& path) : path_(path), folder_(path_) {}
+    Folder& folder() override { return folder_; }
+    std::string Read(const std::string& name) const override {
+        std::ifstream in(path_ + "/" + name, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    void Write(const std::string& name, std::string_view content) override {
+        std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+    bool Exists(const std::string& name) const override { return std::filesystem::exists(path_ + "/" + name); }
+    const std::string& Path() const override { return path_; }
+
+private:
+    std::optional<TempFolder> own_;
+    std::string path_;
+    SystemFolder folder_;
+};
+
+}  // namespace
+
+const std::string& MemoryFiles::Path() const {
+    throw std::logic_error("this run's folder is in memory: give the test RunFiles::OnDisk() for a path");
+}
+
+std::shared_ptr<RunFiles> RunFiles::InMemory() { return std::make_shared<MemoryFiles>(); }
+std::shared_ptr<RunFiles> RunFiles::OnDisk() { return std::make_shared<DiskFiles>(); }
+std::shared_ptr<RunFiles> RunFiles::OnDisk(const std::string& path) { return std::make_shared<DiskFiles>(path); }
+
+Scenario::Scenario(int year, int month, int day, int hour, int minute, int second)
+    : Scenario(RunFiles::InMemory(), year, month, day, hour, minute, second) {}
+
+Scenario::Scenario(std::shared_ptr<RunFiles> runFiles, int year, int month, int day, int hour, int minute, int second)
+    : files(std::move(runFiles)), con(year, month, day, hour, minute, second),
+      lg(std::make_unique<Logger>(con, files->folder(), memory)) {}
 
 HeadlessConsole& Scenario::StartUp(std::string_view ownCall, std::string_view sentNumber, bool logExists) {
     con.Type(" ");
@@ -34,19 +70,5 @@ void Scenario::Run() {
         exit = end;
     }
 }
-
-std::string Scenario::ReadFile(const std::string& name) const {
-    std::ifstream in(FilePath(name), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void Scenario::WriteFile(const std::string& name, std::string_view content) const {
-    std::ofstream out(FilePath(name), std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-}
-
-bool Scenario::FileExists(const std::string& name) const { return std::filesystem::exists(FilePath(name)); }
 
 }  // namespace talven::testing

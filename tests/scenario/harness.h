@@ -1,5 +1,5 @@
-// Running the whole logger on the headless console in a temporary folder, and reading
-// back its screen, state and files.
+// Running the whole logger on the headless console, on a folder in memory (or on the disk
+// where a test needs it), and reading back its screen, state and files.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,11 @@
 #include <string_view>
 #include <utility>
 
+#include "app/logger.h"
 #include "console/headless_console.h"
-#include "core/logger.h"
 #include "support/temp_folder.h"
 #include "sys/memory.h"
+#include "sys/memory_folder.h"
 #include "sys/program_exit.h"
 #include "sys/system_folder.h"
 
@@ -27,13 +28,50 @@ public:
     std::uint64_t bytes_;
 };
 
+// Where the files of one or more runs are: a folder in memory, or one on the disk for the
+// tests of what only a disk does (modes, directories in the way, another process).
+class RunFiles {
+public:
+    virtual ~RunFiles() = default;
+    static std::shared_ptr<RunFiles> InMemory();
+    // A fresh temporary folder, removed at the end.
+    static std::shared_ptr<RunFiles> OnDisk();
+    // A folder that is already there, left as it is at the end.
+    static std::shared_ptr<RunFiles> OnDisk(const std::string& path);
+
+    // The folder the program is handed.
+    virtual Folder& folder() = 0;
+    virtual std::string Read(const std::string& name) const = 0;
+    virtual void Write(const std::string& name, std::string_view content) = 0;
+    virtual bool Exists(const std::string& name) const = 0;
+    // The folder's path on the disk; a folder in memory has none, and asking ends the test.
+    virtual const std::string& Path() const = 0;
+};
+
+// A folder in memory, shared by the runs handed it.
+class MemoryFiles : public RunFiles {
+public:
+    Folder& folder() override { return memory_; }
+    std::string Read(const std::string& name) const override { return memory_.Read(name); }
+    void Write(const std::string& name, std::string_view content) override {
+        memory_.Write(name, std::string(content));
+    }
+    bool Exists(const std::string& name) const override { return memory_.Has(name); }
+    const std::string& Path() const override;
+    MemoryFolder& memory() { return memory_; }
+
+private:
+    MemoryFolder memory_;
+};
+
 // One run of the program. Script the keys on con, then Run().
 class Scenario {
 public:
-    // The virtual clock starts at this UTC moment (default 2026-12-22 10:05:00).
+    // The virtual clock starts at this UTC moment (default 2026-12-22 10:05:00), on a
+    // folder in memory of the run's own.
     explicit Scenario(int year = 2026, int month = 12, int day = 22, int hour = 10, int minute = 5, int second = 0);
-    // A later run of the program in the folder of an earlier one, which keeps the folder.
-    explicit Scenario(const std::string& existingFolder, int year = 2026, int month = 12, int day = 22, int hour = 10,
+    // A run on the given files: those of an earlier run, or a folder on the disk.
+    explicit Scenario(std::shared_ptr<RunFiles> runFiles, int year = 2026, int month = 12, int day = 22, int hour = 10,
                       int minute = 5, int second = 0);
 
     // The keys of the start-up dialogue: any key at the memory prompt, the own call and
@@ -46,10 +84,11 @@ public:
     bool Ended() const { return exit.has_value(); }
     int ExitCode() const { return exit ? exit->code : -1; }
 
-    std::string ReadFile(const std::string& name) const;
-    void WriteFile(const std::string& name, std::string_view content) const;
-    bool FileExists(const std::string& name) const;
-    std::string FilePath(const std::string& name) const { return folderPath + "/" + name; }
+    std::string ReadFile(const std::string& name) const { return files->Read(name); }
+    void WriteFile(const std::string& name, std::string_view content) const { files->Write(name, content); }
+    bool FileExists(const std::string& name) const { return files->Exists(name); }
+    const std::string& FolderPath() const { return files->Path(); }
+    std::string FilePath(const std::string& name) const { return FolderPath() + "/" + name; }
 
     // The glyphs of screen row y, columns x1..x2.
     std::string Row(int y, int x1 = 1, int x2 = 80) const { return con.screen.RowText(y, x1, x2); }
@@ -59,10 +98,8 @@ public:
 
     ContestState& st() { return lg->st; }
 
-    std::optional<TempFolder> ownFolder;  // none in the folder of an earlier run
-    std::string folderPath;
+    std::shared_ptr<RunFiles> files;
     HeadlessConsole con;
-    SystemFolder folder;
     FixedMemory memory{500000};
     std::unique_ptr<Logger> lg;
     std::optional<ProgramExit> exit;

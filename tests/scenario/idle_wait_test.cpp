@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
-#include "core/logger.h"
+#include "app/logger.h"
 #include "scenario/harness.h"
 
 namespace talven::testing {
@@ -25,10 +25,9 @@ public:
 };
 
 struct IdleWait : ::testing::Test {
-    IdleWait() : folder(temp.path()), lg(con, folder, memory) { InitKeyTable(lg); }
-    TempFolder temp;
+    IdleWait() : lg(con, folder, memory) { InitKeyTable(lg); }
     WaitRecorder con;
-    SystemFolder folder;
+    MemoryFolder folder;
     FixedMemory memory{500000};
     Logger lg;
 };
@@ -38,8 +37,8 @@ TEST_F(IdleWait, EachWaitEndsAtTheNextFullSecondOrWhenTheKeyComes) {
     con.Idle(2500).Type("q");
     DispatchKey(lg);
     EXPECT_EQ(con.waitEnds, (std::vector<std::int64_t>{1000, 2000, 2750}));
-    EXPECT_EQ(lg.st.CallField, "Q");
-    EXPECT_EQ(lg.st.LastSecond, 2);
+    EXPECT_EQ(lg.st.entry.CallField, "Q");
+    EXPECT_EQ(lg.st.contest.LastSecond, 2);
 }
 
 TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
@@ -48,7 +47,7 @@ TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
     DispatchKey(lg);
     EXPECT_TRUE(con.waitEnds.empty());
     EXPECT_EQ(con.NowMs(), con.start);
-    EXPECT_EQ(lg.st.CallField, "Q1");
+    EXPECT_EQ(lg.st.entry.CallField, "Q1");
 }
 
 // Timers are set on the console's monotonic clock, which setting the time of day leaves alone.

@@ -48,42 +48,44 @@ const std::string ContestLogAfterLoad =
     LogQsoLine("DEC.22.2026", "28 ", "11:04", "Q4DDD", "0512", "0314");
 
 void ExpectContestState(ContestState& st) {
-    EXPECT_EQ(st.Totals.QSOs, 7);
-    EXPECT_EQ(st.Totals.points, 6);
+    EXPECT_EQ(st.contest.Totals.QSOs, 7);
+    EXPECT_EQ(st.contest.Totals.points, 6);
     const int bandQsos[] = {0, 0, 3, 1, 2, 0, 1};
     const int bandPoints[] = {0, 0, 2, 1, 2, 0, 1};
     for (int band = 1; band <= BandCount; ++band) {
-        EXPECT_EQ(st.BandStats[band].QSOs, bandQsos[band]) << band;
-        EXPECT_EQ(st.BandStats[band].points, bandPoints[band]) << band;
+        EXPECT_EQ(st.contest.BandStats[band].QSOs, bandQsos[band]) << band;
+        EXPECT_EQ(st.contest.BandStats[band].points, bandPoints[band]) << band;
     }
     const int tourQsos[] = {0, 3, 1, 3, 0, 0, 0, 0, 0};
     const int tourPoints[] = {0, 2, 1, 3, 0, 0, 0, 0, 0};
     for (int tour = 1; tour <= TourCount; ++tour) {
-        EXPECT_EQ(st.TourStats[tour].QSOs, tourQsos[tour]) << tour;
-        EXPECT_EQ(st.TourStats[tour].points, tourPoints[tour]) << tour;
+        EXPECT_EQ(st.contest.TourStats[tour].QSOs, tourQsos[tour]) << tour;
+        EXPECT_EQ(st.contest.TourStats[tour].points, tourPoints[tour]) << tour;
     }
-    EXPECT_EQ(st.TourIndex, 3);
-    ASSERT_EQ(st.StationCount, 4);
+    EXPECT_EQ(st.contest.TourIndex, 3);
+    ASSERT_EQ(st.contest.StationCount, 4);
     // Only the marks of the tour of the last QSO are left.
-    EXPECT_EQ(st.StationTable[1], Entry("Q1AAA"));
-    EXPECT_EQ(st.StationTable[2], Entry("Q2BBB", "   1  "));
-    EXPECT_EQ(st.StationTable[3], Entry("Q3CCCCCC", "   1  "));
-    EXPECT_EQ(st.StationTable[4], Entry("Q4DDD", "     1"));
-    EXPECT_EQ(st.SuffixTable[4], "DDD");
-    EXPECT_EQ(st.CurrentBand, 6);
-    EXPECT_EQ(st.LastHour, 11);
-    EXPECT_EQ(st.LastMinute, 4);
-    EXPECT_EQ(st.RelayDigits, "14");
-    EXPECT_EQ(st.SentNumber, "1412");
+    EXPECT_EQ(st.contest.StationTable[1], Entry("Q1AAA"));
+    EXPECT_EQ(st.contest.StationTable[2], Entry("Q2BBB", "   1  "));
+    EXPECT_EQ(st.contest.StationTable[3], Entry("Q3CCCCCC", "   1  "));
+    EXPECT_EQ(st.contest.StationTable[4], Entry("Q4DDD", "     1"));
+    EXPECT_EQ(st.contest.SuffixTable[4], "DDD");
+    EXPECT_EQ(st.contest.CurrentBand, 6);
+    EXPECT_EQ(st.contest.LastHour, 11);
+    EXPECT_EQ(st.contest.LastMinute, 4);
+    EXPECT_EQ(st.contest.RelayDigits, "14");
+    EXPECT_EQ(st.contest.SentNumber, "1412");
 
-    ASSERT_EQ(st.QsoCount, 7);
-    EXPECT_EQ(st.QsoLineStore[2]->line, MakeQsoLine("DEC.22", "3.5", "10:10", "Q1AAA    ", "0101", "0202", '-'));
-    EXPECT_EQ(st.QsoLineStore[6]->line, MakeQsoLine("DEC.31", "14 ", "11:03", "Q3CCCCCCC", "0501", "0606", '1'));
-    EXPECT_EQ(st.QsoLineStore[6]->year, "2001");
-    EXPECT_EQ(st.QsoLineStore[6]->mode, 2);
-    EXPECT_EQ(st.QsoLineStore[7]->year, "2026");
-    EXPECT_EQ(st.QsoLineStore[7]->mode, 1);
-    EXPECT_TRUE(st.UnstoredLogLines.empty());
+    ASSERT_EQ(st.contest.QsoCount, 7);
+    EXPECT_EQ(st.contest.QsoLineStore[2]->line,
+              MakeQsoLine("DEC.22", "3.5", "10:10", "Q1AAA    ", "0101", "0202", '-'));
+    EXPECT_EQ(st.contest.QsoLineStore[6]->line,
+              MakeQsoLine("DEC.31", "14 ", "11:03", "Q3CCCCCCC", "0501", "0606", '1'));
+    EXPECT_EQ(st.contest.QsoLineStore[6]->year, "2001");
+    EXPECT_EQ(st.contest.QsoLineStore[6]->mode, 2);
+    EXPECT_EQ(st.contest.QsoLineStore[7]->year, "2026");
+    EXPECT_EQ(st.contest.QsoLineStore[7]->mode, 1);
+    EXPECT_TRUE(st.contest.UnstoredLogLines.empty());
 }
 
 TEST(LogLoading, RestartCarriesOnWhereTheLastRunStopped) {
@@ -95,7 +97,7 @@ TEST(LogLoading, RestartCarriesOnWhereTheLastRunStopped) {
     EXPECT_EQ(first.ReadFile("Q1ABC.bak"), ContestLog);
     EXPECT_EQ(first.Row(8, 41, 46), " 1412 ");
 
-    Scenario second(first.folderPath);
+    Scenario second(first.files);
     StartToSentNumber(second);
     ExpectContestState(second.st());
     EXPECT_EQ(second.ReadFile("Q1ABC.all"), ContestLogAfterLoad);
@@ -118,9 +120,9 @@ TEST(LogLoading, ToursAreReDerivedFromTheTimes) {
         sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "21 ", c.first, "Q1XYZ", "0001", "0101") +
                                       LogQsoLine("DEC.22.2026", "21 ", c.second, "Q1XYZ", "0101", "0202"));
         StartToSentNumber(sc);
-        EXPECT_EQ(sc.st().TourIndex, c.newTour ? 2 : 1) << c.first << " " << c.second;
-        EXPECT_EQ(sc.st().Totals.points, c.newTour ? 2 : 1) << c.first << " " << c.second;
-        EXPECT_EQ(sc.st().QsoLineStore[2]->line.At(47), c.newTour ? '1' : '-') << c.first << " " << c.second;
+        EXPECT_EQ(sc.st().contest.TourIndex, c.newTour ? 2 : 1) << c.first << " " << c.second;
+        EXPECT_EQ(sc.st().contest.Totals.points, c.newTour ? 2 : 1) << c.first << " " << c.second;
+        EXPECT_EQ(sc.st().contest.QsoLineStore[2]->line.At(47), c.newTour ? '1' : '-') << c.first << " " << c.second;
     }
 }
 
@@ -130,9 +132,9 @@ TEST(LogLoading, LineTooShortForACallStillMovesTheTour) {
     sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "21 ", "10:20", "Q1XYZ", "0001", "0101") + dropped +
                                   LogQsoLine("DEC.22.2026", "21 ", "10:45", "Q1XYZ", "0101", "0202"));
     StartToSentNumber(sc);
-    EXPECT_EQ(sc.st().Totals.QSOs, 2);
-    EXPECT_EQ(sc.st().Totals.points, 2);
-    EXPECT_EQ(sc.st().TourIndex, 2);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.points, 2);
+    EXPECT_EQ(sc.st().contest.TourIndex, 2);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")).find("X\r\n"), std::string::npos);
 }
 
@@ -142,10 +144,10 @@ TEST(LogLoading, OwnCallWithSlashNamesFilesWithDash) {
         LogHeaderText("Q1ABC/P") + LogQsoLine("DEC.22.2026", "1.8", "10:00", "Q2XYZ", "0001", "0101");
     sc.WriteFile("Q1ABC-P.all", log);
     StartToSentNumber(sc, "Q1ABC/P");
-    EXPECT_EQ(sc.st().LogFile, "Q1ABC-P.all");
+    EXPECT_EQ(sc.st().contest.LogFile, "Q1ABC-P.all");
     EXPECT_EQ(sc.ReadFile("Q1ABC-P.bak"), log);
     EXPECT_EQ(sc.ReadFile("Q1ABC-P.all"), log);
-    EXPECT_EQ(sc.st().Totals.QSOs, 1);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 1);
 }
 
 TEST(LogLoading, NoLogAsksForAKeyAndStartsAFreshLog) {
@@ -158,18 +160,18 @@ TEST(LogLoading, NoLogAsksForAKeyAndStartsAFreshLog) {
     EXPECT_EQ(sc.BackColourAt(38, 10), Blue);
     EXPECT_EQ(sc.ReadFile("Q1ABC-P.all"), LogHeaderText("Q1ABC/P"));
     EXPECT_FALSE(sc.FileExists("Q1ABC-P.bak"));
-    EXPECT_EQ(sc.st().SentNumber, "0000");
-    EXPECT_EQ(sc.st().RelayDigits, "00");
+    EXPECT_EQ(sc.st().contest.SentNumber, "0000");
+    EXPECT_EQ(sc.st().contest.RelayDigits, "00");
 }
 
 TEST(LogLoading, HeaderOnlyLogIsFoundAndKeepsTheNumberToSend) {
     Scenario sc;
     sc.WriteFile("Q1ABC.all", Header + ScoreFooterText(0));
-    sc.st().SentNumber = "4321";
+    sc.st().contest.SentNumber = "4321";
     StartToSentNumber(sc);
     EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header);
-    EXPECT_EQ(sc.st().SentNumber, "4321");
-    EXPECT_EQ(sc.st().Totals.QSOs, 0);
+    EXPECT_EQ(sc.st().contest.SentNumber, "4321");
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 0);
 }
 
 // A console that lets a test look at the screen while the log is being read.
@@ -184,17 +186,15 @@ public:
 };
 
 TEST(LogLoading, ReadingMessageStandsWhileTheLogIsRead) {
-    TempFolder folder;
-    Scenario files(folder.path());
-    files.WriteFile("Q1ABC-P.all", LogHeaderText("Q1ABC/P"));
+    MemoryFolder dir;
+    dir.Write("Q1ABC-P.all", LogHeaderText("Q1ABC/P"));
     WatchedConsole con;
-    SystemFolder dir(folder.path());
     FixedMemory memory(500000);
     Logger lg(con, dir, memory);
-    lg.st.OwnCall = "Q1ABC/P";
+    lg.st.contest.OwnCall = "Q1ABC/P";
     std::string shown;
     con.onReadDate = [&] { shown = con.screen.RowText(10, 38, 77); };
-    LoadLog(lg);
+    LoadLog(lg.con, lg.st, lg.dir);
     EXPECT_EQ(shown, "Reading Q1ABC/P log...                  ");
     EXPECT_EQ(con.screen.RowText(10, 38, 77), std::string(40, ' '));
 }
@@ -208,11 +208,11 @@ TEST(LogLoading, LinesKeepTheirModeYearAndNineCharacterCall) {
     EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")),
               LogQsoLine("DEC.31.2001", "21 ", "23:58", "Q1ABCDEFG", "0001", "0101", '1', "SB") +
                   LogQsoLine("JAN.01.2002", "21 ", "00:01", "Q1ABCDEFX", "0101", "0202", '1', "SB"));
-    EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(20, 9), "Q1ABCDEFG");
-    EXPECT_EQ(sc.st().QsoLineStore[2]->year, "2002");
-    EXPECT_EQ(sc.st().CurrentMode, 1);
+    EXPECT_EQ(sc.st().contest.QsoLineStore[1]->line.Sub(20, 9), "Q1ABCDEFG");
+    EXPECT_EQ(sc.st().contest.QsoLineStore[2]->year, "2002");
+    EXPECT_EQ(sc.st().contest.CurrentMode, 1);
     // The two calls differ only in their ninth character: one station.
-    EXPECT_EQ(sc.st().StationCount, 1);
+    EXPECT_EQ(sc.st().contest.StationCount, 1);
 }
 
 TEST(LogLoading, BlankSentNumberColumnReadsBackInPlace) {
@@ -220,8 +220,8 @@ TEST(LogLoading, BlankSentNumberColumnReadsBackInPlace) {
     sc.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "7  ", "10:00", "Q2XYZ", "    ", "0707"));
     StartToSentNumber(sc);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")), LogQsoLine("DEC.22.2026", "7  ", "10:00", "Q2XYZ", "0000", "0707"));
-    EXPECT_EQ(sc.st().RelayDigits, "07");
-    EXPECT_EQ(sc.st().SentNumber, "0700");
+    EXPECT_EQ(sc.st().contest.RelayDigits, "07");
+    EXPECT_EQ(sc.st().contest.SentNumber, "0700");
 }
 
 // Lines an earlier version wrote after an edit: numbers padded with blanks, and the number
@@ -241,7 +241,7 @@ TEST(LogLoading, BlanksInsideNumbersOfAnOlderLogReadAsZeros) {
                   LogQsoLine("DEC.22.2026", "7  ", "10:02", "Q2CCC", "4001", "0100") +
                   LogQsoLine("DEC.22.2026", "7  ", "10:03", "Q2DDD", "0100", "0808") +
                   LogQsoLine("DEC.22.2026", "7  ", "10:04", "Q2EEE", "0801", "0909"));
-    EXPECT_EQ(sc.st().SentNumber, "0901");
+    EXPECT_EQ(sc.st().contest.SentNumber, "0901");
 }
 
 TEST(LogLoading, QsosPastTheCapacityAreKeptInTheLog) {
@@ -254,15 +254,15 @@ TEST(LogLoading, QsosPastTheCapacityAreKeptInTheLog) {
         sc.memory.bytes_ = 32000 + capacity * 80;
         sc.WriteFile("Q1ABC.all", Header + lines);
         StartToSentNumber(sc);
-        EXPECT_EQ(sc.st().QsoCapacity, capacity);
-        EXPECT_EQ(sc.st().QsoCount, capacity);
-        EXPECT_EQ(sc.st().Totals.QSOs, 4);
-        ASSERT_EQ(sc.st().UnstoredLogLines.size(), 4u - capacity);
-        EXPECT_EQ(sc.st().UnstoredLogLines.back() + std::string(LineEnd), lines.substr(3 * 63));
+        EXPECT_EQ(sc.st().contest.QsoCapacity, capacity);
+        EXPECT_EQ(sc.st().contest.QsoCount, capacity);
+        EXPECT_EQ(sc.st().contest.Totals.QSOs, 4);
+        ASSERT_EQ(sc.st().contest.UnstoredLogLines.size(), 4u - capacity);
+        EXPECT_EQ(sc.st().contest.UnstoredLogLines.back() + std::string(LineEnd), lines.substr(3 * 63));
         EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")), lines);
         // The relay comes from the last QSO read, whether it has a line in memory or not.
-        EXPECT_EQ(sc.st().RelayDigits, "13") << capacity;
-        EXPECT_EQ(sc.st().SentNumber, "1304") << capacity;
+        EXPECT_EQ(sc.st().contest.RelayDigits, "13") << capacity;
+        EXPECT_EQ(sc.st().contest.SentNumber, "1304") << capacity;
     }
 }
 
@@ -283,10 +283,10 @@ TEST(LogLoading, AnyFileIsReadWithoutHarm) {
     StartToSentNumber(sc);
     const std::string log = sc.ReadFile("Q1ABC.all");
     EXPECT_EQ(log.substr(0, Header.size()), Header);
-    EXPECT_GE(sc.st().Totals.QSOs, 2);
-    EXPECT_EQ(sc.st().Totals.QSOs, QsoLinesOf(log).size() / 63);
+    EXPECT_GE(sc.st().contest.Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, QsoLinesOf(log).size() / 63);
     // What was written reads back the same at the next start.
-    Scenario again(sc.folderPath);
+    Scenario again(sc.files);
     StartToSentNumber(again);
     EXPECT_EQ(again.ReadFile("Q1ABC.all"), log);
 }
@@ -298,7 +298,7 @@ TEST(LogLoading, FirstLineWithoutDateTakesTodaysDate) {
     sc.WriteFile("Q1ABC.all", Header + line);
     StartToSentNumber(sc);
     EXPECT_EQ(QsoLinesOf(sc.ReadFile("Q1ABC.all")), LogQsoLine("DEC.22.2026", "21 ", "10:00", "Q2XYZ", "0001", "0101"));
-    EXPECT_EQ(sc.st().CurrentBand, 5);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 5);
 }
 
 }  // namespace

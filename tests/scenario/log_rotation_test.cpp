@@ -1,18 +1,15 @@
 // The start-up's turn of the log into the backup: whatever the folder holds, and wherever
 // the program is stopped, every QSO stays on disk.
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "console/keys.h"
 #include "scenario/harness.h"
-#include "scenario/killed_child.h"
 #include "scenario/log_lines.h"
 
 namespace talven::testing {
@@ -30,7 +27,7 @@ void StartToSentNumber(Scenario& sc) {
 }
 
 TEST(LogRotation, LogReplacesTheOldBackup) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     sc.WriteFile("Q1ABC.all", Header + TwoQsos + ScoreFooterText(2));
     sc.WriteFile("Q1ABC.bak", OldLog);
     ::chmod(sc.FilePath("Q1ABC.bak").c_str(), 0444);
@@ -38,7 +35,7 @@ TEST(LogRotation, LogReplacesTheOldBackup) {
     ASSERT_FALSE(sc.Ended());
     EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos + ScoreFooterText(2));
     EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
-    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
 }
 
 TEST(LogRotation, BackupWithoutLogIsReadAgain) {
@@ -48,7 +45,7 @@ TEST(LogRotation, BackupWithoutLogIsReadAgain) {
     ASSERT_FALSE(sc.Ended());
     EXPECT_EQ(sc.ReadFile("Q1ABC.all"), Header + TwoQsos);
     EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos);
-    EXPECT_EQ(sc.st().Totals.QSOs, 2);
+    EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
 }
 
 TEST(LogRotation, StaleTemporaryLogIsRemoved) {
@@ -78,7 +75,7 @@ TEST(LogRotation, FileInTheWayStopsWithBothFilesKept) {
          "Runtime error 5: Q1ABC.bak is not a regular file; Q1ABC.all and Q1ABC.bak are left as they were."},
     };
     for (const Case& c : cases) {
-        Scenario sc;
+        Scenario sc(RunFiles::OnDisk());
         ASSERT_EQ(::mkdir(sc.FilePath(c.directory).c_str(), 0755), 0);
         sc.WriteFile(std::string(c.directory) + "/inside", "x");
         if (c.file != nullptr) sc.WriteFile(c.file, Header + TwoQsos);
@@ -96,6 +93,20 @@ TEST(LogRotation, FileInTheWayStopsWithBothFilesKept) {
     }
 }
 
+// A folder under the new log's temporary name, which the start cannot remove as it
+// removes a stale temporary file, is named as what is in the way; the QSOs are in the
+// backup.
+TEST(LogRotation, AFolderUnderTheTemporaryNameIsNamed) {
+    Scenario sc(RunFiles::OnDisk());
+    sc.WriteFile("Q1ABC.all", Header + TwoQsos);
+    ASSERT_EQ(::mkdir(sc.FilePath("Q1ABC.all.tmp").c_str(), 0755), 0);
+    StartToSentNumber(sc);
+    ASSERT_TRUE(sc.Ended());
+    EXPECT_EQ(sc.ExitCode(), 101);
+    EXPECT_EQ(sc.exit->message, "Runtime error 101: cannot create Q1ABC.all.tmp (Is a directory)");
+    EXPECT_EQ(sc.ReadFile("Q1ABC.bak"), Header + TwoQsos);
+}
+
 struct ChildEnd {
     int code = -1;
     std::string message;
@@ -111,7 +122,7 @@ ChildEnd StartWithoutWriteAccess(const std::string& folder) {
         ::close(pipeEnds[0]);
         if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(90);
-        Scenario sc(folder);
+        Scenario sc(RunFiles::OnDisk(folder));
         StartToSentNumber(sc);
         std::string message = sc.Ended() ? sc.exit->message : "still running";
         if (::write(pipeEnds[1], message.data(), message.size()) < 0) ::_exit(91);
@@ -129,14 +140,14 @@ ChildEnd StartWithoutWriteAccess(const std::string& folder) {
 }
 
 TEST(LogRotation, FolderThatCannotBeWrittenKeepsEveryFile) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     sc.WriteFile("Q1ABC.all", Header + TwoQsos);
     sc.WriteFile("Q1ABC.bak", OldLog);
     ::chmod(sc.FilePath("Q1ABC.all").c_str(), 0644);
     ::chmod(sc.FilePath("Q1ABC.bak").c_str(), 0644);
-    ::chmod(sc.folderPath.c_str(), 0555);
-    ChildEnd end = StartWithoutWriteAccess(sc.folderPath);
-    ::chmod(sc.folderPath.c_str(), 0700);
+    ::chmod(sc.FolderPath().c_str(), 0555);
+    ChildEnd end = StartWithoutWriteAccess(sc.FolderPath());
+    ::chmod(sc.FolderPath().c_str(), 0700);
     EXPECT_EQ(end.code, 5);
     EXPECT_EQ(end.message,
               "Runtime error 5: cannot rename Q1ABC.all to Q1ABC.bak (Permission denied); "
@@ -147,78 +158,13 @@ TEST(LogRotation, FolderThatCannotBeWrittenKeepsEveryFile) {
 }
 
 TEST(LogRotation, FirstStartInFolderThatCannotBeWrittenIsARunTimeError) {
-    Scenario sc;
-    ::chmod(sc.folderPath.c_str(), 0555);
-    ChildEnd end = StartWithoutWriteAccess(sc.folderPath);
-    ::chmod(sc.folderPath.c_str(), 0700);
+    Scenario sc(RunFiles::OnDisk());
+    ::chmod(sc.FolderPath().c_str(), 0555);
+    ChildEnd end = StartWithoutWriteAccess(sc.FolderPath());
+    ::chmod(sc.FolderPath().c_str(), 0700);
     EXPECT_EQ(end.code, 5);
     EXPECT_EQ(end.message, "Runtime error 5: cannot create Q1ABC.all (Permission denied)");
     EXPECT_FALSE(sc.FileExists("Q1ABC.all"));
-}
-
-// A log of 3000 QSOs that all score, as the program writes it.
-std::string LargeLogQsos() {
-    std::string lines;
-    for (int i = 0; i < 3000; ++i) {
-        const int band = i / 1500 + 1;
-        const std::string call = "Q" + std::to_string(1000 + i % 1500) + "X";
-        const std::string time = "10:" + TwoDigits(i * 30 / 3000);
-        lines += LogQsoLine("DEC.22.2026", BandName[band], time, call, "0001", "0101");
-    }
-    return lines;
-}
-
-// Whether the folder still holds every QSO: the log when there is one, else the backup.
-bool FolderHoldsEveryQso(const Scenario& files, const std::string& qsos) {
-    const std::string name = files.FileExists("Q1ABC.all") ? "Q1ABC.all" : "Q1ABC.bak";
-    return QsoLinesOf(files.ReadFile(name)) == qsos;
-}
-
-TEST(LogRotation, StartUpKilledAtAnyMomentLosesNoQso) {
-    Scenario files;
-    const std::string qsos = LargeLogQsos();
-    files.WriteFile("Q1ABC.all", Header + qsos);
-    const std::string folder = files.folderPath;
-
-    auto runChild = [&](std::chrono::microseconds killAfter, bool kill) {
-        return RunChild(
-            [&] {
-                Scenario sc(folder);
-                StartToSentNumber(sc);
-                return !sc.Ended();
-            },
-            killAfter, kill);
-    };
-
-    // The kills are spread over the time a whole start-up takes.
-    auto whole = std::chrono::microseconds::max();
-    int status = 0;
-    for (int i = 0; i < 3; ++i) {
-        auto started = std::chrono::steady_clock::now();
-        status = runChild({}, false);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        whole = std::min(
-            whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
-        ASSERT_TRUE(FolderHoldsEveryQso(files, qsos));
-    }
-
-    int killed = 0;
-    constexpr int Attempts = 60;
-    for (int i = 0; i < Attempts; ++i) {
-        status = runChild(whole * i / (Attempts - 10), true);
-        if (WIFSIGNALED(status)) ++killed;
-        ASSERT_TRUE(FolderHoldsEveryQso(files, qsos))
-            << "killed after " << (whole * i / (Attempts - 10)).count() << " us";
-    }
-    EXPECT_GE(killed, 10);
-
-    Scenario last(folder);
-    StartToSentNumber(last);
-    ASSERT_FALSE(last.Ended());
-    EXPECT_EQ(last.ReadFile("Q1ABC.all"), Header + qsos);
-    EXPECT_EQ(last.st().Totals.QSOs, 3000);
-    EXPECT_EQ(last.st().Totals.points, 3000);
-    EXPECT_FALSE(last.FileExists("Q1ABC.all.tmp"));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ const std::string LogName = "Q1ABC.all";
 // scenario's 10:05 too.
 void SetClockTexts(Scenario& sc) {
     sc.con.Do([&sc] {
-        sc.st().HourText = "10";
-        sc.st().MinuteText = "05";
+        sc.st().contest.HourText = "10";
+        sc.st().contest.MinuteText = "05";
     });
 }
 
@@ -42,7 +42,7 @@ std::vector<std::string> LoggedLines(const Scenario& sc) {
 }
 
 int MinuteTotal(const ContestState& st) {
-    const auto& counts = st.MinuteCounts;
+    const auto& counts = st.contest.MinuteCounts;
     return std::accumulate(counts.begin() + 1, counts.end(), 0);
 }
 
@@ -55,20 +55,20 @@ TEST(Logging, QsoIsAppendedToTheLogByteForByte) {
     EXPECT_EQ(sc.ReadFile(LogName),
               LogHeaderText("Q1ABC") + "DEC.22.2026  1.8  CW  10:05  Q1XYZ       0001     5909      1\r\n");
     const ContestState& st = sc.st();
-    EXPECT_EQ(st.Totals.QSOs, 1);
-    EXPECT_EQ(st.Totals.points, 1);
-    EXPECT_EQ(st.BandStats[1].QSOs, 1);
-    EXPECT_EQ(st.TourStats[1].points, 1);
+    EXPECT_EQ(st.contest.Totals.QSOs, 1);
+    EXPECT_EQ(st.contest.Totals.points, 1);
+    EXPECT_EQ(st.contest.BandStats[1].QSOs, 1);
+    EXPECT_EQ(st.contest.TourStats[1].points, 1);
     EXPECT_EQ(MinuteTotal(sc.st()), 1);
-    ASSERT_EQ(st.QsoCount, 1);
-    EXPECT_EQ(st.QsoLineStore[1]->line, "DEC.22   1.8 10:05 Q1XYZ      0001    5909    1");
-    EXPECT_EQ(st.QsoLineStore[1]->year, "2026");
-    EXPECT_EQ(st.QsoLineStore[1]->mode, 1);
+    ASSERT_EQ(st.contest.QsoCount, 1);
+    EXPECT_EQ(st.contest.QsoLineStore[1]->line, "DEC.22   1.8 10:05 Q1XYZ      0001    5909    1");
+    EXPECT_EQ(st.contest.QsoLineStore[1]->year, "2026");
+    EXPECT_EQ(st.contest.QsoLineStore[1]->mode, 1);
     // The entry line is empty again and the next number to send carries the relay digits.
-    EXPECT_EQ(st.CallField, "");
-    EXPECT_EQ(st.NumberField, "");
-    EXPECT_EQ(st.RelayDigits, "09");
-    EXPECT_EQ(st.SentNumber, "0901");
+    EXPECT_EQ(st.entry.CallField, "");
+    EXPECT_EQ(st.entry.NumberField, "");
+    EXPECT_EQ(st.contest.RelayDigits, "09");
+    EXPECT_EQ(st.contest.SentNumber, "0901");
     EXPECT_EQ(sc.Row(Row21, 32, 35), "0901");
 }
 
@@ -79,9 +79,9 @@ TEST(Logging, RepeatOnTheSameBandIsADuplicateAndAnotherBandScores) {
     TypeQso(sc, "Q1XYZ", "11").Key(EnterCode);
     TypeQso(sc, "Q1XYZ", "22").Key(EnterCode);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().Totals.QSOs, 2);
-        EXPECT_EQ(sc.st().Totals.points, 1);
-        EXPECT_EQ(sc.st().StationTable[1], "Q1XYZ   1     ");
+        EXPECT_EQ(sc.st().contest.Totals.QSOs, 2);
+        EXPECT_EQ(sc.st().contest.Totals.points, 1);
+        EXPECT_EQ(sc.st().contest.StationTable[1], "Q1XYZ   1     ");
     });
     sc.con.Extended(AltB);
     TypeQso(sc, "Q1XYZ", "33").Key(EnterCode);
@@ -94,17 +94,17 @@ TEST(Logging, RepeatOnTheSameBandIsADuplicateAndAnotherBandScores) {
     EXPECT_EQ(lines[2].substr(60), "1");
     EXPECT_EQ(lines[2].substr(13, 3), "3.5");
     const ContestState& st = sc.st();
-    EXPECT_EQ(st.BandStats[1].QSOs, 2);
-    EXPECT_EQ(st.BandStats[1].points, 1);
-    EXPECT_EQ(st.BandStats[2].QSOs, 1);
-    EXPECT_EQ(st.BandStats[2].points, 1);
-    EXPECT_EQ(st.Totals.QSOs, 3);
-    EXPECT_EQ(st.Totals.points, 2);
-    EXPECT_EQ(st.TourStats[1].QSOs, 3);
+    EXPECT_EQ(st.contest.BandStats[1].QSOs, 2);
+    EXPECT_EQ(st.contest.BandStats[1].points, 1);
+    EXPECT_EQ(st.contest.BandStats[2].QSOs, 1);
+    EXPECT_EQ(st.contest.BandStats[2].points, 1);
+    EXPECT_EQ(st.contest.Totals.QSOs, 3);
+    EXPECT_EQ(st.contest.Totals.points, 2);
+    EXPECT_EQ(st.contest.TourStats[1].QSOs, 3);
     EXPECT_EQ(MinuteTotal(sc.st()), 3);
-    EXPECT_EQ(st.StationCount, 1);
-    EXPECT_EQ(st.StationTable[1], "Q1XYZ   11    ");
-    EXPECT_EQ(st.QsoLineStore[2]->line.At(47), '-');
+    EXPECT_EQ(st.contest.StationCount, 1);
+    EXPECT_EQ(st.contest.StationTable[1], "Q1XYZ   11    ");
+    EXPECT_EQ(st.contest.QsoLineStore[2]->line.At(47), '-');
 }
 
 TEST(Logging, ReceivedNumberIsWidenedAndRelayedToTheNextNumberSent) {
@@ -123,7 +123,7 @@ TEST(Logging, ReceivedNumberIsWidenedAndRelayedToTheNextNumberSent) {
         std::vector<std::string> lines = LoggedLines(sc);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].substr(50, 4), c.logged);
-        EXPECT_EQ(sc.st().SentNumber, c.nextSent);
+        EXPECT_EQ(sc.st().contest.SentNumber, c.nextSent);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(Logging, NineCharacterCallsDifferingInTheLastAreOneStation) {
     EXPECT_EQ(lines[0].substr(29, 12), "Q1ABCDEGX   ");
     EXPECT_EQ(lines[1].substr(29, 12), "Q1ABCDEGY   ");
     EXPECT_EQ(lines[1].substr(60), "-");
-    EXPECT_EQ(sc.st().StationCount, 1);
+    EXPECT_EQ(sc.st().contest.StationCount, 1);
 }
 
 // What Enter and F12 do for each way the two fields can be filled; the number is typed
@@ -180,15 +180,15 @@ TEST(Logging, EnterAndF12ByTheFilledFields) {
             sc.con.Extended(c.scan);
         }
         sc.Run();
-        EXPECT_EQ(sc.st().Totals.QSOs, c.logged ? 1 : 0);
+        EXPECT_EQ(sc.st().contest.Totals.QSOs, c.logged ? 1 : 0);
         EXPECT_EQ(LoggedLines(sc).size(), c.logged ? 1u : 0u);
-        EXPECT_EQ(sc.st().ActiveField, c.activeField);
-        EXPECT_EQ(sc.st().FieldCursor, c.fieldCursor);
+        EXPECT_EQ(sc.st().entry.ActiveField, c.activeField);
+        EXPECT_EQ(sc.st().entry.FieldCursor, c.fieldCursor);
         EXPECT_EQ(sc.con.screen.ScreenCursorX(), c.cursorX);
         EXPECT_EQ(sc.con.screen.ScreenCursorY(), Row21);
         if (!c.logged) {
-            EXPECT_EQ(sc.st().CallField, c.call);
-            EXPECT_EQ(sc.st().NumberField, c.number);
+            EXPECT_EQ(sc.st().entry.CallField, c.call);
+            EXPECT_EQ(sc.st().entry.NumberField, c.number);
         }
     }
 }
@@ -199,8 +199,8 @@ TEST(Logging, F12WithOnlyANumberPutsTheCursorAfterTheCall) {
     sc.StartUp("Q1ABC", "0001");
     sc.con.Key(TabCode).Type("59").Extended(F12);
     sc.Run();
-    EXPECT_EQ(sc.st().ActiveField, 1);
-    EXPECT_EQ(sc.st().FieldCursor, 1);
+    EXPECT_EQ(sc.st().entry.ActiveField, 1);
+    EXPECT_EQ(sc.st().entry.FieldCursor, 1);
 }
 
 TEST(Logging, QsosPastTheStoreAreCountedAndWrittenButGetNoLine) {
@@ -212,15 +212,15 @@ TEST(Logging, QsosPastTheStoreAreCountedAndWrittenButGetNoLine) {
     TypeQso(sc, "Q2XYZ", "22").Key(EnterCode);
     sc.Run();
     const ContestState& st = sc.st();
-    EXPECT_EQ(st.QsoCapacity, 1);
-    EXPECT_EQ(st.QsoCount, 1);
-    EXPECT_EQ(st.Totals.QSOs, 2);
-    EXPECT_EQ(st.Totals.points, 2);
-    EXPECT_EQ(st.StationCount, 2);
+    EXPECT_EQ(st.contest.QsoCapacity, 1);
+    EXPECT_EQ(st.contest.QsoCount, 1);
+    EXPECT_EQ(st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(st.contest.Totals.points, 2);
+    EXPECT_EQ(st.contest.StationCount, 2);
     std::vector<std::string> lines = LoggedLines(sc);
     ASSERT_EQ(lines.size(), 2u);
-    ASSERT_EQ(st.UnstoredLogLines.size(), 1u);
-    EXPECT_EQ(st.UnstoredLogLines[0], lines[1]);
+    ASSERT_EQ(st.contest.UnstoredLogLines.size(), 1u);
+    EXPECT_EQ(st.contest.UnstoredLogLines[0], lines[1]);
 }
 
 // Runs one QSO whose log has been taken away just before Enter, by what damage does.
@@ -233,18 +233,18 @@ Scenario& LogAfter(Scenario& sc, const std::function<void()>& damage) {
 }
 
 void ExpectNothingCounted(const ContestState& st) {
-    EXPECT_EQ(st.Totals.QSOs, 0);
-    EXPECT_EQ(st.Totals.points, 0);
-    EXPECT_EQ(st.BandStats[1].QSOs, 0);
-    EXPECT_EQ(st.TourStats[1].QSOs, 0);
+    EXPECT_EQ(st.contest.Totals.QSOs, 0);
+    EXPECT_EQ(st.contest.Totals.points, 0);
+    EXPECT_EQ(st.contest.BandStats[1].QSOs, 0);
+    EXPECT_EQ(st.contest.TourStats[1].QSOs, 0);
     EXPECT_EQ(MinuteTotal(st), 0);
-    EXPECT_EQ(st.StationCount, 0);
-    EXPECT_EQ(st.QsoCount, 0);
-    EXPECT_TRUE(st.UnstoredLogLines.empty());
+    EXPECT_EQ(st.contest.StationCount, 0);
+    EXPECT_EQ(st.contest.QsoCount, 0);
+    EXPECT_TRUE(st.contest.UnstoredLogLines.empty());
 }
 
 TEST(Logging, MissingLogEndsTheProgramWithDiskWritingError) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     std::int64_t before = 0;
     LogAfter(sc, [&] {
         std::filesystem::remove(sc.FilePath(LogName));
@@ -263,7 +263,7 @@ TEST(Logging, MissingLogEndsTheProgramWithDiskWritingError) {
 }
 
 TEST(Logging, LogReplacedByAFolderEndsTheProgramAndStaysUntouched) {
-    Scenario sc;
+    Scenario sc(RunFiles::OnDisk());
     LogAfter(sc, [&] {
         std::filesystem::remove(sc.FilePath(LogName));
         std::filesystem::create_directory(sc.FilePath(LogName));

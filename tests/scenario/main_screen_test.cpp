@@ -97,7 +97,7 @@ TEST(MainScreen, AfterStartUpEveryAreaStandsInItsPlaceAndColours) {
 
 TEST(MainScreen, LaterFramesTakeTheSharedEdges) {
     Scenario sc;
-    DrawMainScreen(*sc.lg);
+    ShowMainScreen(sc.lg->con, sc.lg->st);
     const ScreenModel& s = sc.con.screen;
     // The tour box's left edge stands where the band box's right edge was drawn.
     EXPECT_EQ(s.At(40, 2).glyph, FrameTopLeft);
@@ -118,10 +118,10 @@ TEST(MainScreen, StatusLineShowsBandAndTimeOfDrawing) {
     for (const Case& c :
          {Case{2, 9, 5, "3.5 09:05:", "05"}, Case{1, 12, 0, "1.8 12:00:", "00"}, Case{3, 23, 59, "7   23:59:", "59"}}) {
         Scenario sc(2026, 12, 22, c.hour, c.minute, 30);
-        sc.st().CurrentBand = static_cast<std::int8_t>(c.band);
-        DrawMainScreen(*sc.lg);
+        sc.st().contest.CurrentBand = static_cast<std::int8_t>(c.band);
+        ShowMainScreen(sc.lg->con, sc.lg->st);
         EXPECT_EQ(sc.Row(21, 4, 19), std::string("    ") + c.shown + "  ") << c.shown;
-        EXPECT_EQ(sc.st().MinuteText, c.minuteText);
+        EXPECT_EQ(sc.st().contest.MinuteText, c.minuteText);
         EXPECT_TRUE(RowHasColours(sc.con.screen, 4, 55, 21, Blue, LightGray));
         // Left as the current window, for the clock to write into.
         EXPECT_EQ(sc.con.screen.Window().x1, 4);
@@ -132,12 +132,12 @@ TEST(MainScreen, StatusLineShowsBandAndTimeOfDrawing) {
 TEST(MainScreen, TourCountersStandOnlyUpToTheCurrentTour) {
     Scenario sc;
     ContestState& st = sc.st();
-    st.TourIndex = 3;
-    st.TourStats[1] = {12, 11};
-    st.TourStats[2] = {5, 5};
-    st.TourStats[3] = {123, 120};
-    st.Totals = {140, 136};
-    DrawMainScreen(*sc.lg);
+    st.contest.TourIndex = 3;
+    st.contest.TourStats[1] = {12, 11};
+    st.contest.TourStats[2] = {5, 5};
+    st.contest.TourStats[3] = {123, 120};
+    st.contest.Totals = {140, 136};
+    ShowMainScreen(sc.lg->con, sc.lg->st);
     ShowCounters(sc.lg->con, sc.lg->st);
     EXPECT_EQ(sc.Row(4, 41, 53), " 1   12   11 ");
     EXPECT_EQ(sc.Row(5, 41, 53), " 2    5    5 ");
@@ -156,8 +156,8 @@ TEST(MainScreen, TotalsRowReadsSumQsosAndPoints) {
     for (const Case& c : {Case{0, 0, " Sum:   0     0 "}, Case{57, 52, " Sum:  57    52 "},
                           Case{999, 998, " Sum: 999   998 "}, Case{1234, 1200, " Sum:1234  1200 "}}) {
         Scenario sc;
-        DrawMainScreen(*sc.lg);
-        sc.st().Totals = {c.qsos, c.points};
+        ShowMainScreen(sc.lg->con, sc.lg->st);
+        sc.st().contest.Totals = {c.qsos, c.points};
         ShowCounters(sc.lg->con, sc.lg->st);
         EXPECT_EQ(sc.Row(12, 24, 39), c.row) << c.qsos;
         EXPECT_TRUE(RowHasColours(sc.con.screen, 24, 39, 12, Blue, LightGray));
@@ -170,10 +170,10 @@ TEST(MainScreen, BandChangeMovesOnlyTheHighlightedRow) {
     Scenario sc;
     sc.StartUp("Q1ABC", "0001").Do([&] {
         ContestState& st = sc.st();
-        st.BandStats[1] = {3, 3};
-        st.BandStats[4] = {17, 15};
-        st.BandStats[6] = {1, 0};
-        st.CurrentBand = 4;
+        st.contest.BandStats[1] = {3, 3};
+        st.contest.BandStats[4] = {17, 15};
+        st.contest.BandStats[6] = {1, 0};
+        st.contest.CurrentBand = 4;
         ShowCounters(sc.lg->con, sc.lg->st);
     });
     sc.Run();
@@ -194,7 +194,7 @@ void StoreQso(ContestState& st, int n) {
     StoreQsoLine(st,
                  MakeQsoLine("DEC.22", n % 2 ? "3.5" : "14 ", time, Fitted(call, 9), "00" + TwoDigits(n),
                              TwoDigits(n) + "77", n == 3 ? ' ' : '1'),
-                 st.ContestYear, 1);
+                 st.contest.ContestYear, 1);
 }
 
 // The list row of QSO n as it must stand in screen columns 5-54.
@@ -217,9 +217,9 @@ TEST(MainScreen, LastQsosListTheNewestOnRowTwenty) {
     };
     for (const Case& c : {Case{0, 1}, Case{3, 1}, Case{6, 1}, Case{7, 2}}) {
         Scenario sc;
-        DrawMainScreen(*sc.lg);
+        ShowMainScreen(sc.lg->con, sc.lg->st);
         ContestState& st = sc.st();
-        st.QsoCapacity = QsoStoreSize;
+        st.contest.QsoCapacity = QsoStoreSize;
         for (int i = 1; i <= c.count; ++i) StoreQso(st, i);
         ShowLastQsos(sc.lg->con, sc.lg->st);
 

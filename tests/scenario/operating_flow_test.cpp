@@ -118,7 +118,7 @@ TEST_F(Operating, AWholeRunQsoWithEnterAlone) {
     sc.StartUp("Q1ABC", "0001").Key(EnterCode);
     Idle().Type("q2aa").Key(EnterCode);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().ActiveField, 2) << "the cursor moves to the number field as ever";
+        EXPECT_EQ(sc.st().entry.ActiveField, 2) << "the cursor moves to the number field as ever";
         EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run  Q2AA 0001")) << "what goes out, on the station line";
     });
     Idle().Key(EnterCode);  // the number was not copied: "?"
@@ -126,7 +126,7 @@ TEST_F(Operating, AWholeRunQsoWithEnterAlone) {
     Idle(100);
     sc.Run();
     EXPECT_EQ(keyer->Texts(), (Texts{"CQ TEST Q1ABC Q1ABC TEST", "Q2AA 0001", "?", "TU Q1ABC"}));
-    ASSERT_EQ(sc.st().QsoCount, 1);
+    ASSERT_EQ(sc.st().contest.QsoCount, 1);
     EXPECT_NE(sc.ReadFile("Q1ABC.all").find("  CW  10:05  Q2AA        0001     0102      1\r\n"), std::string::npos)
         << sc.ReadFile("Q1ABC.all");
     EXPECT_EQ(sc.Row(Row21, 32, 35), "0201");
@@ -139,8 +139,8 @@ TEST_F(Operating, ACallCorrectedAfterItWentOutGoesBackBeforeTheThanks) {
     Idle(100);
     sc.Run();
     EXPECT_EQ(keyer->Texts(), (Texts{"Q2AA 0001", "Q2AB TU Q1ABC"}));
-    ASSERT_EQ(sc.st().QsoCount, 1);
-    EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(20, 4), "Q2AB");
+    ASSERT_EQ(sc.st().contest.QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoLineStore[1]->line.Sub(20, 4), "Q2AB");
 }
 
 TEST_F(Operating, SearchAndPounceSendsTheOwnCallAndThenTheExchange) {
@@ -148,13 +148,13 @@ TEST_F(Operating, SearchAndPounceSendsTheOwnCallAndThenTheExchange) {
     sc.con.Do([&] { EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm S&P")); });
     sc.con.Key(EnterCode);  // nothing in S&P
     sc.con.Type("Q2AA").Key(EnterCode);
-    sc.con.Do([&] { EXPECT_EQ(sc.st().ActiveField, 2); });
+    sc.con.Do([&] { EXPECT_EQ(sc.st().entry.ActiveField, 2); });
     Idle().Key(EnterCode);  // no exchange went out yet: the own call again
     Idle().Type("12").Key(EnterCode);
     Idle(100);
     sc.Run();
     EXPECT_EQ(keyer->Texts(), (Texts{"Q1ABC", "Q1ABC", "0001"}));
-    EXPECT_EQ(sc.st().QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoCount, 1);
 }
 
 TEST_F(Operating, ARefusedCallSendsNothingAndOnlyANumberAsksAgain) {
@@ -168,15 +168,15 @@ TEST_F(Operating, ARefusedCallSendsNothingAndOnlyANumberAsksAgain) {
     Idle(100);
     sc.Run();
     EXPECT_EQ(keyer->Texts(), (Texts{"?"}));
-    EXPECT_EQ(sc.st().ActiveField, 1) << "Enter on the number alone goes to the call as ever";
-    EXPECT_EQ(sc.st().QsoCount, 0);
+    EXPECT_EQ(sc.st().entry.ActiveField, 1) << "Enter on the number alone goes to the call as ever";
+    EXPECT_EQ(sc.st().contest.QsoCount, 0);
 }
 
 TEST_F(Operating, FTwelveLogsWithoutSending) {
     sc.StartUp("Q1ABC", "0001").Type("Q2AA").Key(' ').Type("12").Extended(F12).Idle(100);
     sc.Run();
     EXPECT_TRUE(keyer->sent.empty());
-    EXPECT_EQ(sc.st().QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoCount, 1);
 }
 
 TEST_F(Operating, CqRepeatedWaitsThePauseFromEachReportedEndUntilALetterStopsIt) {
@@ -196,7 +196,7 @@ TEST_F(Operating, CqRepeatedWaitsThePauseFromEachReportedEndUntilALetterStopsIt)
     ASSERT_EQ(keyer->ends.size(), 3u) << "the CQ being sent was not cut";
     for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(keyer->sent[i].atMs - keyer->ends[i - 1], 2000) << i;
     EXPECT_EQ(keyer->aborts, 0);
-    EXPECT_EQ(sc.st().CallField, "Q") << "the letter that stopped it is in the call field";
+    EXPECT_EQ(sc.st().entry.CallField, "Q") << "the letter that stopped it is in the call field";
     EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run"));
 }
 
@@ -211,7 +211,7 @@ TEST_F(Operating, ThePauseKeysAndEscWhichStopsAndAbortsAndIsTakenByTheStop) {
     sc.Run();
     EXPECT_EQ(keyer->sent.size(), 2u);
     EXPECT_EQ(keyer->aborts, 1);
-    EXPECT_EQ(sc.st().CallField, "Q2") << "Esc stopped the CQs and left the call";
+    EXPECT_EQ(sc.st().entry.CallField, "Q2") << "Esc stopped the CQs and left the call";
 }
 
 TEST_F(Operating, TypedCwGoesOutAsTheKeyerIsFreeAndLeavesTheFieldsAlone) {
@@ -226,7 +226,7 @@ TEST_F(Operating, TypedCwGoesOutAsTheKeyerIsFreeAndLeavesTheFieldsAlone) {
     sc.con.Type("a");
     sc.Run();
     EXPECT_EQ(keyer->Texts(), (Texts{"T", "U", " ", "N", "N"}));
-    EXPECT_EQ(sc.st().CallField, "Q2A") << "typing went to the keyer, then after Enter to the field";
+    EXPECT_EQ(sc.st().entry.CallField, "Q2A") << "typing went to the keyer, then after Enter to the field";
     EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run"));
 }
 
@@ -268,14 +268,14 @@ TEST_F(Operating, DigitsAndEnterWithoutARadioSayItOnTheStationLineAndKeepTheDigi
     sc.StartUp().Type("14025").Key(EnterCode);
     sc.con.Do([&] {
         EXPECT_EQ(Row23(), Padded(" No radio to tune to 14025 kHz          CW 28 wpm Run"));
-        EXPECT_EQ(sc.st().CallField, "14025");
-        EXPECT_EQ(sc.st().ActiveField, 1);
+        EXPECT_EQ(sc.st().entry.CallField, "14025");
+        EXPECT_EQ(sc.st().entry.ActiveField, 1);
         EXPECT_TRUE(keyer->sent.empty()) << "not an Enter on a call";
     });
     sc.con.Key(EscCode).Idle(10);
     sc.Run();
     EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run")) << "the notice goes at the next key";
-    EXPECT_EQ(sc.st().CallField, "");
+    EXPECT_EQ(sc.st().entry.CallField, "");
 }
 
 // Three QSOs with Enter and F12, the new keys among them. Typed CW is left out: with a
@@ -319,8 +319,8 @@ TEST_F(WithoutKeyer, TheNewKeysDoNothingAtAll) {
     TypeThreeQsos(sc, true);
     sc.con.Extended(AltK).Type("X").Idle(100);
     sc.Run();
-    EXPECT_EQ(sc.st().QsoCount, 3);
-    EXPECT_EQ(sc.st().CallField, "X") << "after Alt+K a letter goes into the call field as ever";
+    EXPECT_EQ(sc.st().contest.QsoCount, 3);
+    EXPECT_EQ(sc.st().entry.CallField, "X") << "after Alt+K a letter goes into the call field as ever";
     Station plain(false, false);
     TypeThreeQsos(plain.sc, false);
     plain.sc.con.Type("X").Idle(100);
@@ -348,7 +348,7 @@ TEST(OperatingEnterSendingOff, EnterSendsNothingAndTheStationLineShowsNoMode) {
     off.sc.StartUp().Key(EnterCode).Type("Q2AA").Key(EnterCode).Type("12").Key(EnterCode).Idle(100);
     off.sc.Run();
     EXPECT_TRUE(off.keyer->sent.empty());
-    EXPECT_EQ(off.sc.st().QsoCount, 1);
+    EXPECT_EQ(off.sc.st().contest.QsoCount, 1);
     EXPECT_EQ(off.Row23(), KeyerLine("CW 28 wpm"));
 }
 

@@ -49,14 +49,11 @@ std::string Trimmed(std::string text) {
 
 // The logger in a practice, with Enter sending the message of each step.
 struct PracticeRun {
-    explicit PracticeRun(const PracticeSettings& settings, const std::string& folder = "") : sc(Make(folder)) {
+    explicit PracticeRun(const PracticeSettings& settings) : sc(std::make_unique<Scenario>()) {
         sc->lg->practice = std::make_unique<PracticeSession>(settings);
         StationSettings station;
         station.enterSends = true;
         sc->lg->station = StationLink(nullptr, std::make_unique<PracticeKeyer>(*sc->lg->practice, Wpm), station);
-    }
-    static std::unique_ptr<Scenario> Make(const std::string& folder) {
-        return folder.empty() ? std::make_unique<Scenario>() : std::make_unique<Scenario>(folder);
     }
     PracticeSession& session() { return *sc->lg->practice; }
     const Pileup& pileup() { return *session().pileup(); }
@@ -178,7 +175,7 @@ TEST_F(Practice, AScriptedOperatorWorksThePileUpAndTheSheetFindsEveryQsoRight) {
     op.Work(6);
     run.sc->Run();
     ASSERT_EQ(run.sc->ExitCode(), 0) << "quit, the sheet shown and a key";
-    ASSERT_EQ(run.sc->st().QsoCount, 6);
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 6);
     const std::vector<std::string> sheet = Lines(run.Sheet());
     ASSERT_GE(sheet.size(), 18u);
     EXPECT_EQ(sheet[0], "TALVEN CONTEST practice");
@@ -188,7 +185,7 @@ TEST_F(Practice, AScriptedOperatorWorksThePileUpAndTheSheetFindsEveryQsoRight) {
     EXPECT_EQ(sheet[9], "Verified score  : 6");
     EXPECT_EQ(sheet[11], "  Nr Time  Call      Sent Rcvd  Found");
     for (int i = 1; i <= 6; ++i) {
-        const std::string_view line = run.sc->st().QsoLineStore[static_cast<std::size_t>(i)]->line.view();
+        const std::string_view line = run.sc->st().contest.QsoLineStore[static_cast<std::size_t>(i)]->line.view();
         const std::string expected = RightAligned(i, 4) + " " + std::string(line.substr(13, 5)) + " " +
                                      std::string(line.substr(19, 9)) + " " + std::string(line.substr(30, 4)) + " " +
                                      std::string(line.substr(38, 4)) + "  right";
@@ -214,7 +211,7 @@ TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberS
     run.sc->StartUp("Q1ABC", "0001");
     op.Work(3);
     run.sc->Run();
-    ASSERT_EQ(run.sc->st().QsoCount, 3);
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 3);
     const std::vector<std::string> sheet = Lines(run.Sheet());
     EXPECT_EQ(sheet[9], "Verified score  : 1");
     EXPECT_TRUE(sheet[12].ends_with("  right")) << sheet[12];
@@ -231,10 +228,10 @@ TEST_F(Practice, ABustedCallIsFoundWithTheStationsOwnCall) {
     run.sc->StartUp("Q1ABC", "0001");
     op.Work(3);
     run.sc->Run();
-    ASSERT_EQ(run.sc->st().QsoCount, 3);
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 3);
     const std::vector<std::string> sheet = Lines(run.Sheet());
     const std::string station = op.worked[1];
-    const std::string logged = Trimmed(std::string(run.sc->st().QsoLineStore[2]->line.Sub(20, 9)));
+    const std::string logged = Trimmed(std::string(run.sc->st().contest.QsoLineStore[2]->line.Sub(20, 9)));
     ASSERT_NE(logged, station);
     EXPECT_EQ(logged.substr(0, logged.size() - 1), station.substr(0, station.size() - 1));
     EXPECT_TRUE(sheet[13].ends_with("  busted call, the station was " + station)) << sheet[13];
@@ -249,7 +246,7 @@ TEST_F(Practice, AStationWorkedAgainInTheTourIsADuplicateOnTheSheetAndInTheLog) 
     run.sc->StartUp("Q1ABC", "0001");
     op.Work(30);
     run.sc->Run();
-    ASSERT_EQ(run.sc->st().QsoCount, 30);
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 30);
     const std::vector<std::string> sheet = Lines(run.Sheet());
     std::set<std::string> seen;
     int duplicates = 0;
@@ -257,7 +254,7 @@ TEST_F(Practice, AStationWorkedAgainInTheTourIsADuplicateOnTheSheetAndInTheLog) 
         const bool again = !seen.insert(op.worked[i]).second;
         const std::string& line = sheet[12 + i];
         EXPECT_EQ(line.ends_with("  duplicate in the tour"), again) << line;
-        EXPECT_EQ(run.sc->st().QsoLineStore[i + 1]->line.Sub(47, 1), again ? "-" : "1") << op.worked[i];
+        EXPECT_EQ(run.sc->st().contest.QsoLineStore[i + 1]->line.Sub(47, 1), again ? "-" : "1") << op.worked[i];
         duplicates += again ? 1 : 0;
     }
     ASSERT_GE(duplicates, 1) << "a station came back in the tour";
@@ -282,7 +279,7 @@ TEST_F(Practice, ACallerNeverAnsweredRunsOutOfPatienceAndIsHeardNoMore) {
     for (std::size_t i = last + 1; i < aired.size(); ++i) later.insert(aired[i].caller);
     EXPECT_EQ(later.count(gone), 0u);
     EXPECT_FALSE(later.empty()) << "others still called after it left";
-    EXPECT_EQ(run.sc->st().QsoCount, 0);
+    EXPECT_EQ(run.sc->st().contest.QsoCount, 0);
 }
 
 TEST_F(Practice, CallersComeFromTheStationListAndSomeAreNotInIt) {
@@ -299,7 +296,7 @@ TEST_F(Practice, CallersComeFromTheStationListAndSomeAreNotInIt) {
     run.sc->StartUp("Q1ABC", "0001");
     op.Work(20);
     run.sc->Run();
-    ASSERT_EQ(run.sc->st().QsoCount, 20) << run.Sheet();
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 20) << run.Sheet();
     const std::vector<std::string> sheet = Lines(run.Sheet());
     std::set<std::string> unlisted, seen;
     for (std::size_t i = 0; i < op.worked.size(); ++i) {

@@ -39,13 +39,13 @@ TEST(EditSentNumber, OvertypesTheFourCharactersAndNothingElse) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EditBench b;
-        b.st.SentNumber = "1234";
-        b.st.RelayDigits = "12";
+        b.st.contest.SentNumber = "1234";
+        b.st.contest.RelayDigits = "12";
         test.keys(b.con);
-        b.Run([&] { EditSentNumber(b.lg); });
+        b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
         EXPECT_TRUE(b.con.ScriptDone());
-        EXPECT_EQ(b.st.SentNumber, test.result);
-        EXPECT_EQ(b.st.RelayDigits, std::string(test.result, 2));
+        EXPECT_EQ(b.st.contest.SentNumber, test.result);
+        EXPECT_EQ(b.st.contest.RelayDigits, std::string(test.result, 2));
         EXPECT_EQ(b.Row(21, 32, 36), std::string(test.result) + " ");
         EXPECT_EQ(b.AttrAt(32, 21).text(), Blue);
     }
@@ -53,9 +53,9 @@ TEST(EditSentNumber, OvertypesTheFourCharactersAndNothingElse) {
 
 TEST(EditSentNumber, ShowsTheDigitsInRedAndReturnsToTheActiveField) {
     EditBench b;
-    b.st.SentNumber = "1234";
-    b.st.ActiveField = 2;
-    b.st.FieldCursor = 3;
+    b.st.contest.SentNumber = "1234";
+    b.st.entry.ActiveField = 2;
+    b.st.entry.FieldCursor = 3;
     int colourWhileEditing = -1;
     int cursorWhileEditing = 0;
     b.con.Type("5").Do([&] {
@@ -63,7 +63,7 @@ TEST(EditSentNumber, ShowsTheDigitsInRedAndReturnsToTheActiveField) {
         cursorWhileEditing = b.con.screen.ScreenCursorX();
     });
     b.con.Key(EnterCode);
-    b.Run([&] { EditSentNumber(b.lg); });
+    b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     EXPECT_EQ(colourWhileEditing, Red);
     EXPECT_EQ(cursorWhileEditing, 33);
     EXPECT_EQ(b.con.screen.ScreenCursorX(), 42);
@@ -72,30 +72,30 @@ TEST(EditSentNumber, ShowsTheDigitsInRedAndReturnsToTheActiveField) {
 
 TEST(EditSentNumber, AltXAsksToQuitAndNGoesBackToTheEditing) {
     EditBench b;
-    b.st.SentNumber = "1234";
+    b.st.contest.SentNumber = "1234";
     std::string prompt;
     int colourAfter = -1;
     b.con.Extended(AltX).Do([&] { prompt = b.Row(22, 10, 46); }).Type("n").Do([&] {
         colourAfter = b.AttrAt(32, 21).text();
     });
     b.con.Type("9").Key(EnterCode);
-    b.Run([&] { EditSentNumber(b.lg); });
+    b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     EXPECT_FALSE(b.exit.has_value());
     EXPECT_EQ(prompt, "   Do you really want to quit?  (Y/N)");
     EXPECT_EQ(colourAfter, Red);
-    EXPECT_EQ(b.st.SentNumber, "9234");
+    EXPECT_EQ(b.st.contest.SentNumber, "9234");
 }
 
 TEST(EditSentNumber, TheTypedOwnDigitsGoOutAfterTheNextRelayDigits) {
     EditBench b;
-    b.st.SentNumber = "1234";
+    b.st.contest.SentNumber = "1234";
     b.con.Type("56").Key(EnterCode);
-    b.Run([&] { EditSentNumber(b.lg); });
-    ASSERT_EQ(b.st.SentNumber, "5634");
+    b.Run([&] { EditSentNumber(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
+    ASSERT_EQ(b.st.contest.SentNumber, "5634");
     // A QSO received as 0712 leaves its last two characters as the relay digits.
-    b.st.RelayDigits = "12";
-    NextSentNumber(b.lg);
-    EXPECT_EQ(b.st.SentNumber, "1234");
+    b.st.contest.RelayDigits = "12";
+    NextSentNumber(b.lg.con, b.lg.st);
+    EXPECT_EQ(b.st.contest.SentNumber, "1234");
 }
 
 }  // namespace

@@ -50,15 +50,15 @@ const std::string SheetTail = CrLfLines({
 });
 
 void SetSmallScore(ContestState& st) {
-    st.BandStats[1] = Score{12, 11};
-    st.BandStats[4] = Score{45, 44};
-    st.Totals = Score{57, 55};
+    st.contest.BandStats[1] = Score{12, 11};
+    st.contest.BandStats[4] = Score{45, 44};
+    st.contest.Totals = Score{57, 55};
 }
 
 TEST(Summary, ASmallLogFillsTheScoreTable) {
     EditBench b;
     SetSmallScore(b.st);
-    WriteSummaryFile(b.lg);
+    WriteSummaryFile(b.lg.st, b.lg.dir);
     EXPECT_EQ(b.File("Q1ABC.sum"), SheetHead +
                                        CrLfLines({
                                            "1.8      12       11",
@@ -80,7 +80,7 @@ TEST(Summary, ASmallLogFillsTheScoreTable) {
 TEST(Summary, AnEmptyLogHasEveryFigureZeroAndOverwritesAnOlderSheet) {
     EditBench b;
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.sum", "an older sheet\r\n"), 0);
-    WriteSummaryFile(b.lg);
+    WriteSummaryFile(b.lg.st, b.lg.dir);
     const std::string sheet = b.File("Q1ABC.sum");
     EXPECT_EQ(sheet, SheetHead +
                          CrLfLines({
@@ -103,9 +103,9 @@ TEST(Summary, AnEmptyLogHasEveryFigureZeroAndOverwritesAnOlderSheet) {
 
 TEST(Summary, TheFileIsNamedAfterTheLogsBaseName) {
     EditBench b;
-    b.st.OwnCall = "Q1ABC/P";
-    b.st.LogBaseName = "Q1ABC-P";
-    WriteSummaryFile(b.lg);
+    b.st.contest.OwnCall = "Q1ABC/P";
+    b.st.contest.LogBaseName = "Q1ABC-P";
+    WriteSummaryFile(b.lg.st, b.lg.dir);
     EXPECT_TRUE(b.Exists("Q1ABC-P.sum"));
     EXPECT_NE(b.File("Q1ABC-P.sum").find("Station     : Q1ABC/P\r\n"), std::string::npos);
 }
@@ -117,11 +117,11 @@ TEST(ConfirmQuit, YesInEitherCaseEndsTheProgramAfterTheFooterAndTheSheet) {
         SetSmallScore(b.st);
         ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.all", LogHeaderText("Q1ABC")), 0);
         b.con.Type(answer);
-        b.Run([&] { ConfirmQuit(b.lg); });
+        b.Run([&] { ConfirmQuit(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
         ASSERT_TRUE(b.exit.has_value());
         EXPECT_EQ(b.exit->code, 0);
         EXPECT_EQ(b.exit->message, "");
-        EXPECT_EQ(b.st.LastKey, 'Y');
+        EXPECT_EQ(b.st.entry.LastKey, 'Y');
         EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") + std::string(68, '_') + "\r\n\r\n" +
                                            "TOTAL SCORE:" + std::string(47, ' ') + "55\r\n");
         EXPECT_TRUE(b.Exists("Q1ABC.sum"));
@@ -137,7 +137,7 @@ TEST(ConfirmQuit, TheFarewellAndTheWritingMessage) {
     EditBench b;
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.all", LogHeaderText("Q1ABC")), 0);
     b.con.Type("Y");
-    b.Run([&] { ConfirmQuit(b.lg); });
+    b.Run([&] { ConfirmQuit(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     ASSERT_TRUE(b.con.snapshot.has_value());
     const ScreenModel& shown = *b.con.snapshot;
     EXPECT_EQ(shown.RowText(21, 31, 53), "Writing Summary file...");
@@ -163,7 +163,7 @@ TEST(ConfirmQuit, TheFarewellsPlaceVariesWithTheClock) {
         b.con.SetNow(2026, 12, 22, 10, 5, second);
         ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.all", LogHeaderText("Q1ABC")), 0);
         b.con.Type("Y");
-        b.Run([&] { ConfirmQuit(b.lg); });
+        b.Run([&] { ConfirmQuit(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
         ASSERT_TRUE(b.con.snapshot.has_value());
         for (int y = 1; y <= 25; ++y) {
             std::size_t x = b.con.snapshot->RowText(y).find(FarewellText);
@@ -180,8 +180,8 @@ TEST(ConfirmQuit, DecliningRedrawsTheLogBoxEdgeAndReturnsToTheEntryField) {
     for (std::uint8_t answer : {std::uint8_t('N'), std::uint8_t('n'), EscCode}) {
         SCOPED_TRACE(int(answer));
         EditBench b;
-        b.st.ActiveField = 2;
-        b.st.FieldCursor = 3;
+        b.st.entry.ActiveField = 2;
+        b.st.entry.FieldCursor = 3;
         std::string prompt;
         int promptBack = -1;
         b.con.Do([&] {
@@ -189,7 +189,7 @@ TEST(ConfirmQuit, DecliningRedrawsTheLogBoxEdgeAndReturnsToTheEntryField) {
             promptBack = b.AttrAt(48, 22).back();
         });
         b.con.Key(answer);
-        b.Run([&] { ConfirmQuit(b.lg); });
+        b.Run([&] { ConfirmQuit(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
         EXPECT_FALSE(b.exit.has_value());
         EXPECT_TRUE(b.con.ScriptDone());
         EXPECT_EQ(prompt, "   Do you really want to quit?  (Y/N)");
@@ -209,7 +209,7 @@ TEST(ConfirmQuit, AnExtendedKeyIsReadWholeAndIgnored) {
     EditBench b;
     // Scan codes that read as answers if taken for characters.
     b.con.Extended('Y').Extended('y').Extended('N').Type("x");
-    b.Run([&] { ConfirmQuit(b.lg); });
+    b.Run([&] { ConfirmQuit(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     EXPECT_FALSE(b.exit.has_value());
     EXPECT_TRUE(b.con.ScriptDone());
     EXPECT_EQ(b.Row(22, 10, 46), "   Do you really want to quit?  (Y/N)");
@@ -218,7 +218,7 @@ TEST(ConfirmQuit, AnExtendedKeyIsReadWholeAndIgnored) {
 TEST(ConfirmQuit, ALogThatCannotBeOpenedForTheFooterIsARunTimeError) {
     EditBench b;
     b.con.Type("Y");
-    b.Run([&] { ConfirmQuit(b.lg); });
+    b.Run([&] { ConfirmQuit(b.lg.con, b.lg.st, b.lg.dir, b.lg.details); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
     EXPECT_EQ(b.exit->message, "Runtime error 2: cannot open Q1ABC.all (No such file or directory)");
@@ -229,7 +229,7 @@ TEST(ConfirmQuit, ALogThatCannotBeOpenedForTheFooterIsARunTimeError) {
 // footer's would be, and nothing is written.
 TEST(ConfirmQuit, ALogThatCannotBeReadForTheCabrilloFileIsARunTimeError) {
     EditBench b;
-    b.Run([&] { WriteExportFiles(b.lg, StationDetails{}); });
+    b.Run([&] { WriteExportFiles(b.lg.con, b.lg.st, b.lg.dir, StationDetails{}); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 2);
     EXPECT_EQ(b.exit->message, "Runtime error 2: cannot open Q1ABC.all (No such file or directory)");

@@ -26,7 +26,7 @@ bool Writable(const Scenario& sc, const std::string& name) {
 void Quit(Scenario& sc) { sc.con.Extended(AltX).Type("Y"); }
 
 TEST(RestartFlow, QuitWritesTheFilesAndTheNextRunCarriesOnFromThem) {
-    Scenario first;
+    Scenario first(RunFiles::OnDisk());
     first.StartUp("Q1ABC", "0001");
     first.con.Extended(AltB);
     LogByKeys(first, "Q1XYZ", "11");
@@ -51,14 +51,14 @@ TEST(RestartFlow, QuitWritesTheFilesAndTheNextRunCarriesOnFromThem) {
 
     // Later in the same half-hour: the own call offered from the configuration and the
     // number to send from the log are each taken with Enter alone.
-    Scenario second(first.folderPath, 2026, 12, 22, 10, 20, 0);
+    Scenario second(first.files, 2026, 12, 22, 10, 20, 0);
     second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] {
         const ContestState& st = second.st();
-        EXPECT_EQ(st.OwnCall, "Q1ABC");
-        EXPECT_EQ(st.CurrentBand, 2);
+        EXPECT_EQ(st.contest.OwnCall, "Q1ABC");
+        EXPECT_EQ(st.contest.CurrentBand, 2);
         EXPECT_EQ(second.Row(StatusLineRow, 8, 10), "3.5");
-        EXPECT_EQ(st.Totals.QSOs, 2);
-        EXPECT_EQ(st.TourIndex, 1);
+        EXPECT_EQ(st.contest.Totals.QSOs, 2);
+        EXPECT_EQ(st.contest.TourIndex, 1);
         // The counters, the tour box and the last QSOs as the first run left them.
         EXPECT_EQ(second.Row(6, 29, 39), "   2     2 ");
         EXPECT_EQ(second.BackColourAt(29, 6), LightGray);

@@ -16,19 +16,19 @@ TEST(RewriteLog, WritesEachQsoWithItsBandNameAndRenewedMarks) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
     b.Add("20 ", "10:10", "K2BB", "1201", "0345");
-    b.st.CurrentBand = 2;
-    HourMinute last = RewriteLog(b.lg);
+    b.st.contest.CurrentBand = 2;
+    HourMinute last = RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
 
     EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC") +
                                        "DEC.22.2026  14   CW  10:05  K1AA        0001     0712      1\r\n"
                                        "DEC.22.2026  14   CW  10:10  K2BB        1201     0345      1\r\n");
     // The edited band text stays in memory; only the log carries the band's name.
     EXPECT_EQ(b.Line(2), "DEC.22   20  10:10 K2BB       1201    0345    1");
-    EXPECT_EQ(b.st.BandStats[4].QSOs, 2);
-    EXPECT_EQ(b.st.BandStats[4].points, 2);
-    EXPECT_EQ(b.st.CurrentBand, 2);
-    EXPECT_EQ(b.st.RewriteBand, 4);
-    EXPECT_EQ(b.st.RelayDigits, "45");
+    EXPECT_EQ(b.st.contest.BandStats[4].QSOs, 2);
+    EXPECT_EQ(b.st.contest.BandStats[4].points, 2);
+    EXPECT_EQ(b.st.contest.CurrentBand, 2);
+    EXPECT_EQ(b.st.contest.RewriteBand, 4);
+    EXPECT_EQ(b.st.contest.RelayDigits, "45");
     EXPECT_TRUE(last.found);
     EXPECT_EQ(last.hour, 10);
     EXPECT_EQ(last.minute, 10);
@@ -40,7 +40,7 @@ TEST(RewriteLog, ShowsItsMessageInTheCallersPane) {
     b.Add("14 ", "10:06", "K2BB");
     // The callers open this pane; the message stands in it until they redraw the list.
     OpenPane(b.lg.con, 4, 15, 55, 20, Blue, LightGray);
-    RewriteLog(b.lg);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     EXPECT_EQ(b.Row(17, 17, 38), "Rewriting Q1ABC Log...");
     EXPECT_EQ(b.AttrAt(17, 17).back(), Blue);
     EXPECT_EQ(b.AttrAt(17, 17).text(), LightGray);
@@ -50,18 +50,18 @@ TEST(RewriteLog, AnEditedCallMakesALaterQsoADuplicate) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.Add("14 ", "10:10", "K2BB");
-    RewriteLog(b.lg);
-    ASSERT_EQ(b.st.Totals.points, 2);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
+    ASSERT_EQ(b.st.contest.Totals.points, 2);
 
-    b.st.QsoLineStore[1]->line = MakeQsoLine("DEC.22", "14 ", "10:05", "K2BB     ", "0001", "0712", ' ');
-    RewriteLog(b.lg);
+    b.st.contest.QsoLineStore[1]->line = MakeQsoLine("DEC.22", "14 ", "10:05", "K2BB     ", "0001", "0712", ' ');
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     EXPECT_EQ(b.Line(2).back(), '-');
     ASSERT_EQ(b.LogLines().size(), 2u);
     EXPECT_EQ(b.LogLines()[1].back(), '-');
-    EXPECT_EQ(b.st.Totals.QSOs, 2);
-    EXPECT_EQ(b.st.Totals.points, 1);
-    EXPECT_EQ(b.st.BandStats[4].points, 1);
-    EXPECT_EQ(b.st.TourStats[1].points, 1);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(b.st.contest.Totals.points, 1);
+    EXPECT_EQ(b.st.contest.BandStats[4].points, 1);
+    EXPECT_EQ(b.st.contest.TourStats[1].points, 1);
 }
 
 TEST(RewriteLog, AStationScoresOncePerBandInEachTour) {
@@ -71,34 +71,34 @@ TEST(RewriteLog, AStationScoresOncePerBandInEachTour) {
     b.Add("7  ", "10:25", "K1AA");  // another band scores
     b.Add("14 ", "10:35", "K1AA");  // past minute 30: a new tour
     b.Add("14 ", "11:02", "K1AA");  // a new hour: a new tour
-    RewriteLog(b.lg);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     std::string marks;
     for (int i = 1; i <= 5; ++i) marks += b.Line(i).back();
     EXPECT_EQ(marks, "1-111");
-    EXPECT_EQ(b.st.Totals.QSOs, 5);
-    EXPECT_EQ(b.st.Totals.points, 4);
-    EXPECT_EQ(b.st.TourIndex, 3);
-    EXPECT_EQ(b.st.TourStats[1].QSOs, 3);
-    EXPECT_EQ(b.st.TourStats[1].points, 2);
-    EXPECT_EQ(b.st.TourStats[2].points, 1);
-    EXPECT_EQ(b.st.TourStats[3].points, 1);
-    EXPECT_EQ(b.st.StationCount, 1);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 5);
+    EXPECT_EQ(b.st.contest.Totals.points, 4);
+    EXPECT_EQ(b.st.contest.TourIndex, 3);
+    EXPECT_EQ(b.st.contest.TourStats[1].QSOs, 3);
+    EXPECT_EQ(b.st.contest.TourStats[1].points, 2);
+    EXPECT_EQ(b.st.contest.TourStats[2].points, 1);
+    EXPECT_EQ(b.st.contest.TourStats[3].points, 1);
+    EXPECT_EQ(b.st.contest.StationCount, 1);
 }
 
 TEST(RewriteLog, AnEmptyLogIsTheHeaderAlone) {
     EditBench b;
-    b.st.Totals = Score{3, 3};
-    b.st.BandStats[2] = Score{3, 3};
-    b.st.TourStats[1] = Score{3, 3};
-    b.st.RelayDigits = "77";
-    HourMinute last = RewriteLog(b.lg);
+    b.st.contest.Totals = Score{3, 3};
+    b.st.contest.BandStats[2] = Score{3, 3};
+    b.st.contest.TourStats[1] = Score{3, 3};
+    b.st.contest.RelayDigits = "77";
+    HourMinute last = RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC"));
     EXPECT_FALSE(last.found);
-    EXPECT_EQ(b.st.Totals.QSOs, 0);
-    EXPECT_EQ(b.st.Totals.points, 0);
-    EXPECT_EQ(b.st.BandStats[2].QSOs, 0);
-    EXPECT_EQ(b.st.TourStats[1].QSOs, 0);
-    EXPECT_EQ(b.st.RelayDigits, "77");
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 0);
+    EXPECT_EQ(b.st.contest.Totals.points, 0);
+    EXPECT_EQ(b.st.contest.BandStats[2].QSOs, 0);
+    EXPECT_EQ(b.st.contest.TourStats[1].QSOs, 0);
+    EXPECT_EQ(b.st.contest.RelayDigits, "77");
     EXPECT_FALSE(b.Exists(Folder::TemporaryName("Q1ABC.all")));
 }
 
@@ -106,7 +106,7 @@ TEST(RewriteLog, KeepsTheNinthCharacterTheModeAndTheYearOfEachQso) {
     EditBench b;
     b.Add("3.5", "23:50", "Q1ABCDEFG", "0001", "0712", "2025", 2);
     b.Add("3.5", "00:10", "K1AA", "1201", "0345", "2026", 1);
-    RewriteLog(b.lg);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     ASSERT_EQ(b.LogLines().size(), 2u);
     EXPECT_EQ(b.LogLines()[0], "DEC.22.2025  3.5  SB  23:50  Q1ABCDEFG   0001     0712      1");
     EXPECT_EQ(b.LogLines()[1], "DEC.22.2026  3.5  CW  00:10  K1AA        1201     0345      1");
@@ -117,7 +117,7 @@ TEST(RewriteLog, ABlankSentNumberReadsBackWithEveryFieldInPlace) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA", "    ", "0712");
     b.Add("14 ", "10:06", "Q1ABCDEFG", "    ", "?   ");
-    RewriteLog(b.lg);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     ASSERT_EQ(b.LogLines().size(), 2u);
     EXPECT_EQ(b.LogLines()[0], "DEC.22.2026  14   CW  10:05  K1AA                 0712      1");
 
@@ -132,17 +132,17 @@ TEST(RewriteLog, ABlankSentNumberReadsBackWithEveryFieldInPlace) {
 }
 
 TEST(RewriteLog, AFailedWriteIsARunTimeErrorAndLeavesTheLogAsItWas) {
-    EditBench b;
+    EditBench b(RunFiles::OnDisk());
     b.Add("14 ", "10:05", "K1AA");
     const std::string before =
         LogHeaderText("Q1ABC") + "DEC.22.2026  14   CW  10:05  K1AA        0001     0712      1\r\n";
     ASSERT_EQ(b.dir.ReplaceDurably("Q1ABC.all", before), 0);
     // A folder where the new log would be written first cannot be written to.
-    ASSERT_EQ(::mkdir((b.tmp.path() + "/" + Folder::TemporaryName("Q1ABC.all")).c_str(), 0755), 0);
-    b.Run([&] { RewriteLog(b.lg); });
+    ASSERT_EQ(::mkdir((b.files->Path() + "/" + Folder::TemporaryName("Q1ABC.all")).c_str(), 0755), 0);
+    b.Run([&] { RewriteLog(b.lg.con, b.lg.st, b.lg.dir); });
     ASSERT_TRUE(b.exit.has_value());
     EXPECT_EQ(b.exit->code, 101);
-    EXPECT_EQ(b.exit->message, "Runtime error 101: cannot write Q1ABC.all (Is a directory)");
+    EXPECT_EQ(b.exit->message, "Runtime error 101: cannot create Q1ABC.all.tmp (Is a directory)");
     EXPECT_EQ(b.File("Q1ABC.all"), before);
 }
 
@@ -151,54 +151,54 @@ TEST(DeleteLastQso, RemovesTheLastQsoAndEverythingItCounted) {
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
     b.Add("14 ", "10:10", "K2BB", "1201", "0345");
     b.Add("14 ", "10:40", "K3CC", "4501", "0988");
-    RewriteLog(b.lg);
-    ASSERT_EQ(b.st.TourIndex, 2);
-    b.st.SentNumber = "8801";
-    b.st.CallField = "K9X";
-    b.st.NumberField = "12";
-    b.st.ActiveField = 1;
-    b.st.FieldCursor = 4;
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
+    ASSERT_EQ(b.st.contest.TourIndex, 2);
+    b.st.contest.SentNumber = "8801";
+    b.st.entry.CallField = "K9X";
+    b.st.entry.NumberField = "12";
+    b.st.entry.ActiveField = 1;
+    b.st.entry.FieldCursor = 4;
 
-    b.Run([&] { DeleteLastQso(b.lg); });
-    EXPECT_EQ(b.st.QsoCount, 2);
-    EXPECT_EQ(b.st.QsoLineStore[3], nullptr);
+    b.Run([&] { DeleteLastQso(b.lg.con, b.lg.st, b.lg.dir); });
+    EXPECT_EQ(b.st.contest.QsoCount, 2);
+    EXPECT_EQ(b.st.contest.QsoLineStore[3], nullptr);
     EXPECT_EQ(b.LogLines().size(), 2u);
-    EXPECT_EQ(b.st.Totals.QSOs, 2);
-    EXPECT_EQ(b.st.Totals.points, 2);
-    EXPECT_EQ(b.st.BandStats[4].QSOs, 2);
-    EXPECT_EQ(b.st.TourIndex, 1);
-    EXPECT_EQ(b.st.TourStats[2].QSOs, 0);
-    EXPECT_EQ(b.st.RelayDigits, "45");
-    EXPECT_EQ(b.st.SentNumber, "4501");
-    EXPECT_EQ(b.st.LastHour, 10);
-    EXPECT_EQ(b.st.LastMinute, 10);
-    EXPECT_EQ(b.st.CallField, "K9X");
-    EXPECT_EQ(b.st.NumberField, "12");
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 2);
+    EXPECT_EQ(b.st.contest.Totals.points, 2);
+    EXPECT_EQ(b.st.contest.BandStats[4].QSOs, 2);
+    EXPECT_EQ(b.st.contest.TourIndex, 1);
+    EXPECT_EQ(b.st.contest.TourStats[2].QSOs, 0);
+    EXPECT_EQ(b.st.contest.RelayDigits, "45");
+    EXPECT_EQ(b.st.contest.SentNumber, "4501");
+    EXPECT_EQ(b.st.contest.LastHour, 10);
+    EXPECT_EQ(b.st.contest.LastMinute, 10);
+    EXPECT_EQ(b.st.entry.CallField, "K9X");
+    EXPECT_EQ(b.st.entry.NumberField, "12");
     EXPECT_EQ(b.Row(21, 32, 35), "4501");
     EXPECT_EQ(b.con.screen.ScreenCursorX(), 24);
     EXPECT_EQ(b.con.screen.ScreenCursorY(), 21);
 
-    b.Run([&] { DeleteLastQso(b.lg); });
-    EXPECT_EQ(b.st.QsoCount, 1);
+    b.Run([&] { DeleteLastQso(b.lg.con, b.lg.st, b.lg.dir); });
+    EXPECT_EQ(b.st.contest.QsoCount, 1);
     ASSERT_EQ(b.LogLines().size(), 1u);
     EXPECT_EQ(b.LogLines()[0].substr(29, 4), "K1AA");
-    EXPECT_EQ(b.st.Totals.QSOs, 1);
-    EXPECT_EQ(b.st.StationCount, 1);
-    EXPECT_EQ(b.st.RelayDigits, "12");
-    EXPECT_EQ(b.st.SentNumber, "1201");
-    EXPECT_EQ(b.st.CallField, "K9X");
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 1);
+    EXPECT_EQ(b.st.contest.StationCount, 1);
+    EXPECT_EQ(b.st.contest.RelayDigits, "12");
+    EXPECT_EQ(b.st.contest.SentNumber, "1201");
+    EXPECT_EQ(b.st.entry.CallField, "K9X");
 }
 
 TEST(DeleteLastQso, TheOnlyQsoOfTheLastTourTakesItsRowOffTheTourBox) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
     b.Add("14 ", "10:40", "K3CC", "4501", "0988");
-    RewriteLog(b.lg);
-    ASSERT_EQ(b.st.TourIndex, 2);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
+    ASSERT_EQ(b.st.contest.TourIndex, 2);
     ShowCounters(b.lg.con, b.lg.st);
     ASSERT_EQ(b.Row(5, 45, 52), "  1    1");
 
-    b.Run([&] { DeleteLastQso(b.lg); });
+    b.Run([&] { DeleteLastQso(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(4, 45, 52), "  1    1");
     EXPECT_EQ(b.Row(5, 45, 53), "         ");
     EXPECT_EQ(b.AttrAt(45, 5).back(), Blue);
@@ -207,31 +207,31 @@ TEST(DeleteLastQso, TheOnlyQsoOfTheLastTourTakesItsRowOffTheTourBox) {
 TEST(DeleteLastQso, TheOnlyQsoLeavesTheRelayDigitsAndTheClockAsTheyWere) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA", "0001", "0712");
-    b.st.RelayDigits = "12";
-    b.st.SentNumber = "1234";
-    b.st.LastHour = 10;
-    b.st.LastMinute = 5;
-    b.Run([&] { DeleteLastQso(b.lg); });
-    EXPECT_EQ(b.st.QsoCount, 0);
+    b.st.contest.RelayDigits = "12";
+    b.st.contest.SentNumber = "1234";
+    b.st.contest.LastHour = 10;
+    b.st.contest.LastMinute = 5;
+    b.Run([&] { DeleteLastQso(b.lg.con, b.lg.st, b.lg.dir); });
+    EXPECT_EQ(b.st.contest.QsoCount, 0);
     EXPECT_EQ(b.File("Q1ABC.all"), LogHeaderText("Q1ABC"));
-    EXPECT_EQ(b.st.Totals.QSOs, 0);
-    EXPECT_EQ(b.st.RelayDigits, "12");
-    EXPECT_EQ(b.st.SentNumber, "1234");
-    EXPECT_EQ(b.st.LastHour, 10);
-    EXPECT_EQ(b.st.LastMinute, 5);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 0);
+    EXPECT_EQ(b.st.contest.RelayDigits, "12");
+    EXPECT_EQ(b.st.contest.SentNumber, "1234");
+    EXPECT_EQ(b.st.contest.LastHour, 10);
+    EXPECT_EQ(b.st.contest.LastMinute, 5);
 }
 
 TEST(DeleteLastQso, ClearsTheBannerPlaceOfTheStatusLine) {
     EditBench b;
     b.Add("14 ", "10:05", "K1AA");
     b.Add("14 ", "10:35", "K2BB");
-    b.st.NewTourShown = 1;
+    b.st.entry.NewTourShown = 1;
     b.con.SetWindow(46, 21, 55, 21);
     b.con.WriteText(" NEW TOUR");
-    b.Run([&] { DeleteLastQso(b.lg); });
+    b.Run([&] { DeleteLastQso(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(b.Row(21, 46, 55), std::string(10, ' '));
     EXPECT_EQ(b.AttrAt(50, 21).back(), LightGray);
-    EXPECT_EQ(b.st.NewTourShown, 0);
+    EXPECT_EQ(b.st.entry.NewTourShown, 0);
 }
 
 // A log line as the logger writes it for a QSO that got no place in the store.
@@ -244,10 +244,10 @@ std::string UnstoredLine(std::string_view time, std::string_view call, std::stri
 class PastTheStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        b.st.QsoCapacity = 2;
+        b.st.contest.QsoCapacity = 2;
         b.Add("14 ", "10:05", "K1AA", "0001", "0101");
         b.Add("14 ", "10:06", "K2BB", "0001", "0202");
-        b.st.UnstoredLogLines = {UnstoredLine("10:07", "K3CC", "0303"), UnstoredLine("10:08", "K1AA", "0404")};
+        b.st.contest.UnstoredLogLines = {UnstoredLine("10:07", "K3CC", "0303"), UnstoredLine("10:08", "K1AA", "0404")};
     }
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
@@ -258,36 +258,36 @@ protected:
 };
 
 TEST_F(PastTheStore, QsosWithoutAPlaceInMemoryAreCountedAndKeptInTheLog) {
-    RewriteLog(b.lg);
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"K1AA", "K2BB", "K3CC", "K1AA"}));
     EXPECT_EQ(b.LogLines()[3].back(), '-');
-    EXPECT_EQ(b.st.UnstoredLogLines[1].back(), '-');
-    EXPECT_EQ(b.st.Totals.QSOs, 4);
-    EXPECT_EQ(b.st.Totals.points, 3);
-    EXPECT_EQ(b.st.RelayDigits, "04");
+    EXPECT_EQ(b.st.contest.UnstoredLogLines[1].back(), '-');
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 4);
+    EXPECT_EQ(b.st.contest.Totals.points, 3);
+    EXPECT_EQ(b.st.contest.RelayDigits, "04");
 }
 
 TEST_F(PastTheStore, DeletingRemovesTheQsoLoggedLast) {
-    b.Run([&] { DeleteLastQso(b.lg); });
+    b.Run([&] { DeleteLastQso(b.lg.con, b.lg.st, b.lg.dir); });
     EXPECT_EQ(Calls(), (std::vector<std::string>{"K1AA", "K2BB", "K3CC"}));
-    EXPECT_EQ(b.st.QsoCount, 2);
-    EXPECT_EQ(b.st.Totals.QSOs, 3);
-    EXPECT_EQ(b.st.RelayDigits, "03");
-    EXPECT_EQ(b.st.SentNumber, "0301");
+    EXPECT_EQ(b.st.contest.QsoCount, 2);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 3);
+    EXPECT_EQ(b.st.contest.RelayDigits, "03");
+    EXPECT_EQ(b.st.contest.SentNumber, "0301");
 }
 
 TEST_F(PastTheStore, APlaceFreedInMemoryGoesToTheOldestQsoWithoutOne) {
-    b.st.QsoLineStore[1]->line = MakeQsoLine("DEC.22", "14 ", "10:05", "K1AB     ", "0001", "0101", ' ');
-    b.st.QsoLineStore[2].reset();
-    b.st.QsoCount = 1;
-    RewriteLog(b.lg);
+    b.st.contest.QsoLineStore[1]->line = MakeQsoLine("DEC.22", "14 ", "10:05", "K1AB     ", "0001", "0101", ' ');
+    b.st.contest.QsoLineStore[2].reset();
+    b.st.contest.QsoCount = 1;
+    RewriteLog(b.lg.con, b.lg.st, b.lg.dir);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"K1AB", "K3CC", "K1AA"}));
-    ASSERT_EQ(b.st.QsoCount, 2);
+    ASSERT_EQ(b.st.contest.QsoCount, 2);
     EXPECT_EQ(b.Line(2), "DEC.22   14  10:07 K3CC       0001    0303    1");
-    EXPECT_EQ(b.st.QsoLineStore[2]->year, "2026");
-    ASSERT_EQ(b.st.UnstoredLogLines.size(), 1u);
-    EXPECT_EQ(b.st.Totals.QSOs, 3);
-    EXPECT_EQ(b.st.Totals.points, 3);
+    EXPECT_EQ(b.st.contest.QsoLineStore[2]->year, "2026");
+    ASSERT_EQ(b.st.contest.UnstoredLogLines.size(), 1u);
+    EXPECT_EQ(b.st.contest.Totals.QSOs, 3);
+    EXPECT_EQ(b.st.contest.Totals.points, 3);
 }
 
 }  // namespace

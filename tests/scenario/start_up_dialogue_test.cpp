@@ -37,7 +37,7 @@ TEST(StartUpDialogue, MemoryFiguresAndCapacity) {
         sc.memory.bytes_ = c.free;
         sc.Run();
         ASSERT_FALSE(sc.Ended()) << c.free;
-        EXPECT_EQ(sc.st().QsoCapacity, c.capacity) << c.free;
+        EXPECT_EQ(sc.st().contest.QsoCapacity, c.capacity) << c.free;
         std::string row10 = "      " + c.kilobytes + " kB of free memory";
         std::string row11 = "     for more than " + c.shownQsos + " QSOs!";
         EXPECT_EQ(sc.Row(10, 24, 56), row10 + std::string(33 - row10.size(), ' ')) << c.free;
@@ -72,7 +72,7 @@ TEST(StartUpDialogue, TooLittleMemoryStopsBeforeAnyFile) {
     FixedMemory memory(31999);
     Logger lg(con, dir, memory);
     try {
-        CheckFreeMemory(lg);
+        CheckFreeMemory(lg.con, lg.st, lg.mem);
         FAIL() << "the program went on";
     } catch (const ProgramExit& end) {
         EXPECT_EQ(end.code, 0);
@@ -99,8 +99,7 @@ TEST(StartUpDialogue, ArrowKeyAtTheMemoryPromptContinues) {
 
 std::set<std::string> FolderNames(const Scenario& sc) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(sc.folderPath))
-        names.insert(entry.path().filename().string());
+    for (const std::string& name : sc.files->folder().Names()) names.insert(name);
     return names;
 }
 
@@ -138,8 +137,8 @@ TEST(StartUpDialogue, OwnCallFromTheConfigurationIsKeptUnlessEdited) {
     sc.WriteFile("Talven.ini", "Q1ABCDEFG\r\n");
     sc.con.Type(" ").Type("X").Key(EnterCode).Type(" ");
     sc.Run();
-    EXPECT_EQ(sc.st().OwnCall, "Q1ABCDEFG");
-    EXPECT_EQ(sc.st().LogFile, "Q1ABCDEFG.all");
+    EXPECT_EQ(sc.st().contest.OwnCall, "Q1ABCDEFG");
+    EXPECT_EQ(sc.st().contest.LogFile, "Q1ABCDEFG.all");
 }
 
 TEST(StartUpDialogue, NineCharacterOwnCallStaysVisibleInItsField) {
@@ -223,7 +222,7 @@ TEST(StartUpDialogue, EnterTakesFourDigitsOnly) {
     });
     EXPECT_TRUE(leftPrompt);
     // The first entry line makes the relay digits ("00" with no old log) lead it.
-    EXPECT_EQ(sc.st().SentNumber, "0034");
+    EXPECT_EQ(sc.st().contest.SentNumber, "0034");
 }
 
 TEST(StartUpDialogue, NumberWithOtherCharactersFromTheLogMustBeRetyped) {
@@ -233,7 +232,7 @@ TEST(StartUpDialogue, NumberWithOtherCharactersFromTheLogMustBeRetyped) {
     sc.con.Type(" ").Type("Q1ABC").Key(EnterCode).Key(EnterCode).Do([&] { shown = sc.Row(8, 41, 46); });
     sc.Run();
     EXPECT_EQ(shown, " 1X12 ");
-    EXPECT_EQ(sc.st().LoopState, QsoToLog);  // the main loop has not begun
+    EXPECT_EQ(sc.st().entry.LoopState, QsoToLog);  // the main loop has not begun
     Scenario retyped;
     retyped.WriteFile("Q1ABC.all", Header + LogQsoLine("DEC.22.2026", "3.5", "10:00", "Q2AAA", "0012", "0?1X"));
     bool leftPrompt = false;

@@ -13,8 +13,8 @@ TEST(StartUp, FirstStartInEmptyFolderCreatesLogWithHeader) {
     sc.Run();
     EXPECT_FALSE(sc.Ended());
     EXPECT_EQ(sc.ReadFile("Q1ABC-P.all"), LogHeaderText("Q1ABC/P"));
-    EXPECT_EQ(sc.st().SentNumber, "0012");
-    EXPECT_EQ(sc.st().QsoCapacity, 5000);
+    EXPECT_EQ(sc.st().contest.SentNumber, "0012");
+    EXPECT_EQ(sc.st().contest.QsoCapacity, 5000);
 }
 
 }  // namespace

@@ -94,24 +94,24 @@ struct StationFlow : ::testing::Test {
 TEST_F(StationFlow, TheBandFollowsTheRadioAsABandKeyWouldAndStaysWhenItLeavesTheBands) {
     sc.StartUp().Type("Q1X").Idle(100).Do([&] { radio->hz = 7'012'000; }).Idle(100);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().CurrentBand, 3);
+        EXPECT_EQ(sc.st().contest.CurrentBand, 3);
         EXPECT_EQ(sc.Row(Row21, 8, 10), "7  ");
         // The counters' bar stands on the 7 MHz row, the third band row.
         EXPECT_EQ(sc.BackColourAt(29, 7), LightGray);
         EXPECT_EQ(sc.BackColourAt(29, 5), Blue);
-        EXPECT_EQ(sc.st().CallField, "Q1X");
+        EXPECT_EQ(sc.st().entry.CallField, "Q1X");
         radio->hz = 10'120'000;
     });
     sc.con.Idle(100);
     sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 3);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 3);
     EXPECT_NE(Row23().find("10120.0 kHz out of band"), std::string::npos) << Row23();
 }
 
 TEST_F(StationFlow, BandKeysMoveTheRadioToItsLastFrequencyOnTheBandOrTheCwEnd) {
     sc.StartUp().Do([&] { radio->hz = Hz14025; }).Idle(100).Extended(AltB).Idle(100);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().CurrentBand, 5);
+        EXPECT_EQ(sc.st().contest.CurrentBand, 5);
         EXPECT_EQ(radio->hz, CwEndOfBandHz(5));
         radio->hz = 21'050'000;
     });
@@ -119,7 +119,7 @@ TEST_F(StationFlow, BandKeysMoveTheRadioToItsLastFrequencyOnTheBandOrTheCwEnd) {
     sc.con.Do([&] { EXPECT_EQ(radio->hz, Hz14025); });
     sc.con.Extended(AltF2).Idle(100);
     sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 5);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 5);
     EXPECT_EQ(radio->hz, 21'050'000);
 }
 
@@ -127,9 +127,9 @@ TEST_F(StationFlow, DigitsInTheCallFieldWithEnterTuneTheRadioAndLogNothing) {
     sc.StartUp().Type("14025").Key(EnterCode).Idle(100);
     sc.Run();
     EXPECT_EQ(radio->hz, Hz14025);
-    EXPECT_EQ(sc.st().QsoCount, 0);
-    EXPECT_EQ(sc.st().CallField, "");
-    EXPECT_EQ(sc.st().CurrentBand, 4);
+    EXPECT_EQ(sc.st().contest.QsoCount, 0);
+    EXPECT_EQ(sc.st().entry.CallField, "");
+    EXPECT_EQ(sc.st().contest.CurrentBand, 4);
 }
 
 TEST_F(StationFlow, FunctionKeysSendTheirMessagesWithTheMacrosFilledIn) {
@@ -145,19 +145,19 @@ TEST_F(StationFlow, FunctionKeysSendTheirMessagesWithTheMacrosFilledIn) {
     // {SENT} is the number the status line shows, its digits cut.
     EXPECT_EQ(sc.Row(Row21, 32, 35), "0001");
     EXPECT_EQ(keyer->sent[1], "DL1XYZ TTTA Q1ABC");
-    EXPECT_EQ(sc.st().CallField, "DL1XYZ");
+    EXPECT_EQ(sc.st().entry.CallField, "DL1XYZ");
 }
 
 TEST_F(StationFlow, EscWhileSendingStopsTheCwAndKeepsTheCall) {
     sc.StartUp().Type("DL1").Do([&] { keyer->sending = true; }).Key(EscCode);
     sc.con.Do([&] {
         EXPECT_EQ(keyer->aborts, 1);
-        EXPECT_EQ(sc.st().CallField, "DL1");
+        EXPECT_EQ(sc.st().entry.CallField, "DL1");
     });
     sc.con.Key(EscCode);
     sc.Run();
     EXPECT_EQ(keyer->aborts, 1);
-    EXPECT_EQ(sc.st().CallField, "");
+    EXPECT_EQ(sc.st().entry.CallField, "");
 }
 
 TEST_F(StationFlow, PgUpAndPgDnChangeTheSpeedShownOnTheStationLine) {
@@ -205,15 +205,15 @@ TEST_F(NothingConfigured, RowTwentyThreeStaysBlankAndTheStationKeysAreInert) {
     sc.Run();
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(sc.Row(y), before[static_cast<std::size_t>(y - 1)]) << y;
     EXPECT_EQ(Row23(), Padded(""));
-    EXPECT_EQ(sc.st().CallField, "DL1");
+    EXPECT_EQ(sc.st().entry.CallField, "DL1");
 }
 
 TEST_F(NothingConfigured, FrequencyDigitsAndEnterAreAnEntryAsBefore) {
     sc.StartUp().Type("14025").Key(EnterCode);
     sc.Run();
-    EXPECT_EQ(sc.st().CallField, "14025");
-    EXPECT_EQ(sc.st().ActiveField, 2);
-    EXPECT_EQ(sc.st().CurrentBand, 1);
+    EXPECT_EQ(sc.st().entry.CallField, "14025");
+    EXPECT_EQ(sc.st().entry.ActiveField, 2);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 1);
 }
 
 }  // namespace

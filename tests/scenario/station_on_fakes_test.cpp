@@ -54,13 +54,14 @@ TEST_F(StationOnFakes, ALostRigctldIsShownLoggingGoesOnAndTheBandFollowsAgainAft
     sc.con.Do([&] { EXPECT_TRUE(StationLineSays("Radio not connected")) << sc.Row(StationRow); });
     sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().QsoCount, 1);
+        EXPECT_EQ(sc.st().contest.QsoCount, 1);
         rigctld->Restart();
     });
     sc.con.IdleUntil([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
-    sc.con.Do([&] { TuneElsewhere(14'025'000); }).IdleUntil([&] { return sc.st().CurrentBand == 4; }, kDaemonWaitMs);
+    sc.con.Do([&] { TuneElsewhere(14'025'000); })
+        .IdleUntil([&] { return sc.st().contest.CurrentBand == 4; }, kDaemonWaitMs);
     sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 4) << sc.Row(StationRow);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 4) << sc.Row(StationRow);
     EXPECT_TRUE(StationLineSays("14025.0 kHz")) << sc.Row(StationRow);
 }
 
@@ -79,7 +80,7 @@ TEST_F(StationOnFakes, ARadioFrozenForAMinuteIsShownWhileTheKeysGoOnAndIsBackAft
         if (second == 30) sc.con.Type("XYZ").Key(TabCode).Type("0102").Key(EnterCode);
     }
     sc.con.Do([&] {
-        EXPECT_EQ(sc.st().QsoCount, 1) << "logged while the radio was frozen";
+        EXPECT_EQ(sc.st().contest.QsoCount, 1) << "logged while the radio was frozen";
         EXPECT_GE(rigctld->Connections(), 10) << "tried again every few seconds";
         rigctld->Resume();
     });
@@ -89,7 +90,7 @@ TEST_F(StationOnFakes, ARadioFrozenForAMinuteIsShownWhileTheKeysGoOnAndIsBackAft
     for (const std::string& line : linesDuringFreeze) {
         EXPECT_EQ(line.find("kHz"), std::string::npos) << "no frequency while frozen: " << line;
     }
-    EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(10, 3), BandName[1]) << "the band stayed where it was";
+    EXPECT_EQ(sc.st().contest.QsoLineStore[1]->line.Sub(10, 3), BandName[1]) << "the band stayed where it was";
 }
 
 // One answer lost: the connection is given up after its second and made afresh, and the
@@ -104,7 +105,7 @@ TEST_F(StationOnFakes, ALostAnswerDropsTheConnectionWhichIsMadeAfresh) {
     sc.con.IdleUntil([&] { return StationLineSays("7012.0 kHz"); }, kDaemonWaitMs);
     sc.Run();
     EXPECT_TRUE(StationLineSays("7012.0 kHz")) << sc.Row(StationRow);
-    EXPECT_EQ(sc.st().CurrentBand, 3);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 3);
     EXPECT_EQ(rigctld->Connections(), 2);
 }
 

@@ -20,7 +20,7 @@ TEST(TourFlow, AcrossTheHalfHourTheSameStationScoresAgainAndTheBannerGoesWithIts
     sc.con.Idle(5 * MinuteMs).Do([&] {
         EXPECT_EQ(sc.Row(StatusLineRow, 12, 16), "10:30");
         EXPECT_TRUE(BannerStands(sc));
-        EXPECT_EQ(sc.st().TourIndex, 2);
+        EXPECT_EQ(sc.st().contest.TourIndex, 2);
     });
     // Listed again in light gray: no longer worked on this band, and the banner stays.
     sc.con.Type("Q1XYZ").Do([&] {
@@ -40,9 +40,9 @@ TEST(TourFlow, AcrossTheHalfHourTheSameStationScoresAgainAndTheBannerGoesWithIts
     EXPECT_EQ(lines[2].substr(LogCallAt, 9), Call9("Q1XYZ"));
     EXPECT_EQ(lines[2].substr(LogMarkAt), "1");
     const ContestState& st = sc.st();
-    EXPECT_EQ(st.Totals.QSOs, 3);
-    EXPECT_EQ(st.Totals.points, 2);
-    EXPECT_EQ(st.NewTourShown, 0);
+    EXPECT_EQ(st.contest.Totals.QSOs, 3);
+    EXPECT_EQ(st.contest.Totals.points, 2);
+    EXPECT_EQ(st.entry.NewTourShown, 0);
     EXPECT_TRUE(AlertAreaBlank(sc));
     // Tour 1 with its two QSOs and one point, tour 2 with the new one; the totals count both.
     EXPECT_EQ(sc.Row(4, 45, 52), "  2    1");

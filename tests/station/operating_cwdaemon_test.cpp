@@ -164,7 +164,7 @@ TEST_F(OperatingWithCwdaemon, ARunQsoWithEnterAloneAndACorrectedCallSentBackBefo
     UntilKeyed("Q3BC TU Q1ABC");
     sc.Run();
     EXPECT_EQ(TextsSent(), (Texts{"CQ TEST Q1ABC Q1ABC TEST", "Q2AA 0001", "TU Q1ABC", "Q3BB 0201", "Q3BC TU Q1ABC"}));
-    ASSERT_EQ(sc.st().QsoCount, 2);
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
     const std::string log = sc.ReadFile("Q1ABC.all");
     EXPECT_NE(log.find("  Q2AA        0001     0102      1\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  Q3BC        0201     0304      1\r\n"), std::string::npos) << log;
@@ -176,7 +176,7 @@ TEST_F(OperatingWithCwdaemon, SearchAndPounceWithEnterAlone) {
     UntilKeyed("0001");
     sc.Run();
     EXPECT_EQ(TextsSent(), (Texts{"Q1ABC", "0001"})) << "nothing for the first Enter on empty fields";
-    EXPECT_EQ(sc.st().QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoCount, 1);
 }
 
 TEST_F(OperatingWithCwdaemon, ThreeCqsEachThePauseAfterCwdaemonsEchoUntilALetterStopsThem) {
@@ -203,7 +203,7 @@ TEST_F(OperatingWithCwdaemon, ThreeCqsEachThePauseAfterCwdaemonsEchoUntilALetter
         EXPECT_GE(pause, 2000 - 20) << i;
         EXPECT_LT(pause, 2000 + 1500) << i;
     }
-    EXPECT_EQ(sc.st().CallField, "Q") << "the letter that stopped them is in the call field";
+    EXPECT_EQ(sc.st().entry.CallField, "Q") << "the letter that stopped them is in the call field";
     EXPECT_EQ(sc.Row(StationRow).find("auto CQ"), std::string::npos) << sc.Row(StationRow);
 }
 

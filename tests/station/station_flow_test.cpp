@@ -47,18 +47,19 @@ struct StationWithRigctld : ::testing::Test {
 
 TEST_F(StationWithRigctld, TheBandFollowsTheRadioAndTheQsoIsLoggedOnIt) {
     sc.StartUp().WaitFor([&] { return sc.lg->station.RadioConnected(); }, kDaemonWaitMs);
-    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); }).WaitFor([&] { return sc.st().CurrentBand == 3; }, kDaemonWaitMs);
+    sc.con.Do([&] { TuneElsewhere(port, 7'012'000); })
+        .WaitFor([&] { return sc.st().contest.CurrentBand == 3; }, kDaemonWaitMs);
     sc.con.Type("DL1XYZ").Key(TabCode).Type("0102").Key(EnterCode);
     sc.Run();
-    EXPECT_EQ(sc.st().CurrentBand, 3) << sc.Row(StationRow);
-    ASSERT_EQ(sc.st().QsoCount, 1);
-    EXPECT_EQ(sc.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
+    EXPECT_EQ(sc.st().contest.CurrentBand, 3) << sc.Row(StationRow);
+    ASSERT_EQ(sc.st().contest.QsoCount, 1);
+    EXPECT_EQ(sc.st().contest.QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
     // The log itself, read back by a later start, holds the QSO on 7 MHz.
-    Scenario later(sc.folderPath);
+    Scenario later(sc.files);
     later.StartUp("Q1ABC", "0001", true);
     later.Run();
-    ASSERT_EQ(later.st().QsoCount, 1);
-    EXPECT_EQ(later.st().QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
+    ASSERT_EQ(later.st().contest.QsoCount, 1);
+    EXPECT_EQ(later.st().contest.QsoLineStore[1]->line.Sub(10, 3), BandName[3]);
 }
 
 TEST(StationWithCwdaemon, FunctionKeyOneReachesCwdaemonWithTheOwnCall) {

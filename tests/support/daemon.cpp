@@ -108,7 +108,7 @@ std::string FindProgram(std::string_view name) {
 Daemon::Daemon(std::string_view program, std::vector<std::string> args) {
     const std::string path = FindProgram(program);
     if (path.empty()) {
-        ADD_FAILURE() << program << " is not installed (.ci/run installs it)";
+        ADD_FAILURE() << program << " is not installed (make test installs it)";
         return;
     }
     char outputTemplate[] = "/tmp/talven-daemon-XXXXXX";

@@ -83,9 +83,7 @@ struct Figures {
 
 class SweepTest : public testing::TestWithParam<Session> {
 protected:
-    void SetUp() override {
-        if (!HaveStrace()) GTEST_SKIP() << "strace is not installed: the sweep needs it";
-    }
+    void SetUp() override { ASSERT_TRUE(HaveStrace()) << "strace is not installed: the sweep needs it"; }
     Figures figures_;
 };
 
@@ -173,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SweepTest, testing::ValuesIn(AllSessions),
                          });
 
 TEST(SweepFolder, NothingIsWrittenOutsideTheFolder) {
-    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(HaveStrace()) << "strace is not installed";
     for (Session session : AllSessions)
         EXPECT_EQ(WritesOutsideFolder(session), std::vector<std::string>{}) << SessionName(session);
 }

@@ -1,6 +1,9 @@
 // Failures that are not injected: a folder the program may not write, a log made
-// read-only while it runs, and a disk that is full at start-up or fills while QSOs are
-// logged. The program ends as its own rules say, and a later start loses nothing.
+// read-only while it runs, a disk that is full at start-up or fills while QSOs are
+// logged, and too few file descriptors. The program ends as its own rules say, and a
+// later start loses nothing.
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -30,7 +33,12 @@ const std::vector<std::string> AsNobody = {"setpriv",
                                            "FAKETIME=@2024-03-02 10:15:00",
                                            "FAKETIME_DONT_RESET=1"};
 
-bool CanDropPrivileges() { return ::geteuid() == 0 && std::system("setpriv --version >/dev/null 2>&1") == 0; }
+// Only root can run the program as another user; setpriv is util-linux's, on every Debian.
+bool CanDropPrivileges() {
+    if (::geteuid() != 0) return false;
+    EXPECT_EQ(std::system("setpriv --version >/dev/null 2>&1"), 0) << "setpriv is not installed";
+    return true;
+}
 
 // A small file system of its own mounted on the folder, so that it can be filled.
 class SmallDisk {
@@ -71,7 +79,7 @@ void ExpectCleanStartKeepsAll(const RunFolder& folder, const Expectations& expec
 }
 
 TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
-    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root to run the program as another user";
     RunFolder folder;
     fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     Expectations expect;
@@ -96,7 +104,7 @@ TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
 }
 
 TEST(RealFaults, ALogMadeReadOnlyWhileLoggingEndsWithDiskWritingError) {
-    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root to run the program as another user";
     RunFolder folder;
     fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     Expectations expect;
@@ -168,6 +176,36 @@ TEST(RealFaults, ADiskThatFillsWhileLoggingLosesNoShownQso) {
     EXPECT_EQ(Judge(log, expect), "");
     disk.Free();
     ExpectCleanStartKeepsAll(folder, expect);
+}
+
+// However few file descriptors the start is given, it says that they are short, never
+// that memory is. The limits are tried from the least the loader can start the program
+// with (what the test's own process hands down varies) up to one that reaches the memory
+// prompt.
+TEST(RealFaults, TooFewFileDescriptorsAreSaidSo) {
+    ASSERT_EQ(std::system("prlimit --version >/dev/null 2>&1"), 0) << "prlimit (util-linux) is not installed";
+    int told = 0;
+    bool started = false;
+    for (int limit = 4; limit <= 32 && !started; ++limit) {
+        SCOPED_TRACE(limit);
+        RunFolder folder;
+        PtySession s(Options(folder, {"prlimit", "--nofile=" + std::to_string(limit)}, false));
+        started = s.WaitForText(26, 12, " OK ?    Any key to continue,");
+        if (started) {
+            s.Signal(SIGTERM);
+            EXPECT_TRUE(s.WaitForExit());
+            break;
+        }
+        ASSERT_TRUE(s.WaitForExit());
+        if (s.Output().find("error while loading shared libraries") != std::string::npos) continue;
+        EXPECT_NE(s.Status()->code, 0);
+        EXPECT_NE(s.Output().find("Too many open files"), std::string::npos) << s.Output();
+        EXPECT_EQ(s.Output().find("Not enough free memory"), std::string::npos);
+        ++told;
+    }
+    EXPECT_TRUE(started);
+    // The folder, the signals and the memory figure each need one more.
+    EXPECT_GE(told, 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <signal.h>
@@ -185,6 +186,7 @@ PtyOptions Options(const RunFolder& folder, const std::vector<std::string>& pref
     o.workDir = folder.path().string();
     o.commandPrefix = prefix;
     if (!fakeClock) return o;
+    EXPECT_TRUE(fs::exists(TALVEN_LIBFAKETIME)) << "libfaketime is not installed: no " TALVEN_LIBFAKETIME;
     // A clock that starts at a known moment and runs, so that a QSO's date is known.
     o.env = {{"LD_PRELOAD", TALVEN_LIBFAKETIME}, {"FAKETIME", "@2024-03-02 10:15:00"}, {"FAKETIME_DONT_RESET", "1"}};
     return o;
@@ -289,12 +291,24 @@ std::string MakeLog(int count, Expectations& expect) {
 }
 
 void PrepareFolder(Session session, const RunFolder& folder, Expectations& expect) {
+    // A station list as an editor or a file of another character set leaves it: a
+    // byte-order mark, control characters, C1 in both forms, a letter of UTF-8; read at
+    // the start and at every rewrite, it must change nothing of what the log keeps.
+    const std::string spoiltList =
+        "\xEF\xBB\xBFT5LIST\r\n\x1b[2JT5\r\nT5\x7f\bA\r\nT5\x9b"
+        "B\r\n"
+        "T5\xc2\x9b"
+        "C\r\nT5\xc3\x9c"
+        "D\r\nR0AAQ\r\n";
     switch (session) {
         case Session::FirstStart: return;
         case Session::LongLogStart: folder.Write(LogName, MakeLog(300, expect)); return;
         case Session::DeleteLast:
         case Session::EditCall:
-        case Session::Quit: folder.Write(LogName, MakeLog(40, expect)); return;
+        case Session::Quit:
+            folder.Write(LogName, MakeLog(40, expect));
+            folder.Write("Talven.lst", spoiltList);
+            return;
     }
 }
 

@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 enum class Session {
     FirstStart,    // an empty folder: start-up, then one QSO
     LongLogStart,  // a log of 300 QSOs: start-up, then three QSOs
-    DeleteLast,    // a log of 40 QSOs: start-up, then Alt+Y
-    EditCall,      // a log of 40 QSOs: start-up, then Alt+E, the last call changed, Enter
-    Quit,          // a log of 40 QSOs: start-up, then Alt+X and Y
+    // The next three with a station list of odd bytes beside the log.
+    DeleteLast,  // a log of 40 QSOs: start-up, then Alt+Y
+    EditCall,    // a log of 40 QSOs: start-up, then Alt+E, the last call changed, Enter
+    Quit,        // a log of 40 QSOs: start-up, then Alt+X and Y
 };
 const char* SessionName(Session session);
 constexpr Session AllSessions[] = {Session::FirstStart, Session::LongLogStart, Session::DeleteLast, Session::EditCall,

@@ -174,7 +174,7 @@ pid_t TracedChild(pid_t tracer) {
 // the start-up is in one is answered at the next wait, not lost. The tracer holds the open
 // of the configuration for a second.
 TEST_F(OddFilesTest, TerminateDuringASlowStartUpCallEndsWith143AndTheTerminalRestored) {
-    if (::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(::system("strace -V > /dev/null 2>&1"), 0) << "strace is not installed";
     PtyOptions o = Options();
     o.commandPrefix = {"strace",
                        "-f",

@@ -46,6 +46,7 @@ protected:
 
     // The program's clock faked by libfaketime: it starts at the moment given and runs on.
     static void FakeClock(PtyOptions& o, const char* startingAt) {
+        EXPECT_TRUE(fs::exists(TALVEN_LIBFAKETIME)) << "libfaketime is not installed: no " TALVEN_LIBFAKETIME;
         o.env.push_back({"LD_PRELOAD", TALVEN_LIBFAKETIME});
         o.env.push_back({"FAKETIME", std::string("@") + startingAt});
         o.env.push_back({"FAKETIME_DONT_RESET", "1"});

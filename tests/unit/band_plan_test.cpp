@@ -56,7 +56,7 @@ TEST(BandPlan, EachBandIsTheSameBandInTheLogTheExportsAndTheRadio) {
         EXPECT_EQ(BandName[c.band], c.logName);
         EXPECT_EQ(BandFromText(c.logName), c.band) << c.logName;
         const std::string log = testing::LogQsoLine("DEC.22.2026", c.logName, "10:01", "K1AA", "0001", "0101");
-        const std::vector<LoggedQso> qsos = QsosInTimeOrder(log, "DEC.22.2026");
+        const std::vector<Qso> qsos = QsosInTimeOrder(log, "DEC.22.2026");
         ASSERT_EQ(qsos.size(), 1u) << c.logName;
         EXPECT_EQ(qsos[0].band, c.band);
         CabrilloQso cabrillo;

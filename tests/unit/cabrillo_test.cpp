@@ -17,16 +17,16 @@ using testing::LogQsoLine;
 
 std::unique_ptr<ContestState> StateOf(std::string_view ownCall, int points) {
     auto st = std::make_unique<ContestState>();
-    st->OwnCall = ownCall;
-    st->Totals.QSOs = static_cast<std::uint16_t>(points + 1);
-    st->Totals.points = static_cast<std::uint16_t>(points);
-    st->DateText = "DEC.22";
-    st->ContestYear = "2026";
+    st->contest.OwnCall = ownCall;
+    st->contest.Totals.QSOs = static_cast<std::uint16_t>(points + 1);
+    st->contest.Totals.points = static_cast<std::uint16_t>(points);
+    st->contest.DateText = "DEC.22";
+    st->contest.ContestYear = "2026";
     return st;
 }
 
 std::string CabrilloOf(const ContestState& st, std::string_view log, const StationDetails& details = {}) {
-    return CabrilloText(st, QsosInTimeOrder(log, st.DateText + "." + st.ContestYear), details);
+    return CabrilloText(st, QsosInTimeOrder(log, st.contest.DateText + "." + st.contest.ContestYear), details);
 }
 
 void ExpectSameLines(const std::string& actual, const std::string& expected) {

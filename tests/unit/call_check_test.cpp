@@ -27,10 +27,10 @@ TEST_F(CallCheck, ListsCallsContainingTheTypedTextInTableOrder) {
     AddStation("Q1ABCDEA");  // eight characters, band 1 mark right after the last
     MarkWorked(5, 1);
     AddStation("W1ABC");
-    lg.st.CurrentBand = 4;
+    st.contest.CurrentBand = 4;
 
     TypeCall("AB");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("AB1CD"));
     EXPECT_EQ(Row(3, ListLeft, ListLeft + 8), Slot("K1AB"));
     EXPECT_EQ(Row(4, ListLeft, ListLeft + 8), Slot("Q1ABCDEA"));
@@ -45,11 +45,11 @@ TEST_F(CallCheck, ListsCallsContainingTheTypedTextInTableOrder) {
     // Only the first place of the text in the whole entry counts, and it must start
     // within the call: at character 8 it does, among the band marks it does not.
     TypeCall("11");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("Q11A"));
     EXPECT_EQ(Row(3, 58, 80), std::string(23, ' '));
     TypeCall("A1");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("Q1ABCDEA"));
     EXPECT_EQ(Row(3, 58, 80), std::string(23, ' '));
     EXPECT_EQ(Current(), BlueOnLightGray());
@@ -66,16 +66,16 @@ TEST_F(CallCheck, ShowsThirtyEightInTwoColumnsAndSkipsTheRest) {
     AddStation("Q1AB");
     MarkWorked(39, 3);
     AddStation("Q1ABZ");
-    lg.st.CurrentBand = 3;
+    st.contest.CurrentBand = 3;
 
     TypeCall("Q1AB");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     for (int k = 0; k < 19; ++k) {
         EXPECT_EQ(Row(2 + k, ListLeft, ListLeft + 8), Slot(calls[k])) << "match " << k;
         EXPECT_EQ(Row(2 + k, ListRight, ListRight + 8), Slot(calls[19 + k])) << "match " << 19 + k;
         EXPECT_EQ(Row(2 + k, 68, 70), "   ");
     }
-    EXPECT_EQ(lg.st.DupeFlag, 0);
+    EXPECT_EQ(st.entry.DupeFlag, 0);
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
 }
 
@@ -88,22 +88,22 @@ TEST_F(CallCheck, WorkedCallIsRedAndADuplicateOnlyOnItsBand) {
     AddQso(3, "10:03", "K1ABC", "3456", "7890", '-');
     AddQso(4, "10:04", "K1ABC", "9012", "1111");
     AddQso(3, "10:05", "W1XYZ", "1122", "3344");
-    lg.st.CurrentBand = 3;
+    st.contest.CurrentBand = 3;
 
     // A partial match of a worked call: light red, but no duplicate.
     TypeCall("K1AB");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("K1AB"));
     EXPECT_EQ(TextAt(ListLeft, 2), LightGray);
     EXPECT_EQ(Row(3, ListLeft, ListLeft + 8), Slot("K1ABC"));
     EXPECT_EQ(TextAt(ListLeft, 3), LightRed);
-    EXPECT_EQ(lg.st.DupeFlag, 0);
+    EXPECT_EQ(st.entry.DupeFlag, 0);
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
 
     // The exact call: the heading and the newest QSO with it on this band, and " DUPE ".
     TypeCall("K1ABC");
-    CheckPartialCall(lg);
-    EXPECT_EQ(lg.st.DupeFlag, 1);
+    CheckPartialCall(con, st);
+    EXPECT_EQ(st.entry.DupeFlag, 1);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("K1ABC"));
     EXPECT_EQ(TextAt(ListLeft, 2), LightRed);
     EXPECT_EQ(Row(3, 58, 80), "Mc  UT     Sent  Rcvd  ");
@@ -125,26 +125,26 @@ TEST_F(CallCheck, WorkedCallIsRedAndADuplicateOnlyOnItsBand) {
     EXPECT_EQ(Current(), BlueOnLightGray());
 
     // On another band the same call is neither red nor a duplicate, and the alert goes.
-    lg.st.CurrentBand = 4;
-    CheckPartialCall(lg);
+    st.contest.CurrentBand = 4;
+    CheckPartialCall(con, st);
     EXPECT_EQ(TextAt(ListLeft, 2), LightGray);
-    EXPECT_EQ(lg.st.DupeFlag, 0);
+    EXPECT_EQ(st.entry.DupeFlag, 0);
     EXPECT_EQ(Row(3, 58, 80), std::string(23, ' '));
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
     for (int x = 46; x <= 54; ++x) EXPECT_EQ(BackAt(x, 21), LightGray);
 
-    lg.st.CurrentBand = 3;
-    CheckPartialCall(lg);
-    EXPECT_EQ(lg.st.DupeFlag, 1);
+    st.contest.CurrentBand = 3;
+    CheckPartialCall(con, st);
+    EXPECT_EQ(st.entry.DupeFlag, 1);
     EXPECT_EQ(Row(21, 48, 53), " DUPE ");
 }
 
 TEST_F(CallCheck, DuplicateWithoutItsQsoInMemoryShowsTheHeadingAlone) {
     AddStation("K1ABC");
     MarkWorked(1, 2);
-    lg.st.CurrentBand = 2;
+    st.contest.CurrentBand = 2;
     TypeCall("K1ABC");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(3, 58, 78), "Mc  UT     Sent  Rcvd");
     EXPECT_EQ(Row(4, 58, 80), std::string(23, ' '));
     EXPECT_EQ(Row(21, 48, 53), " DUPE ");
@@ -157,30 +157,30 @@ TEST_F(CallCheck, ListIsDrawnButTheTourBannerStaysUntouched) {
     AddQso(1, "10:01", "K1ABC", "0012", "0034");
     OpenPane(con, 46, StatusRow, 55, StatusRow, Red, White);
     con.WriteText(" NEW TOUR");
-    lg.st.NewTourShown = 1;
+    st.entry.NewTourShown = 1;
     std::vector<Cell> banner;
     for (int x = 46; x <= 55; ++x) banner.push_back(con.screen.At(x, 21));
 
     for (const char* typed : {"K1ABC", "W1"}) {
         TypeCall(typed);
-        CheckPartialCall(lg);
+        CheckPartialCall(con, st);
         for (int x = 46; x <= 55; ++x) EXPECT_EQ(con.screen.At(x, 21), banner[x - 46]) << typed << " column " << x;
         EXPECT_EQ(Row(3, 58, 80), std::string(23, ' ')) << typed;
         EXPECT_EQ(Current(), BlueOnLightGray());
     }
     TypeCall("K1ABC");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("K1ABC"));
     EXPECT_EQ(TextAt(ListLeft, 2), LightRed);
-    EXPECT_EQ(lg.st.DupeFlag, 1);
+    EXPECT_EQ(st.entry.DupeFlag, 1);
 }
 
 TEST_F(CallCheck, CheckWithoutDuplicateClearsACallAlert) {
     AddStation("K1ABC");
     TypeCall("K1");
-    EXPECT_FALSE(CheckCallSign(lg));
+    EXPECT_FALSE(CheckCallSign(con, st));
     ASSERT_EQ(Row(21, 48, 52), "CALL?");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(21, 46, 54), std::string(9, ' '));
     EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot("K1ABC"));
 }
@@ -204,8 +204,8 @@ TEST_F(Completion, TypedSuffixBecomesTheFirstCallInTableOrder) {
                           Case{"CD", "AB1CD"}}) {
         TypeCall(c.typed);
         con.SetWindow(CallFieldX1, StatusRow, CallFieldX2, StatusRow);
-        CompleteCall(lg);
-        EXPECT_EQ(lg.st.CallField, c.completed) << c.typed;
+        CompleteCall(con, st);
+        EXPECT_EQ(st.entry.CallField, c.completed) << c.typed;
         // The field shows exactly the completed call, a longer typed text blanked out.
         EXPECT_EQ(Row(21, 21, 29), Slot(c.completed)) << c.typed;
         EXPECT_EQ(Row(2, ListLeft, ListLeft + 8), Slot(c.completed)) << c.typed;
@@ -219,8 +219,8 @@ TEST_F(Completion, NoSuffixMatchChangesNothing) {
     for (const char* typed : {"ABX", "A", "", "1AB", "QR"}) {
         TypeCall(typed);
         const std::string field = Row(21, 21, 29);
-        CompleteCall(lg);
-        EXPECT_EQ(lg.st.CallField, typed);
+        CompleteCall(con, st);
+        EXPECT_EQ(st.entry.CallField, typed);
         EXPECT_EQ(Row(21, 21, 29), field) << typed;
         EXPECT_EQ(Row(2, 58, 67), "side panel") << typed;
     }

@@ -15,9 +15,9 @@ using HelpPanel = EntryLineFixture;
 std::string PanelRow(const std::string& text) { return (text + std::string(23, ' ')).substr(0, 23); }
 
 TEST_F(HelpPanel, EveryRowStandsAtItsColumnsAndQsoWrapsUnderDeleteLast) {
-    lg.st.NumberField = "12";
-    lg.st.ActiveField = 2;
-    lg.st.FieldCursor = 3;
+    st.entry.NumberField = "12";
+    st.entry.ActiveField = 2;
+    st.entry.FieldCursor = 3;
     const std::string arrows = "\x18\x19";
     // Screen rows 2-15: the fourteen rows of the panel.
     const std::vector<std::string> rows = {
@@ -36,7 +36,7 @@ TEST_F(HelpPanel, EveryRowStandsAtItsColumnsAndQsoWrapsUnderDeleteLast) {
         " ENTER     Logging QSO",
         " F12       Logging QSO",
     };
-    ShowHelp(lg.con, lg.st);
+    ShowHelp(con, st);
     for (int r = 0; r < 14; ++r) {
         EXPECT_EQ(Row(2 + r, 58, 80), PanelRow(rows[r])) << "screen row " << 2 + r;
         for (int x = 58; x <= 80; ++x) {
@@ -62,7 +62,7 @@ TEST_F(HelpPanel, EveryRowStandsAtItsColumnsAndQsoWrapsUnderDeleteLast) {
     // A partial call check paints the whole side panel over the help text.
     AddStation("K1ABC");
     TypeCall("K1");
-    CheckPartialCall(lg);
+    CheckPartialCall(con, st);
     EXPECT_EQ(Row(10, 58, 80), std::string(23, ' '));
     EXPECT_EQ(BackAt(73, 10), Blue);
 }
@@ -78,13 +78,10 @@ TEST(CallSignRule, PlausibleCalls) {
         {"????", false}, {"////", false}, {"1/2/", false}, {"A/B/", false},     {"Q1/", false},
     };
     for (const Case& c : cases) {
-        TempFolder tmp;
         HeadlessConsole con(2026, 12, 22, 10, 5, 0);
-        SystemFolder dir(tmp.path());
-        FixedMemory mem(500000);
-        Logger lg(con, dir, mem);
-        lg.st.CallField = c.call;
-        EXPECT_EQ(CheckCallSign(lg), c.passes) << '"' << c.call << '"';
+        auto st = std::make_unique<ContestState>();
+        st->entry.CallField = c.call;
+        EXPECT_EQ(CheckCallSign(con, *st), c.passes) << '"' << c.call << '"';
         EXPECT_EQ(con.ToneCount(), c.passes ? 0 : 1) << c.call;
         EXPECT_EQ(con.screen.RowText(21, 48, 52), c.passes ? "     " : "CALL?") << c.call;
     }
@@ -94,16 +91,16 @@ using CallAlert = EntryLineFixture;
 
 TEST_F(CallAlert, FailedCallBeepsOnceShowsCallAndLeavesTheFieldsAlone) {
     TypeCall("K1A");
-    lg.st.NumberField = "5";
+    st.entry.NumberField = "5";
     con.SetWindow(NumberFieldX1, StatusRow, NumberFieldX2, StatusRow);
     con.WriteText("5");
-    lg.st.ActiveField = 2;
-    lg.st.FieldCursor = 2;
+    st.entry.ActiveField = 2;
+    st.entry.FieldCursor = 2;
     con.MoveCursor(2, 1);
     const std::string fields = Row(21, 4, 47);
     const std::int64_t before = con.NowMs();
 
-    EXPECT_FALSE(CheckCallSign(lg));
+    EXPECT_FALSE(CheckCallSign(con, st));
     EXPECT_EQ(con.ToneCount(), 1);
     EXPECT_EQ(con.LastToneHz(), 880);
     EXPECT_EQ(con.NowMs() - before, 100);
@@ -114,10 +111,10 @@ TEST_F(CallAlert, FailedCallBeepsOnceShowsCallAndLeavesTheFieldsAlone) {
     }
     EXPECT_EQ(Row(21, 53, 55), "   ");
     EXPECT_EQ(Row(21, 4, 47), fields);
-    EXPECT_EQ(lg.st.CallField, "K1A");
-    EXPECT_EQ(lg.st.NumberField, "5");
-    EXPECT_EQ(lg.st.ActiveField, 2);
-    EXPECT_EQ(lg.st.FieldCursor, 2);
+    EXPECT_EQ(st.entry.CallField, "K1A");
+    EXPECT_EQ(st.entry.NumberField, "5");
+    EXPECT_EQ(st.entry.ActiveField, 2);
+    EXPECT_EQ(st.entry.FieldCursor, 2);
     EXPECT_EQ(con.screen.Window().x1, NumberFieldX1);
     EXPECT_EQ(con.screen.ScreenCursorX(), 41);
     EXPECT_EQ(con.screen.ScreenCursorY(), 21);
@@ -128,7 +125,7 @@ TEST_F(CallAlert, PassingCallDrawsNothing) {
     TypeCall("K1ABC");
     const std::string line = Row(21, 1, 80);
     const std::int64_t before = con.NowMs();
-    EXPECT_TRUE(CheckCallSign(lg));
+    EXPECT_TRUE(CheckCallSign(con, st));
     EXPECT_EQ(Row(21, 1, 80), line);
     EXPECT_EQ(con.ToneCount(), 0);
     EXPECT_EQ(con.NowMs(), before);

@@ -41,6 +41,36 @@ TEST(Messages, ExpansionWithCutNumbersInTheSentNumberOnly) {
     }
 }
 
+// The calls come from files and the call field: whatever they hold, the keyer is handed
+// only characters it has a sign for.
+TEST(Messages, CallsAreKeyedWithOnlyWhatCwCanSend) {
+    const struct {
+        std::string_view call;
+        const char* sent;
+    } cases[] = {
+        {"Q1ABC", "Q1ABC"},
+        {"\x1b[2JQ1", "2JQ1"},  // ESC and "[" have no sign; the rest is letters
+        {"Q1\x7f\x08"
+         "ABC",
+         "Q1ABC"},  // DEL, BS
+        {"Q1\x9b\xc2\x9b"
+         "ABC",
+         "Q1ABC"},                       // C1 as a raw byte and in UTF-8
+        {"\xef\xbb\xbfQ1ABC", "Q1ABC"},  // a byte-order mark
+        {"DL\xc3\x9c"
+         "ABC",
+         "DLABC"},                     // a letter of UTF-8 beyond the Latin alphabet
+        {"Q1ABC\r\nKEY", "Q1ABCKEY"},  // a line end that would end a rigctld command
+        {std::string_view("Q1\0AB", 5), "Q1AB"},
+    };
+    for (const auto& c : cases) {
+        const MessageFields fields{c.call, c.call, "0919"};
+        const std::string sent = ExpandMessage("{MYCALL} {CALL}", fields, CutNumbers{});
+        EXPECT_EQ(sent, std::string(c.sent) + " " + c.sent) << c.call;
+        EXPECT_EQ(MessageProblem(sent), "") << c.call;
+    }
+}
+
 TEST(Messages, RefusedCutNumberSettings) {
     const struct {
         const char* setting;

@@ -43,27 +43,29 @@ struct Keeping : ::testing::Test {
 };
 
 TEST_F(Keeping, ALineGoesToMemoryUntilTheCapacityThenEveryLaterOneStaysUnstored) {
-    st.QsoCapacity = 1;
+    st.contest.QsoCapacity = 1;
     KeepQsoLine(st, "first", "2026", 2, "log 1");
     KeepQsoLine(st, "second", "2026", 1, "log 2");
-    st.QsoCapacity = 2;
+    st.contest.QsoCapacity = 2;
     KeepQsoLine(st, "third", "2026", 1, "log 3");
-    ASSERT_EQ(st.QsoCount, 1);
-    EXPECT_EQ(st.QsoLineStore[1]->line, "first");
-    EXPECT_EQ(st.QsoLineStore[1]->mode, 2);
-    EXPECT_EQ(st.UnstoredLogLines, (std::vector<std::string>{"log 2", "log 3"}));
+    ASSERT_EQ(st.contest.QsoCount, 1);
+    EXPECT_EQ(st.contest.QsoLineStore[1]->line, "first");
+    EXPECT_EQ(st.contest.QsoLineStore[1]->mode, 2);
+    EXPECT_EQ(st.contest.UnstoredLogLines, (std::vector<std::string>{"log 2", "log 3"}));
 }
 
 TEST_F(Keeping, RegisteringARepeatCountsItAsADuplicate) {
-    st.CallField = "Q1XYZ    ";
-    EXPECT_EQ(RegisterQso(st, 3), '1');
-    EXPECT_EQ(RegisterQso(st, 3), '-');
-    EXPECT_EQ(st.DupeFlag, 1);
-    EXPECT_EQ(st.BandStats[3].QSOs, 2);
-    EXPECT_EQ(st.BandStats[3].points, 1);
-    EXPECT_EQ(st.TourStats[1].QSOs, 2);
-    EXPECT_EQ(st.Totals.points, 1);
-    EXPECT_EQ(st.MinuteCounts[st.MinuteSlot], 0);
+    Qso qso;
+    qso.band = 3;
+    qso.call = "Q1XYZ    ";
+    EXPECT_EQ(RegisterQso(st, qso), '1');
+    EXPECT_EQ(RegisterQso(st, qso), '-');
+    EXPECT_EQ(st.entry.DupeFlag, 1);
+    EXPECT_EQ(st.contest.BandStats[3].QSOs, 2);
+    EXPECT_EQ(st.contest.BandStats[3].points, 1);
+    EXPECT_EQ(st.contest.TourStats[1].QSOs, 2);
+    EXPECT_EQ(st.contest.Totals.points, 1);
+    EXPECT_EQ(st.contest.MinuteCounts[st.contest.MinuteSlot], 0);
 }
 
 }  // namespace

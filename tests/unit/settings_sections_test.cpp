@@ -280,6 +280,50 @@ TEST(SettingsSections, TheCommandLineStandsOverTheFile) {
     }
 }
 
+// A path names a WinKeyer's serial device, as written or after "serial:"; anything else
+// stays cwdaemon's address or the radio's keyer, and the knob is followed only on a WinKeyer.
+TEST(SettingsSections, APathNamesAWinkeyerAndOnlyAWinkeyerHasAKnobToFollow) {
+    const struct {
+        std::string keyer;
+        std::string wpm;
+        std::string error;     // of the file; empty: read
+        std::string winkeyer;  // the device taken; empty: none
+        bool cwdaemon;
+        std::string problem;  // of the settings together
+    } cases[] = {
+        {"/dev/ttyUSB0", "30", "", "/dev/ttyUSB0", false, ""},
+        {"serial:/dev/serial/by-id/usb-K1EL", "pot", "", "/dev/serial/by-id/usb-K1EL", false, ""},
+        {"127.0.0.1:6789", "28", "", "", true, ""},
+        {"127.0.0.1:6789", "pot", "", "", true, "only a WinKeyer has a speed knob to follow"},
+        {"serial:ttyUSB0", "28", "t.conf:2: bad value for address: a serial device is a path, such as /dev/ttyUSB0", "",
+         false, ""},
+        {"serial:", "28", "t.conf:2: bad value for address: a serial device is a path, such as /dev/ttyUSB0", "", false,
+         ""},
+        {"/", "28", "t.conf:2: bad value for address: a serial device is a path, such as /dev/ttyUSB0", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "[keyer]\naddress = " + c.keyer + "\nwpm = " + c.wpm + "\n";
+        const SettingsRead read = ParseSettings(text, SettingSections());
+        EXPECT_EQ(read.error.empty() ? "" : SettingsErrorMessage("t.conf", read), c.error) << text;
+        if (!c.error.empty()) continue;
+        const StationSettings station = StationSetupFrom(read.settings).station;
+        EXPECT_EQ(station.winkeyer.value_or(""), c.winkeyer) << text;
+        EXPECT_EQ(station.keyer.has_value(), c.cwdaemon) << text;
+        EXPECT_EQ(station.followKnob, c.wpm == "pot") << text;
+        EXPECT_EQ(StationSettingsProblem(station), c.problem) << text;
+    }
+    // --keyer takes the same forms, and --no-keyer drops the WinKeyer too.
+    CommandLine line;
+    line.keyer = "serial:/dev/ttyACM0";
+    EXPECT_EQ(StationSettingsOf(StationSettings{}, line).station.winkeyer.value_or(""), "/dev/ttyACM0");
+    line.keyer = "serial:x";
+    EXPECT_EQ(StationSettingsOf(StationSettings{}, line).optionError,
+              "--keyer serial:x: a serial device is a path, such as /dev/ttyUSB0");
+    line.keyer = "/dev/ttyACM0";
+    line.noKeyer = true;
+    EXPECT_FALSE(StationSettingsOf(StationSettings{}, line).station.winkeyer.has_value());
+}
+
 TEST(SettingsSections, EnterThatSendsAndThePauseBetweenCqs) {
     struct Case {
         const char* lines;

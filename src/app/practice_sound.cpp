@@ -1,5 +1,5 @@
 // Feeding the practice's sound out.
-#include "core/practice_sound.h"
+#include "app/practice_sound.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // file as the console's clock runs, within the one wait.
 #pragma once
 
-#include "core/logger.h"
+#include "app/logger.h"
 
 namespace talven {
 
