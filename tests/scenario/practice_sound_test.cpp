@@ -96,7 +96,7 @@ struct SoundRun {
         });
     }
 
-    Scenario sc;
+    Scenario sc{RunFiles::OnDisk()};
     std::string call;
     std::string number;
     std::vector<Transmission> keyed;  // the operator's, at the pitch
