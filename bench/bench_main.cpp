@@ -647,10 +647,14 @@ void WithPracticeSound(const Options& o, Report& report, const std::vector<std::
             session.Quiet(50, 1000);
             int call = 0;
             TypeCalls(session, report, o, calls, "practice pile-up heard", [&] {
-                // F1: CQ, which the callers answer; the station line shows it going out.
-                if (call++ % 4 == 0)
-                    session.Key("\x1bOP",
-                                [](const VtScreen& s) { return s.Text(23, 1, 80).find("CQ") != std::string::npos; });
+                // F1: CQ, and the keys typed while the callers answer it; Esc would stop
+                // the CQ rather than clear the field, so the CQ goes out in full first.
+                if (call++ % 4 != 0) return;
+                const auto sendingCq = [](const VtScreen& s) {
+                    return s.Text(23, 1, 80).find("CQ") != std::string::npos;
+                };
+                session.Key("\x1bOP", sendingCq);
+                session.WaitFor([&](const VtScreen& s) { return !sendingCq(s); }, 15000);
             });
         }
         report.memory.push_back(EndSession(session, "practice, a loud pile-up heard"));
