@@ -233,5 +233,50 @@ TEST(PracticeSound, AMinuteOfCqsOnADeviceNeverRunsItDryAndEscSilencesTheSidetone
         ASSERT_LT(level(n), keyed / 10) << "at " << (n - esc) / 8 << " ms after Esc";
 }
 
+// A device that takes sound until it is pulled out.
+class PulledDevice final : public SoundOut {
+public:
+    int SampleRate() const override { return 8000; }
+    bool RealTime() const override { return true; }
+    void Watch(WaitPlan&) const override {}
+    long long Room() override { return pulled ? -1 : 400; }
+    long long Queued() override { return 0; }
+    bool Write(std::span<const std::int16_t>) override { return !pulled; }
+    const std::string& Failure() const override { return failure_; }
+    int Underruns() const override { return 0; }
+    bool pulled = false;
+
+private:
+    std::string failure_ = "the sound device failed (unplugged)";
+};
+
+TEST(PracticeSound, ADeviceFailingMidSessionIsSaidOnTheStationLineAndThePracticeGoesOnAsText) {
+    SoundRun run(7);
+    auto device = std::make_unique<PulledDevice>();
+    PulledDevice& pulled = *device;
+    run.sc.lg->sound = std::move(device);
+    run.sc.StartUp("Q1ABC", "0001");
+    std::string said, later;
+    run.sc.con.Idle(500).Do([&] {
+        pulled.pulled = true;
+        run.sc.con.Idle(500).Do([&] {
+            said = run.sc.Row(23);
+            run.Enter();
+            run.AfterQuiet([&] {
+                later = run.sc.Row(23);
+                run.sc.con.Extended(AltX).Type("Y").Idle(100).Key(' ');
+            });
+        });
+    });
+    run.sc.Run();
+    ASSERT_EQ(run.sc.ExitCode(), 0);
+    EXPECT_EQ(said.substr(0, 60),
+              std::string(" Sound: the sound device failed (unplugged); practice goes on").substr(0, 60));
+    EXPECT_EQ(run.sc.lg->sound, nullptr);
+    EXPECT_FALSE(run.sc.lg->practice->Aired().empty()) << "the callers still answer";
+    EXPECT_TRUE(later.starts_with(" PRACTICE ")) << later;
+    EXPECT_NE(later.find("no sound"), std::string::npos) << later;
+}
+
 }  // namespace
 }  // namespace talven::testing
