@@ -4,17 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <limits.h>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "dialogue.h"
 #include "fixtures.h"
+#include "practice/cw_mixer.h"
 #include "session.h"
 #include "station_peers.h"
 #include "stats.h"
@@ -121,6 +124,7 @@ struct Report {
     std::string streaming_radio_line;  // row 23 after the keys with a radio peer streaming
     std::string flooding_keyer_line;   // row 23 after the keys with a keyer peer flooding
     long long streamed_bytes = 0, flooded_datagrams = 0;
+    double mixer_cpu_percent = -1;  // of one core, for each second of a loud pile-up's sound
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -601,6 +605,65 @@ void StartUps(const Options& o, Report& report, const std::vector<std::string>& 
     report.memory.push_back({memoryName, hwm, rss});
 }
 
+// The mixer alone: a minute of a loud pile-up at the hardest difficulty (five callers at
+// once, fading, static, interference, the sidetone), in the slices a device takes.
+double MixerCpuPercent() {
+    constexpr int Seconds = 60;
+    talven::MixerSettings settings;
+    settings.difficulty = 3;
+    settings.seed = 17;
+    talven::CwMixer mixer(settings);
+    const char* calls[] = {"Q2AB", "Q3CDE", "Q4FG", "Q5HIJ", "Q6KL"};
+    for (long long at = 0; at < Seconds * 1000; at += 4000) {
+        for (int i = 0; i < 5; ++i)
+            mixer.AddCaller(calls[i], std::string(calls[i]) + " " + calls[i], at + 100 * i, 24 + 3 * i, -250 + 120 * i,
+                            0.4 + 0.12 * i);
+        mixer.AddSidetone("CQ TEST Q1ABC", at + 2500, 32);
+    }
+    std::vector<std::int16_t> slice(80);  // 10 ms
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    for (long long n = 0; n < Seconds * 100; ++n) mixer.Render(slice);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double cpu =
+        static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+    return cpu / Seconds * 100;
+}
+
+// Typing in a practice while a loud pile-up plays through ALSA's default device, routed
+// to its file plugin so that no sound card is needed.
+void WithPracticeSound(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    TempFolder folder("talven-bench", o.keep);
+    const std::string practice = folder.File("practice");
+    ::mkdir(practice.c_str(), 0755);
+    std::ofstream(folder.File("asound.conf")) << "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \""
+                                              << folder.File("played.raw") << "\"\n  format \"raw\"\n}\n";
+    std::ofstream(folder.File("talven.conf")) << "[keyer]\nwpm = 36\n[practice]\nactivity = 5\ndifficulty = 3\n";
+    ::setenv("ALSA_CONFIG_PATH", folder.File("asound.conf").c_str(), 1);
+    {
+        Session session({o.binary, "--config", folder.File("talven.conf"), "--practice", "--seed", "5", practice},
+                        practice, o.truecolor);
+        if (StartUp(session, report, "practice with its sound")) {
+            session.Quiet(50, 1000);
+            int call = 0;
+            TypeCalls(session, report, o, calls, "practice pile-up heard", [&] {
+                // F1: CQ, and the keys typed while the callers answer it; Esc would stop
+                // the CQ rather than clear the field, so the CQ goes out in full first.
+                if (call++ % 4 != 0) return;
+                const auto sendingCq = [](const VtScreen& s) {
+                    return s.Text(23, 1, 80).find("CQ") != std::string::npos;
+                };
+                session.Key("\x1bOP", sendingCq);
+                session.WaitFor([&](const VtScreen& s) { return !sendingCq(s); }, 15000);
+            });
+        }
+        report.memory.push_back(EndSession(session, "practice, a loud pile-up heard"));
+    }
+    ::unsetenv("ALSA_CONFIG_PATH");
+    std::ifstream played(folder.File("played.raw"), std::ios::binary | std::ios::ate);
+    if (!played || played.tellg() <= 0) report.problems.push_back("practice: nothing reached ALSA's file plugin");
+}
+
 void Run(const Options& o, Report& report) {
     const std::vector<std::string> calls = StationCalls(kStations);
 
@@ -652,6 +715,9 @@ void Run(const Options& o, Report& report) {
                  o.flood_seconds);
     WithStreamingRadio(o, report, calls);
     WithFloodingKeyer(o, report, calls);
+    std::fprintf(stderr, "typing in a practice with a loud pile-up heard, and the mixer alone\n");
+    WithPracticeSound(o, report, calls);
+    report.mixer_cpu_percent = MixerCpuPercent();
 
     std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos,
                  kStations);
@@ -841,7 +907,8 @@ void PrintGoals(const Report& r) {
         std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
                     Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
     }
-    for (const char* where : {"radio polled", "radio frozen", "radio peer streaming", "keyer peer flooding"}) {
+    for (const char* where :
+         {"radio polled", "radio frozen", "radio peer streaming", "keyer peer flooding", "practice pile-up heard"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
         std::printf("   %-62s %s\n",
@@ -863,6 +930,9 @@ void PrintGoals(const Report& r) {
     const Samples& pause = r.cq_pause_error;
     std::printf("   %-62s %s\n", "auto-CQ pause from the echo, error within 20 ms at the median",
                 Verdict(!pause.empty(), !pause.empty() && std::abs(pause.Median()) <= 20));
+    std::printf("   %-62s %s\n", "practice sound: the mixer < 1% of one core per second of sound",
+                Verdict(r.mixer_cpu_percent >= 0, r.mixer_cpu_percent >= 0 && r.mixer_cpu_percent < 1));
+    if (r.mixer_cpu_percent >= 0) std::printf("   %-62s %.3f %%\n", "  the mixer, measured", r.mixer_cpu_percent);
     const IdleFigures& idle = r.idle;
     std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
                 Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));

@@ -16,6 +16,7 @@
 #include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
+#include "app/practice_sound.h"
 #include "app/settings_sections.h"
 #include "console/control_characters.h"
 #include "console/terminal_console.h"
@@ -112,6 +113,19 @@ std::string NewPracticeFolder(std::string& error) {
     return folder;
 }
 
+// The practice's sound: the WAV file asked for, else the sound device; without either the
+// practice is text, and the station line says so.
+std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettings& practice, std::string& problem) {
+    using namespace talven;
+    constexpr int SampleRate = 8000;
+    if (!practice.audio) return nullptr;
+    std::string failure;
+    std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBufferMs, failure)
+                                                               : OpenWavFile(practice.wavPath, SampleRate, failure);
+    if (!sound) problem = failure;
+    return sound;
+}
+
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
               const std::optional<talven::PracticeSettings>& practice) {
     using namespace talven;
@@ -129,6 +143,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             practising.broadcast.clear();
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), practising);
+            logger->sound = OpenPracticeSound(*practice, logger->soundProblem);
         } else {
             logger->station = StationLink(station);
         }
@@ -180,6 +195,12 @@ int main(int argc, char** argv) {
         PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
         if (!read.seedGiven) read.settings.seed = NewSeed();
+        // The folder is entered below: a WAV file named from here stays where it was named.
+        if (!read.settings.wavPath.empty() && read.settings.wavPath.front() != '/') {
+            char here[4096];
+            if (::getcwd(here, sizeof here) != nullptr)
+                read.settings.wavPath = std::string(here) + "/" + read.settings.wavPath;
+        }
         practice = read.settings;
         if (!command.line.folderGiven) {
             std::string error;

@@ -47,6 +47,8 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char* argument) { line.seed = argument; }},
     {"minutes", 0, "M", "end the practice after M minutes, with its sheet",
      [](CommandLine& line, const char* argument) { line.minutes = argument; }},
+    {"practice-wav", 0, "FILE", "write the practice's sound to the WAV file FILE instead of playing it",
+     [](CommandLine& line, const char* argument) { line.wavFile = argument; }},
     {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
     {"version", 'V', nullptr, "show the version and exit", [](CommandLine& line, const char*) { line.version = true; }},
 };
@@ -121,6 +123,8 @@ CommandLineRead ParseCommandLine(int argc, char** argv) {
         read.line.folderGiven = true;
     }
     if (optind < argc) read.error = std::string("unexpected argument ") + argv[optind];
+    if (read.error.empty() && !read.line.practice && !read.line.wavFile.empty())
+        read.error = "option --practice-wav needs --practice";
     if (read.error.empty() && !read.line.practice && (!read.line.seed.empty() || !read.line.minutes.empty()))
         read.error = std::string("option ") + (read.line.seed.empty() ? "--minutes" : "--seed") + " needs --practice";
     return read;
@@ -171,6 +175,7 @@ PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool s
             read.problem = "--minutes " + line.minutes + ": " + reason;
         else read.settings.minutes = std::stoi(line.minutes);
     }
+    if (!line.wavFile.empty()) read.settings.wavPath = line.wavFile;
     return read;
 }
 

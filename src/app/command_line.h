@@ -27,6 +27,7 @@ struct CommandLine {
     bool practice = false;
     std::string seed;     // --seed N
     std::string minutes;  // --minutes M
+    std::string wavFile;  // --practice-wav FILE
 };
 
 struct CommandLineRead {

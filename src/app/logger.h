@@ -11,6 +11,7 @@
 #include "station/station_link.h"
 #include "sys/folder.h"
 #include "sys/memory.h"
+#include "sys/sound_out.h"
 
 namespace talven {
 
@@ -25,6 +26,11 @@ struct Logger {
     StationDetails details;  // what the Cabrillo header carries that the log cannot know
     // The simulated pile-up the keyer sends to, in a practice; none in a contest.
     std::unique_ptr<PracticeSession> practice;
+    // Where the practice's band is heard: a sound device or a WAV file; none: text only.
+    std::unique_ptr<SoundOut> sound;
+    // Why a practice that was to be heard is text only: no device, one that failed, or a
+    // program built without sound; the station line says "no sound".
+    std::string soundProblem;
 };
 
 }  // namespace talven

@@ -154,6 +154,14 @@ void ApplySeed(StationSetup& setup, std::string_view value) {
     std::from_chars(value.data(), value.data() + value.size(), setup.practice.seed);
     setup.practiceSeedGiven = true;
 }
+std::string CheckPitch(std::string_view value) {
+    return CheckWithin(value, PracticeSettings::kMinPitchHz, PracticeSettings::kMaxPitchHz, "the pitch in Hz");
+}
+void ApplyPitch(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.practice.pitchHz); }
+void ApplyAudio(StationSetup& setup, std::string_view value) { setup.practice.audio = value == "yes"; }
+void ApplyText(StationSetup& setup, std::string_view value) { setup.practice.text = value == "yes"; }
+std::string DefaultPitch() { return std::to_string(PracticeSettings::kDefaultPitchHz); }
+std::string YesByDefault() { return "yes"; }
 std::string DefaultActivity() { return std::to_string(PracticeSettings::kDefaultActivity); }
 std::string DefaultDifficulty() { return std::to_string(PracticeSettings::kDefaultDifficulty); }
 std::string NewSeedEachTime() { return "new each time"; }
@@ -216,6 +224,9 @@ constexpr Key PracticeKeys[] = {
     {"difficulty", "0: nothing lost and no miscopies, to 3: a crowded, fading band", CheckDifficulty, ApplyDifficulty,
      DefaultDifficulty},
     {"seed", "the seed of the practice's pile-up, a whole number", CheckPracticeSeed, ApplySeed, NewSeedEachTime},
+    {"pitch", "the sidetone's pitch in Hz, the callers around it, 300 to 1200", CheckPitch, ApplyPitch, DefaultPitch},
+    {"audio", "no: the practice's band is not heard, text only", CheckYesNo, ApplyAudio, YesByDefault},
+    {"text", "no: what the stations send is not shown, copy by ear alone", CheckYesNo, ApplyText, YesByDefault},
 };
 
 // Each section that talven reads is declared here once, with its keys.

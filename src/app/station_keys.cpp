@@ -8,6 +8,7 @@
 #include "app/dispatch.h"
 #include "app/operating_keys.h"
 #include "app/practice.h"
+#include "app/practice_sound.h"
 #include "core/call_check.h"
 #include "edit/quit.h"
 #include "model/text.h"
@@ -30,11 +31,13 @@ void WaitForKeyOrStation(Logger& lg) {
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
     if (lg.practice) plan.WakeBy(lg.practice->EndMs());
+    PlanSound(lg, plan);
     lg.con.IdleWait(plan);
     const long long now = lg.con.MonotonicMs();
     lg.station.Serve(plan, now);
     ServeOperating(lg);
     lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
+    ServeSound(lg);
 }
 
 bool FollowStation(Logger& lg) {
@@ -54,7 +57,7 @@ bool FollowStation(Logger& lg) {
     if (lg.practice) {
         // The time set for the practice is up: it closes as a quit does.
         if (lg.practice->Over(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
-        drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
+        if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;

@@ -257,6 +257,7 @@ void Pileup::Send(Caller& caller, std::string text, long long afterMs) {
     t.pitchOffsetHz = caller.pitchOffsetHz;
     t.loudness = caller.loudness;
     if (caller.state == State::Calling) caller.lastText = t.text;
+    keyed_.push_back(t);
     onAir_.push_back(std::move(t));
 }
 

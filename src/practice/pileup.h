@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "practice/random.h"
@@ -20,6 +21,11 @@ struct PracticeSettings {
     int difficulty = kDefaultDifficulty;  // 0: nothing lost, nobody miscopies; 3: a crowded, fading band
     std::uint64_t seed = 1;
     int minutes = 0;  // the practice ends by itself after so long; 0: at quit
+    static constexpr int kMinPitchHz = 300, kMaxPitchHz = 1200, kDefaultPitchHz = 600;
+    int pitchHz = kDefaultPitchHz;  // the sidetone's, and the middle of the callers'
+    bool audio = true;              // the band is heard; no: text only
+    bool text = true;               // what the stations send is shown on its row; no: by ear alone
+    std::string wavPath;            // the sound goes to this WAV file instead of the device
 };
 
 // One transmission of a simulated station, as a mixer takes it: who, what, from when, how
@@ -59,6 +65,8 @@ public:
     void OperatorLogged(int logIndex);
     // Transmissions that have ended by nowMs, and not given out before, oldest first.
     std::vector<Transmission> TakeEnded(long long nowMs);
+    // Transmissions sent since the last call, for the sound of the band, oldest first.
+    std::vector<Transmission> TakeKeyed() { return std::exchange(keyed_, {}); }
     // When the next transmission ends; WaitPlan's no-deadline when none is on the air.
     long long NextDeadlineMs() const;
 
@@ -111,6 +119,7 @@ private:
     std::vector<StationQso> qsos_;
     int lastEnded_ = -1;
     std::vector<Transmission> onAir_;
+    std::vector<Transmission> keyed_;
     std::vector<std::string> departed_;
     std::set<std::string> unlisted_;
 };

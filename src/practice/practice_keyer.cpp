@@ -50,12 +50,16 @@ bool PracticeKeyer::Send(std::string_view text, long long nowMs) {
     heard_ += text;
     endMs_ = startMs_ + MorseDurationMs(text_, speedWpm_);
     keying_ = true;
+    session_.OperatorKeying(text_, startMs_, speedWpm_);
     return true;
 }
 
 void PracticeKeyer::Abort(long long nowMs) {
     // A message cut off is heard by no one as a message.
-    if (keying_) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+    if (keying_) {
+        reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+        session_.OperatorStopped(nowMs);
+    }
     keying_ = false;
     text_.clear();
     heard_.clear();

@@ -19,6 +19,19 @@ void PracticeSession::OperatorSent(std::string_view text, long long endMs, int w
     if (!pileup_) return;
     pileup_->Hear(text, endMs, wpm);
     newRound_ = true;
+    if (!mixer_) return;
+    for (const Transmission& t : pileup_->TakeKeyed())
+        mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
+}
+
+void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
+
+void PracticeSession::OperatorKeying(std::string_view text, long long startMs, int wpm) {
+    if (mixer_ && pileup_) mixer_->AddSidetone(text, startMs - startMs_, wpm);
+}
+
+void PracticeSession::OperatorStopped(long long nowMs) {
+    if (mixer_ && pileup_) mixer_->StopSidetone(nowMs - startMs_);
 }
 
 void PracticeSession::Serve(long long nowMs) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/cw_mixer.h"
 #include "practice/pileup.h"
 
 namespace talven {
@@ -24,6 +25,15 @@ public:
 
     // The operator's message has gone out in full.
     void OperatorSent(std::string_view text, long long endMs, int wpm);
+    // The band is heard as sound, from the practice's start: the mixer takes every
+    // transmission and the operator's sending.
+    void StartSound(const MixerSettings& settings);
+    CwMixer* Sound() { return mixer_ ? &*mixer_ : nullptr; }
+    // The console's moment of the mixer's first sample.
+    long long StartMs() const { return startMs_; }
+    // The operator keys text from startMs (text queued behind keeps the start), or stops.
+    void OperatorKeying(std::string_view text, long long startMs, int wpm);
+    void OperatorStopped(long long nowMs);
     // Takes the transmissions ended by nowMs onto the heard line.
     void Serve(long long nowMs);
     long long NextDeadlineMs() const;
@@ -50,6 +60,7 @@ private:
     std::string heard_;
     bool newRound_ = false;  // the next answer starts the heard line afresh
     std::vector<Transmission> aired_;
+    std::optional<CwMixer> mixer_;
 };
 
 }  // namespace talven

@@ -27,17 +27,21 @@ constexpr long long WordSpaceDots = 7;
 constexpr long long LongestSignDots = 22;  // "$", seven elements
 
 long long SignDots(char c) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const auto& [sign, elements] : Signs) {
-        if (sign != upper) continue;
-        long long dots = static_cast<long long>(elements.size()) - 1;  // the gaps inside
-        for (char e : elements) dots += e == '-' ? 3 : 1;
-        return dots;
-    }
-    return LongestSignDots;
+    const std::string_view elements = MorseSign(c);
+    if (elements.empty()) return LongestSignDots;
+    long long dots = static_cast<long long>(elements.size()) - 1;  // the gaps inside
+    for (char e : elements) dots += e == '-' ? 3 : 1;
+    return dots;
 }
 
 }  // namespace
+
+std::string_view MorseSign(char c) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const auto& [sign, elements] : Signs)
+        if (sign == upper) return elements;
+    return {};
+}
 
 long long MorseDots(std::string_view text) {
     long long dots = 0;

@@ -11,6 +11,9 @@ namespace talven {
 // sign counts as the longest sign, so that a wait for it is never too short.
 long long MorseDots(std::string_view text);
 
+// The dots and dashes of a character's sign (".-" for A); empty for a character without one.
+std::string_view MorseSign(char c);
+
 // At the speed, PARIS timing: a dot lasts 1200 ms divided by the words a minute.
 long long MorseDurationMs(std::string_view text, int speedWpm);
 

@@ -104,6 +104,9 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
         {"practice", "seed", "18446744073709551615",
          [](const StationSetup& s) { return std::to_string(s.practice.seed) + (s.practiceSeedGiven ? " given" : ""); },
          "18446744073709551615 given"},
+        {"practice", "pitch", "750", [](const StationSetup& s) { return std::to_string(s.practice.pitchHz); }, "750"},
+        {"practice", "audio", "no", [](const StationSetup& s) { return std::to_string(s.practice.audio); }, "0"},
+        {"practice", "text", "no", [](const StationSetup& s) { return std::to_string(s.practice.text); }, "0"},
     };
     // Every declared key has its case, so that a key added later is tried too.
     std::set<std::string> declared, tried;

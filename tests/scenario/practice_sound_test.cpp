@@ -1,0 +1,282 @@
+// The practice's band heard, on the virtual clock: the WAV file of a seeded session read by
+// a CW decoder gives every caller's transmissions as the pile-up sent them, apart by pitch,
+// and the sidetone the operator's messages; [practice] text = no leaves row 24 empty, and
+// a contest has no sound.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "practice/practice_keyer.h"
+#include "scenario/harness.h"
+#include "screen/practice_view.h"
+#include "support/cw_decoder.h"
+
+namespace talven::testing {
+namespace {
+
+constexpr int Wpm = 28;
+constexpr int PitchHz = 700;
+// Callers on the air together this far apart in pitch are told apart by the decoder.
+constexpr int ApartHz = 100;
+// Each transmission is read from the sound this long before it to this long after.
+constexpr long long MarginMs = 300;
+constexpr long long GiveUpMs = 120'000;
+
+struct SoundRun {
+    explicit SoundRun(std::uint64_t seed, bool text = true) {
+        PracticeSettings settings;
+        settings.seed = seed;
+        settings.difficulty = 0;
+        settings.activity = 4;
+        settings.pitchHz = PitchHz;
+        settings.text = text;
+        sc.lg->practice = std::make_unique<PracticeSession>(settings);
+        StationSettings station;
+        station.enterSends = true;
+        sc.lg->station = StationLink(nullptr, std::make_unique<PracticeKeyer>(*sc.lg->practice, Wpm), station);
+        std::string failure;
+        sc.lg->sound = OpenWavFile(sc.FilePath("band.wav"), 8000, failure);
+        EXPECT_TRUE(sc.lg->sound) << failure;
+    }
+
+    // CQ, the first caller heard worked with its number as heard, then CQ once more.
+    void WorkOne() {
+        sc.StartUp("Q1ABC", "0001");
+        sc.con.Idle(200);
+        Enter();
+        AfterQuiet([this] {
+            call = sc.lg->practice->Aired().front().caller;
+            sc.con.Type(call);
+            Enter();
+            AfterQuiet([this] {
+                for (const Transmission& t : sc.lg->practice->Aired())
+                    if (t.caller == call && t.text != call && t.text.find(' ') == std::string::npos) number = t.text;
+                sc.con.Type(number);
+                Enter();
+                AfterQuiet([this] {
+                    Enter();
+                    AfterQuiet([this] { sc.con.Extended(AltX).Type("Y").Idle(100).Key(' '); });
+                });
+            });
+        });
+        sc.Run();
+    }
+
+    // Enter, and what the keyer keys for it, from when, as the sidetone is to sound it.
+    void Enter() {
+        sc.con.Key(EnterCode).Do([this] {
+            const MorseKeyer& keyer = *sc.lg->station.keyer();
+            Transmission t;
+            t.text = std::string(keyer.TextBeingSent());
+            t.startMs = sc.lg->con.MonotonicMs();
+            t.wpm = keyer.SpeedWpm();
+            keyed.push_back(t);
+        });
+    }
+
+    // Once nothing is being sent, nobody is on the air and somebody has been heard.
+    void AfterQuiet(std::function<void()> then) {
+        sc.con.Idle(200).Do([this, then] {
+            const auto* keyer = dynamic_cast<const Polled*>(sc.lg->station.keyer());
+            const bool quiet = keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
+            if (sc.lg->con.MonotonicMs() > GiveUpMs) {
+                ADD_FAILURE() << "nobody answered";
+                sc.con.Extended(AltX).Type("Y").Idle(100).Key(' ');
+                return;
+            }
+            if (!quiet || sc.lg->practice->Aired().empty()) return AfterQuiet(then);
+            then();
+        });
+    }
+
+    Scenario sc{RunFiles::OnDisk()};
+    std::string call;
+    std::string number;
+    std::vector<Transmission> keyed;  // the operator's, at the pitch
+};
+
+TEST(PracticeSound, TheWavOfASeededSessionDecodesToEveryTransmissionCallerByCallerAndTheSidetoneToTheMessages) {
+    SoundRun run(4);
+    run.WorkOne();
+    ASSERT_EQ(run.sc.ExitCode(), 0);
+    const support::WavSound wav = support::ReadWav(run.sc.FilePath("band.wav"));
+    ASSERT_EQ(wav.sampleRate, 8000);
+    ASSERT_EQ(wav.channels, 1);
+    ASSERT_EQ(wav.bits, 16);
+    const long long startMs = run.sc.lg->practice->StartMs();
+
+    // The band as it was sent: every caller's transmission, and the operator's at the pitch.
+    std::vector<Transmission> sent = run.sc.lg->practice->Aired();
+    sent.insert(sent.end(), run.keyed.begin(), run.keyed.end());
+    std::sort(sent.begin(), sent.end(), [](const auto& x, const auto& y) { return x.startMs < y.startMs; });
+    bool together = false;
+    for (const Transmission& a : sent) {
+        for (const Transmission& b : sent) {
+            if (&a == &b || a.startMs >= b.EndMs() || b.startMs >= a.EndMs()) continue;
+            together = together || (!a.caller.empty() && !b.caller.empty());
+            ASSERT_GE(std::abs(a.pitchOffsetHz - b.pitchOffsetHz), ApartHz)
+                << a.text << " and " << b.text << " are on the air together: the seed is to give a band apart";
+        }
+    }
+    ASSERT_TRUE(together) << "a pile-up: callers on the air at once";
+    ASSERT_EQ(run.keyed.size(), 4u);
+    EXPECT_EQ(run.keyed[0].text, "CQ TEST Q1ABC Q1ABC TEST");
+    EXPECT_EQ(run.keyed[1].text, run.call + " 0001");
+
+    // Each transmission heard at its pitch while it is on the air, with a margin on each
+    // side: the callers beside it in pitch are not heard there.
+    for (const Transmission& t : sent) {
+        const long long from = wav.sampleRate * std::max(0LL, t.startMs - startMs - MarginMs) / 1000;
+        const long long end = wav.sampleRate * (t.EndMs() - startMs) / 1000;
+        ASSERT_LE(end, static_cast<long long>(wav.samples.size())) << t.text << ": the sound is cut short";
+        const long long to = std::min<long long>(wav.samples.size(), end + wav.sampleRate * MarginMs / 1000);
+        const auto slice =
+            std::span(wav.samples).subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        const auto heard = support::DecodeCw(slice, wav.sampleRate, PitchHz + t.pitchOffsetHz);
+        ASSERT_EQ(heard.size(), 1u) << t.caller << ": " << t.text;
+        EXPECT_EQ(heard[0].text, t.text) << t.caller;
+        EXPECT_NEAR(static_cast<double>(heard[0].startMs + from * 1000 / wav.sampleRate),
+                    static_cast<double>(t.startMs - startMs), 15)
+            << t.caller << ": " << t.text;
+    }
+}
+
+TEST(PracticeSound, WithoutTextRowTwentyFourStaysEmptyWhileTheBandIsHeard) {
+    SoundRun run(7, false);
+    run.WorkOne();
+    ASSERT_EQ(run.sc.ExitCode(), 0);
+    EXPECT_FALSE(run.sc.lg->practice->Aired().empty());
+    EXPECT_EQ(run.sc.Row(HeardRow), std::string(80, ' '));
+    EXPECT_GT(support::ReadWav(run.sc.FilePath("band.wav")).samples.size(), 8000u * 20);
+}
+
+// A sound device on the virtual clock: it plays a sample every 1/8000 s from the first
+// write, holds at most 50 ms, and counts each time it finds nothing left to play.
+class ClockedDevice final : public SoundOut {
+public:
+    static constexpr long long kHolds = 400;
+    explicit ClockedDevice(Console& con) : con_(con) {}
+    int SampleRate() const override { return 8000; }
+    bool RealTime() const override { return true; }
+    void Watch(WaitPlan&) const override {}
+    long long Room() override { return kHolds - Queued(); }
+    long long Queued() override {
+        if (samples.empty()) return 0;
+        const long long due = (con_.MonotonicMs() - firstMs_) * 8;
+        if (due > static_cast<long long>(samples.size()) && !dry_) ++underruns_;
+        dry_ = due > static_cast<long long>(samples.size());
+        return std::max(0LL, static_cast<long long>(samples.size()) - due);
+    }
+    bool Write(std::span<const std::int16_t> more) override {
+        if (samples.empty()) firstMs_ = con_.MonotonicMs();
+        EXPECT_LE(static_cast<long long>(more.size()), Room());
+        samples.insert(samples.end(), more.begin(), more.end());
+        return true;
+    }
+    const std::string& Failure() const override { return failure_; }
+    int Underruns() const override { return underruns_; }
+    // The sample being played at the moment.
+    long long PlayingAt(long long ms) const { return (ms - firstMs_) * 8; }
+
+    std::vector<std::int16_t> samples;
+
+private:
+    Console& con_;
+    long long firstMs_ = 0;
+    bool dry_ = false;
+    int underruns_ = 0;
+    std::string failure_;
+};
+
+TEST(PracticeSound, AMinuteOfCqsOnADeviceNeverRunsItDryAndEscSilencesTheSidetoneWithinItsBuffer) {
+    SoundRun run(7);
+    auto device = std::make_unique<ClockedDevice>(run.sc.con);
+    ClockedDevice& played = *device;
+    run.sc.lg->sound = std::move(device);
+    run.sc.StartUp("Q1ABC", "0001");
+    // CQ after CQ for a minute, the callers answering each; then a CQ cut short by Esc.
+    long long escMs = 0;
+    std::function<void(int)> cq = [&](int left) {
+        run.sc.con.Key(EnterCode);
+        run.AfterQuiet([&, left] {
+            if (left > 0) return cq(left - 1);
+            run.sc.con.Key(EnterCode).Idle(200).Do([&] {
+                run.sc.con.Idle(800).Do([&] {
+                    escMs = run.sc.lg->con.MonotonicMs();
+                    run.sc.con.Key(EscCode).Idle(200).Do(
+                        [&] { run.sc.con.Idle(3000).Extended(AltX).Type("Y").Idle(100).Key(' '); });
+                });
+            });
+        });
+    };
+    run.sc.con.Idle(200).Do([&] { cq(3); });
+    run.sc.Run();
+    ASSERT_EQ(run.sc.ExitCode(), 0);
+    ASSERT_GT(played.samples.size(), 8000u * 70);
+    EXPECT_EQ(played.Underruns(), 0);
+    EXPECT_GE(run.sc.lg->practice->Aired().size(), 4u);
+
+    // The sidetone stands at the pitch up to Esc, and is gone one buffer and a fall after.
+    const std::vector<double> levels = support::ToneLevels(played.samples, 8000, PitchHz);
+    const auto level = [&](long long sample) { return levels[static_cast<std::size_t>(sample / 40)]; };
+    const long long esc = played.PlayingAt(escMs);
+    const double keyed = *std::max_element(levels.begin() + (esc - 4000) / 40, levels.begin() + esc / 40);
+    const long long silentFrom = esc + ClockedDevice::kHolds + 40 + 120;  // the fall, and the filter's half-width
+    for (long long n = silentFrom; n < silentFrom + 8000; n += 40)
+        ASSERT_LT(level(n), keyed / 10) << "at " << (n - esc) / 8 << " ms after Esc";
+}
+
+// A device that takes sound until it is pulled out.
+class PulledDevice final : public SoundOut {
+public:
+    int SampleRate() const override { return 8000; }
+    bool RealTime() const override { return true; }
+    void Watch(WaitPlan&) const override {}
+    long long Room() override { return pulled ? -1 : 400; }
+    long long Queued() override { return 0; }
+    bool Write(std::span<const std::int16_t>) override { return !pulled; }
+    const std::string& Failure() const override { return failure_; }
+    int Underruns() const override { return 0; }
+    bool pulled = false;
+
+private:
+    std::string failure_ = "the sound device failed (unplugged)";
+};
+
+TEST(PracticeSound, ADeviceFailingMidSessionIsSaidOnTheStationLineAndThePracticeGoesOnAsText) {
+    SoundRun run(7);
+    auto device = std::make_unique<PulledDevice>();
+    PulledDevice& pulled = *device;
+    run.sc.lg->sound = std::move(device);
+    run.sc.StartUp("Q1ABC", "0001");
+    std::string said, later;
+    run.sc.con.Idle(500).Do([&] {
+        pulled.pulled = true;
+        run.sc.con.Idle(500).Do([&] {
+            said = run.sc.Row(23);
+            run.Enter();
+            run.AfterQuiet([&] {
+                later = run.sc.Row(23);
+                run.sc.con.Extended(AltX).Type("Y").Idle(100).Key(' ');
+            });
+        });
+    });
+    run.sc.Run();
+    ASSERT_EQ(run.sc.ExitCode(), 0);
+    EXPECT_EQ(said.substr(0, 60),
+              std::string(" Sound: the sound device failed (unplugged); practice goes on").substr(0, 60));
+    EXPECT_EQ(run.sc.lg->sound, nullptr);
+    EXPECT_FALSE(run.sc.lg->practice->Aired().empty()) << "the callers still answer";
+    EXPECT_TRUE(later.starts_with(" PRACTICE ")) << later;
+    EXPECT_NE(later.find("no sound"), std::string::npos) << later;
+}
+
+}  // namespace
+}  // namespace talven::testing
