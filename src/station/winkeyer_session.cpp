@@ -50,6 +50,17 @@ std::string WinkeyerSession::CloseRequest() const {
 }
 
 void WinkeyerSession::Queue(const std::string& command) {
+    // A speed not yet written is replaced by the newer one, and one clear buffer waiting is
+    // enough: however fast the knob turns or the paddle breaks in while the line takes
+    // nothing, what waits to be written stays a few bytes.
+    if (command[0] == kSetSpeed || command[0] == kClearBuffer) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < commandSizes_.size(); at += commandSizes_[i], ++i) {
+            if ((i == 0 && cut_) || commandSizes_[i] != command.size() || commands_[at] != command[0]) continue;
+            commands_.replace(at, command.size(), command);
+            return;
+        }
+    }
     commandSizes_.push_back(command.size());
     commands_ += command;
 }
