@@ -105,7 +105,8 @@ std::string FindProgram(std::string_view name) {
     return {};
 }
 
-Daemon::Daemon(std::string_view program, std::vector<std::string> args) {
+Daemon::Daemon(std::string_view program, std::vector<std::string> args,
+               const std::vector<std::pair<std::string, std::string>>& env) {
     const std::string path = FindProgram(program);
     if (path.empty()) {
         ADD_FAILURE() << program << " is not installed (make test installs it)";
@@ -122,13 +123,25 @@ Daemon::Daemon(std::string_view program, std::vector<std::string> args) {
     argv.push_back(const_cast<char*>(path.c_str()));
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The environment is made before the fork: the child of a process with threads calls
+    // nothing that may take a lock before it runs the program.
+    std::vector<std::string> variables;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view variable(*e);
+        const auto named = [&](const auto& set) { return variable.starts_with(set.first + "="); };
+        if (std::none_of(env.begin(), env.end(), named)) variables.emplace_back(variable);
+    }
+    for (const auto& [name, value] : env) variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
-        ::execv(path.c_str(), argv.data());
+        ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out);
@@ -145,6 +158,19 @@ void Daemon::Kill() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+}
+
+void Daemon::Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int waited = 0; waited < 5000; waited += 10) {
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Kill();
 }
 
 bool Daemon::Exited() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace talven::testing {
@@ -23,9 +24,11 @@ std::string FindProgram(std::string_view name);
 
 class Daemon {
 public:
-    // Starts the program with its stdout and stderr in a temporary file. Fails the test
-    // (with the reason) when the program cannot be found or started.
-    Daemon(std::string_view program, std::vector<std::string> args);
+    // Starts the program with its stdout and stderr in a temporary file, these variables
+    // added to its environment. Fails the test (with the reason) when the program cannot be
+    // found or started.
+    Daemon(std::string_view program, std::vector<std::string> args,
+           const std::vector<std::pair<std::string, std::string>>& env = {});
     ~Daemon();
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;
@@ -44,6 +47,7 @@ public:
     // a test that has just left one waits for this before connecting afresh.
     bool WaitUntilSessionsEnd(int port, int waitMs = 10000) const;
     void Kill();    // SIGKILL and reaped
+    void Stop();    // SIGTERM, and reaped once it has ended (SIGKILL after 5 s)
     void Pause();   // SIGSTOP, returning once it has stopped
     void Resume();  // SIGCONT, returning once it runs again
 
