@@ -65,6 +65,14 @@ int Fail(const std::string& message) {
     return UnexpectedFailureExit;
 }
 
+// The help or the version, all of it written, or the failure said: a full disk or a
+// closed output is no success.
+int PrintText(const std::string& text, const char* what) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    const int error = errno;
+    return Fail(std::string("cannot write the ") + what + " (" + std::strerror(error) + ")");
+}
+
 std::string AlreadyRunning(const talven::FolderLock& lock) {
     std::string message = "talven is already running in this folder";
     if (lock.Holder() != 0) message += " (process " + std::to_string(lock.Holder()) + ")";
@@ -168,8 +176,8 @@ int main(int argc, char** argv) {
     using namespace talven;
     const CommandLineRead command = ParseCommandLine(argc, argv);
     if (!command.error.empty()) return FailUsage(command.error);
-    if (command.line.help) return std::fputs(UsageText().c_str(), stdout) < 0;
-    if (command.line.version) return std::fputs(VersionText().c_str(), stdout) < 0;
+    if (command.line.help) return PrintText(UsageText(), "help");
+    if (command.line.version) return PrintText(VersionText(), "version");
 
     // The settings are read first: a bad file stops the start before the folder is touched.
     const bool named = !command.line.settingsFile.empty();

@@ -132,6 +132,15 @@ TEST_F(OutsideBytesTest, AnExportOfAFileNamedAsItsOwnOutputLeavesTheFile) {
     EXPECT_NE(ReadFile(dir_ / "Q1ABC.cbr.cbr").find("K1AA"), std::string::npos);
 }
 
+TEST_F(OutsideBytesTest, HelpOrVersionThatCannotBeWrittenEndsNonZeroSayingWhy) {
+    for (const auto& [option, what] : {std::pair{"--help", "help"}, {"--version", "version"}}) {
+        const ShellRun run = RunTalven(dir_, option, "/dev/full");
+        EXPECT_EQ(run.code, 1) << option;
+        EXPECT_EQ(run.err, std::string("talven: cannot write the ") + what + " (No space left on device)\n");
+        EXPECT_EQ(RunTalven(dir_, option).code, 0) << option;
+    }
+}
+
 TEST_F(OutsideBytesTest, AnExportThatCannotBeWrittenOrToldEndsNonZero) {
     WriteFile(dir_ / "Q1ABC.all", OneQsoLog);
     const ShellRun untold = RunTalven(dir_, "--export Q1ABC.all", "/dev/full");
