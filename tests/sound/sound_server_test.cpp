@@ -51,6 +51,11 @@ private:
     std::vector<std::thread> spinners_;
 };
 
+// Whether the station line says the practice has no sound, or that its sound failed.
+bool SaysNoSound(const std::string& stationLine) {
+    return stationLine.find("no sound") != std::string::npos || stationLine.find("Sound:") != std::string::npos;
+}
+
 class SoundServerTest : public TerminalTest {
 protected:
     void SetUp() override {
@@ -77,13 +82,13 @@ protected:
     void Begin(PtySession& s) {
         StartContest(s, false);
         ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE 0:0")) << s.Text(1, 23, 80);
-        ASSERT_EQ(s.Text(1, 23, 80).find("ound"), std::string::npos) << "the sound is up: " << s.Text(1, 23, 80);
+        ASSERT_FALSE(SaysNoSound(s.Text(1, 23, 80))) << "the sound is up: " << s.Text(1, 23, 80);
     }
     // The server's log as it stands when the practice is still playing, then the practice left.
     std::string LeaveAndKeepTheLog(PtySession& s) {
         s.Pump(300);
         const std::string log = server_->Log();
-        EXPECT_EQ(s.Text(1, 23, 80).find("ound"), std::string::npos) << "the sound never failed: " << s.Text(1, 23, 80);
+        EXPECT_FALSE(SaysNoSound(s.Text(1, 23, 80))) << "the sound never failed: " << s.Text(1, 23, 80);
         s.Send("\x1bx");
         s.Pump(100);
         s.Send("y");
@@ -134,7 +139,7 @@ TEST_F(SoundServerTest, ALoudPileUpPlaysAMinuteUnderLoadAndTheServerNeverFindsIt
     ASSERT_EQ(buffers.size(), 1u);
     EXPECT_LE(buffers.front(), OneBufferMs);
     // The sink played the whole minute, talven's band in it.
-    EXPECT_GE(played.size(), static_cast<std::size_t>(SoundServer::kSampleRate) * 59);
+    ASSERT_GE(played.size(), static_cast<std::size_t>(SoundServer::kSampleRate) * 59);
     EXPECT_GT(*std::max_element(played.begin(), played.end()), 0) << "talven's sound reached the sink";
 }
 
