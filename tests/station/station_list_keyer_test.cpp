@@ -1,18 +1,14 @@
 // A station list spoilt by an editor or a file of another character set, met by keys: what
 // the call check offers, what completion logs, what reaches the keyer, and what the
 // start-up says, with a UDP socket of the test's own standing where cwdaemon would.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "scenario/harness.h"
 #include "scenario/operator_keys.h"
 #include "station/station_link.h"
-#include "sys/net_address.h"
+#include "support/broadcast_listener.h"
 
 namespace talven::testing {
 namespace {
@@ -20,39 +16,14 @@ namespace {
 constexpr int ListX = 59;
 constexpr int NoticeRow = 12;
 
-// A keyer's port on the loopback that takes every datagram and answers none.
-class DatagramCatcher {
-public:
-    DatagramCatcher() {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-            ADD_FAILURE() << "no UDP socket on 127.0.0.1";
-        port_ = ntohs(a.sin_port);
-    }
-    ~DatagramCatcher() { ::close(fd_); }
-    DatagramCatcher(const DatagramCatcher&) = delete;
-    DatagramCatcher& operator=(const DatagramCatcher&) = delete;
-
-    NetAddress Address() const { return ParseNetAddress("127.0.0.1:" + std::to_string(port_)).address; }
-    // The texts to key that have come, passing over the requests (speed, echo), which open
-    // with ESC.
-    const std::vector<std::string>& Texts() {
-        char buffer[2048];
-        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) >= 0;)
-            if (n > 0 && buffer[0] != '\x1b') texts_.emplace_back(buffer, static_cast<std::size_t>(n));
-        return texts_;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::vector<std::string> texts_;
-};
+// The texts to key that a keyer's port has been sent, passing over the requests (speed,
+// echo), which open with ESC.
+std::vector<std::string> TextsToKey(BroadcastListener& keyer) {
+    std::vector<std::string> texts;
+    for (const std::string& d : keyer.Heard())
+        if (!d.empty() && d[0] != '\x1b') texts.push_back(d);
+    return texts;
+}
 
 TEST(SpoiltStationList, OnlyCallsThatCouldBeTypedAreOfferedCompletedKeyedAndLogged) {
     const std::string notice1 = "Talven.lst: 1 entry left out, with a character no call has";
@@ -79,7 +50,7 @@ TEST(SpoiltStationList, OnlyCallsThatCouldBeTypedAreOfferedCompletedKeyedAndLogg
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DatagramCatcher keyer;
+        BroadcastListener keyer;  // where cwdaemon would stand, answering nothing
         Scenario sc;
         StationSettings settings;
         settings.keyer = keyer.Address();
@@ -102,7 +73,7 @@ TEST(SpoiltStationList, OnlyCallsThatCouldBeTypedAreOfferedCompletedKeyedAndLogg
                     offered.push_back(slot);
         });
         sc.con.Type("Z").Key(TabCode).Type("11").Extended(F1 + 4);
-        sc.con.WaitFor([&] { return !keyer.Texts().empty(); });
+        sc.con.WaitFor([&] { return !TextsToKey(keyer).empty(); });
         sc.con.Key(EnterCode);
         sc.Run();
 
@@ -111,7 +82,7 @@ TEST(SpoiltStationList, OnlyCallsThatCouldBeTypedAreOfferedCompletedKeyedAndLogg
             EXPECT_EQ(noticeColour, Yellow);
         }
         EXPECT_EQ(offered, c.offered);
-        EXPECT_EQ(keyer.Texts(), std::vector<std::string>{c.completed});
+        EXPECT_EQ(TextsToKey(keyer), std::vector<std::string>{c.completed});
         const std::vector<std::string> logged = QsoLines(sc.ReadFile("Q1ABC.all"));
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_EQ(logged[0].substr(LogCallAt, 9), Call9(c.completed));

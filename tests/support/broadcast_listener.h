@@ -22,7 +22,8 @@ namespace talven::testing {
 
 using DatagramFields = std::map<std::string, std::string>;  // "root" and each child element
 
-// A UDP socket on a port of 127.0.0.1 that keeps every datagram it is sent.
+// A UDP socket on a port of 127.0.0.1 that keeps every datagram it is sent and answers
+// none: where the broadcasts go, or where a keyer would stand.
 class BroadcastListener {
 public:
     BroadcastListener() {
@@ -45,7 +46,7 @@ public:
     // Everything that has come so far.
     const std::vector<std::string>& Heard() {
         char buffer[65536];
-        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) >= 0;)
             heard_.emplace_back(buffer, static_cast<std::size_t>(n));
         return heard_;
     }
