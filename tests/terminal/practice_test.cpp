@@ -127,14 +127,8 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
 }
 
 TEST_F(PracticeTest, APracticeNeedsTwentyFourRows) {
-    PtyOptions o = Practice({"--practice", "--seed", "1", (dir_ / "p").string()});
     fs::create_directories(dir_ / "p");
-    o.rows = 23;
-    PtySession s(o);
-    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small: talven needs 80x24, this one is 80x23."))
-        << s.Text(1, 1, 80);
-    s.Resize(80, 24);
-    ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+    ExpectOneRowShortUntilItGrows(Practice({"--practice", "--seed", "1", (dir_ / "p").string()}), 24);
 }
 
 TEST_F(PracticeTest, AFolderWithAContestLogIsRefusedAndLeftAlone) {

@@ -68,13 +68,7 @@ TEST_F(StationSettingsTest, ABroadcastAddressHearsOfEachQsoAndTheScreenStaysAsWi
 
 TEST_F(StationSettingsTest, WithAStationLineTheLeastTerminalHas23Rows) {
     const int port = FreeLoopbackPort(SOCK_STREAM);
-    PtyOptions o = WithSettings("[rig]\naddress = 127.0.0.1:" + std::to_string(port) + "\n");
-    o.rows = 22;
-    PtySession s(o);
-    ASSERT_TRUE(s.WaitForText(1, 1, "The terminal is too small: talven needs 80x23, this one is 80x22."))
-        << s.Text(1, 1, 80);
-    s.Resize(80, 23);
-    ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+    ExpectOneRowShortUntilItGrows(WithSettings("[rig]\naddress = 127.0.0.1:" + std::to_string(port) + "\n"), 23);
 }
 
 TEST_F(StationSettingsTest, TheCabrilloSectionFillsTheHeaderOfAnExportedBackup) {

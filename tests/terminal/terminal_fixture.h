@@ -81,6 +81,19 @@ protected:
     }
 
     // The whole dialogue with own call Q1ABC, to the main screen.
+    // Started one row short of the least the program needs: it says so, and the start goes
+    // on once the terminal grows to that least.
+    void ExpectOneRowShortUntilItGrows(PtyOptions o, int leastRows) {
+        o.rows = leastRows - 1;
+        PtySession s(o);
+        ASSERT_TRUE(s.WaitForText(1, 1,
+                                  "The terminal is too small: talven needs 80x" + std::to_string(leastRows) +
+                                      ", this one is 80x" + std::to_string(leastRows - 1) + "."))
+            << s.Text(1, 1, 80);
+        s.Resize(80, leastRows);
+        ASSERT_TRUE(s.WaitForText(26, 12, " OK ?    Any key to continue,"));
+    }
+
     void StartContest(PtySession& s, bool logExists) {
         PassMemoryPrompt(s);
         s.Send("Q1ABC\r");
