@@ -32,11 +32,13 @@ PracticeSettings Settings(std::uint64_t seed, int difficulty = 0, int minutes = 
     return s;
 }
 
+// The lines of a text that ends each with CR LF; a last line without one is kept as it is.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\r\n", at);
         lines.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
         at = end + 2;
     }
     return lines;
