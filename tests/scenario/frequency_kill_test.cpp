@@ -31,67 +31,46 @@ public:
     int Calls() const { return calls_; }
 
     WholeFile ReadWholeFile(const std::string& name, std::size_t limit) const override {
-        Before();
-        const WholeFile read = real_.ReadWholeFile(name, limit);
-        After();
-        return read;
+        return Around([&] { return real_.ReadWholeFile(name, limit); });
     }
     void AppendDurably(const std::string& name, std::string_view bytes, int& openErr, int& writeErr) const override {
-        Before();
-        real_.AppendDurably(name, bytes, openErr, writeErr);
-        After();
+        Around([&] {
+            real_.AppendDurably(name, bytes, openErr, writeErr);
+            return 0;
+        });
     }
     int ReplaceDurably(const std::string& name, std::string_view bytes) const override {
         if (calls_ + 1 == stopAt_ && !after_)
             std::ofstream(path_ + "/" + TemporaryName(name), std::ios::binary) << bytes;
-        Before();
-        const int err = real_.ReplaceDurably(name, bytes);
-        After();
-        return err;
+        return Around([&] { return real_.ReplaceDurably(name, bytes); });
     }
     int Rename(const std::string& from, const std::string& to) const override {
-        Before();
-        const int err = real_.Rename(from, to);
-        After();
-        return err;
+        return Around([&] { return real_.Rename(from, to); });
     }
     int Remove(const std::string& name) const override {
-        Before();
-        const int err = real_.Remove(name);
-        After();
-        return err;
+        return Around([&] { return real_.Remove(name); });
     }
     int SetFileAttributes(const std::string& name, int attributes) const override {
-        Before();
-        const int err = real_.SetFileAttributes(name, attributes);
-        After();
-        return err;
+        return Around([&] { return real_.SetFileAttributes(name, attributes); });
     }
     int SyncFolder() const override {
-        Before();
-        const int err = real_.SyncFolder();
-        After();
-        return err;
+        return Around([&] { return real_.SyncFolder(); });
     }
     bool IsReadOnly(const std::string& name) const override {
-        Before();
-        const bool readOnly = real_.IsReadOnly(name);
-        After();
-        return readOnly;
+        return Around([&] { return real_.IsReadOnly(name); });
     }
     std::vector<std::string> Names() const override {
-        Before();
-        std::vector<std::string> names = real_.Names();
-        After();
-        return names;
+        return Around([&] { return real_.Names(); });
     }
 
 private:
-    void Before() const {
+    // The call, counted, and stopped before it or once it is done.
+    template <class Call>
+    auto Around(Call call) const -> decltype(call()) {
         if (++calls_ == stopAt_ && !after_) throw Stopped{};
-    }
-    void After() const {
+        auto result = call();
         if (calls_ == stopAt_ && after_) throw Stopped{};
+        return result;
     }
 
     const Folder& real_;
