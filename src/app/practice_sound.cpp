@@ -13,15 +13,16 @@ constexpr long long RefillMs = 10;
 
 CwMixer* Mixer(Logger& lg) { return lg.sound && lg.practice && lg.practice->Begun() ? lg.practice->Sound() : nullptr; }
 
-// The samples the output wants now: a file up to the clock, a device up to its buffer.
-long long Wanted(Logger& lg, CwMixer& mixer) {
+// The samples the output wants now: a file up to the clock, a device up to its buffer and
+// the room it has.
+long long Wanted(Logger& lg, CwMixer& mixer, long long room) {
     SoundOut& out = *lg.sound;
     const long long nowMs = lg.con.MonotonicMs() - lg.practice->StartMs();
     if (!out.RealTime()) return mixer.MsToSample(nowMs) - mixer.RenderedSamples();
     const long long buffer = mixer.MsToSample(kSoundBufferMs);
     // Never further ahead of the clock than the buffer, whatever a device says it holds.
     const long long byClock = mixer.MsToSample(nowMs + kSoundBufferMs) - mixer.RenderedSamples();
-    return std::min({buffer - out.Queued(), byClock, out.Room()});
+    return std::min({buffer - out.Queued(), byClock, room});
 }
 
 void LetSoundGo(Logger& lg) {
@@ -41,8 +42,9 @@ void PlanSound(Logger& lg, WaitPlan& plan) {
 void ServeSound(Logger& lg) {
     CwMixer* mixer = Mixer(lg);
     if (mixer == nullptr) return;
-    if (lg.sound->Room() < 0) return LetSoundGo(lg);
-    const long long wanted = Wanted(lg, *mixer);
+    const long long room = lg.sound->Room();
+    if (room < 0) return LetSoundGo(lg);
+    const long long wanted = Wanted(lg, *mixer, room);
     if (wanted <= 0) return;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(wanted));
     mixer->Render(samples);
