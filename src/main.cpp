@@ -130,12 +130,14 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
     std::string failure;
     std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBufferMs, failure)
                                                                : OpenWavFile(practice.wavPath, SampleRate, failure);
-    if (!sound) problem = failure;
+    // The library's reason may come from a file of the user's: no control character of it
+    // reaches the screen or the terminal.
+    if (!sound) problem = VisibleText(failure);
     return sound;
 }
 
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
-              const std::optional<talven::PracticeSettings>& practice) {
+              const std::optional<talven::PracticeSettings>& practice, std::string& soundProblem) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -160,7 +162,14 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         // what the stations send on the row below that.
         if (practice) console.RequireRows(HeardRow);
         else if (logger->station.Configured()) console.RequireRows(StationRow);
-        RunProgram(*logger);
+        // Said after the end as well, where the screen's line can no longer be seen.
+        const auto keepProblem = [&] { soundProblem = logger->soundProblem; };
+        try {
+            RunProgram(*logger);
+        } catch (...) {
+            keepProblem();
+            throw;
+        }
     } catch (const ProgramExit& exit) {
         end = exit;
     } catch (const std::exception& failure) {
@@ -209,6 +218,12 @@ int main(int argc, char** argv) {
             if (::getcwd(here, sizeof here) != nullptr)
                 read.settings.wavPath = std::string(here) + "/" + read.settings.wavPath;
         }
+        // A file of the contest's, a link or a FIFO named by mistake is refused before
+        // anything is made or touched.
+        if (!read.settings.wavPath.empty() && read.settings.audio) {
+            if (const std::string refused = WavPathRefused(read.settings.wavPath); !refused.empty())
+                return Fail("cannot write the practice's sound to " + read.settings.wavPath + ": " + refused);
+        }
         practice = read.settings;
         if (!command.line.folderGiven) {
             std::string error;
@@ -240,7 +255,9 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, setup.details, practice);
+    std::string soundProblem;
+    const int code = RunLogger(station.station, setup.details, practice, soundProblem);
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
+    if (!soundProblem.empty()) Say(stderr, "talven: the practice was not heard: " + soundProblem);
     return code;
 }

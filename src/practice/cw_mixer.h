@@ -39,6 +39,8 @@ public:
     // The next samples, from where the last call ended.
     void Render(std::span<std::int16_t> out);
     long long RenderedSamples() const { return rendered_; }
+    // Goes on from sample without rendering what lies before it: sound that came too late.
+    void SkipTo(long long sample);
     int SampleRate() const { return settings_.sampleRate; }
     long long MsToSample(long long ms) const { return ms * settings_.sampleRate / 1000; }
 
@@ -72,6 +74,7 @@ private:
     std::vector<Fade> fades_;
     std::vector<std::string> fadingCallers_;
     long long rendered_ = 0;
+    std::vector<double> mix_;  // the slice being mixed, its room kept
     long long riseSamples_ = 1;
 };
 
