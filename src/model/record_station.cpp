@@ -80,4 +80,9 @@ char PointMarkFor(const ContestState& st, std::string_view call, int band) {
     return FindStation(st, StationKey(call), mid) && ScoredOn(st, mid, band) ? '-' : '1';
 }
 
+bool IsKnownStation(const ContestState& st, std::string_view call) {
+    int mid = 0;
+    return FindStation(st, StationKey(call), mid);
+}
+
 }  // namespace talven

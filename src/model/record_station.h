@@ -25,4 +25,7 @@ inline std::string StationKey(std::string_view call) { return Fitted(call.substr
 // anything, so that its log line can be on disk before the QSO is counted.
 char PointMarkFor(const ContestState& st, std::string_view call, int band);
 
+// Whether StationTable holds the station of call (its first eight characters).
+bool IsKnownStation(const ContestState& st, std::string_view call);
+
 }  // namespace talven
