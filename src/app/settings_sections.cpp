@@ -239,9 +239,8 @@ constexpr Key CallCheckKeys[] = {
 
 // Each section that talven reads is declared here once, with its keys.
 constexpr SettingSection<StationSetup> Sections[] = {
-    {"rig", RigKeys},          {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys},
-    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys},
-    {"callcheck", CallCheckKeys},
+    {"rig", RigKeys},           {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys}, {"messages", MessageKeys},
+    {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys}, {"callcheck", CallCheckKeys},
 };
 
 std::string_view Trimmed(std::string_view text) {

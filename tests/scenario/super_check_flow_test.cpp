@@ -2,8 +2,8 @@
 // calls one off after the station list's, "?" for a character not copied, a worked call
 // light red in every group, the start-up's notice of lines left out, and Debian's own
 // MASTER.SCP.
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -61,15 +61,15 @@ TEST_F(SuperCheckFlow, TheFileAndTheCallsOneOffFollowTheStationList) {
         // The station list's first, unchanged; then the file's, those beginning with the
         // typed call first; no call is one off that the groups above did not show.
         EXPECT_EQ(PanelCalls(sc), (std::vector<Shown>{{"Q1XYZ", LightRed},
-                                                       {"Q1XYA", FileMatchColour},
-                                                       {"Q1XY", FileMatchColour},
-                                                       {"Q1XXYZ", FileMatchColour},
-                                                       {"ZQ1X", FileMatchColour}}));
+                                                      {"Q1XYA", FileMatchColour},
+                                                      {"Q1XY", FileMatchColour},
+                                                      {"Q1XXYZ", FileMatchColour},
+                                                      {"ZQ1X", FileMatchColour}}));
     });
     sc.con.Type("YB").Do([&] {
         // Q1XYB is on neither list: the calls one off it, the worked one light red.
-        EXPECT_EQ(PanelCalls(sc), (std::vector<Shown>{{"Q1XYZ", LightRed}, {"Q1XYA", OneOffColour},
-                                                       {"Q1XY", OneOffColour}}));
+        EXPECT_EQ(PanelCalls(sc),
+                  (std::vector<Shown>{{"Q1XYZ", LightRed}, {"Q1XYA", OneOffColour}, {"Q1XY", OneOffColour}}));
         EXPECT_EQ(sc.TextColourAt(ListX + 4, 2), OffCharacterColour);
         EXPECT_EQ(sc.TextColourAt(ListX + 4, 3), OffCharacterColour);
         // The dropped last character: the one before the gap is marked.
@@ -88,8 +88,9 @@ TEST_F(SuperCheckFlow, TheFileAndTheCallsOneOffFollowTheStationList) {
 
 TEST_F(SuperCheckFlow, AQuestionMarkStandsForACharacterAndIsLoggedAsTyped) {
     sc.con.Type("Q1?YZ").Do([&] {
-        EXPECT_EQ(PanelCalls(sc), (std::vector<Shown>{{"Q1XYZ", LightRed}, {"Q1XYA", OneOffColour},
-                                                       {"Q1XY", OneOffColour}, {"Q1XXYZ", OneOffColour}}));
+        EXPECT_EQ(PanelCalls(sc),
+                  (std::vector<Shown>{
+                      {"Q1XYZ", LightRed}, {"Q1XYA", OneOffColour}, {"Q1XY", OneOffColour}, {"Q1XXYZ", OneOffColour}}));
         // No call is the typed one: no duplicate.
         EXPECT_TRUE(AlertAreaBlank(sc));
     });
@@ -115,7 +116,9 @@ TEST_F(SuperCheckFlow, TheExactWorkedCallIsStillTheDuplicate) {
 TEST(SuperCheckStartUp, LinesLeftOutAreSaidUnderTheStationLists) {
     Scenario sc;
     sc.WriteFile("Talven.lst", "Q1\x1bXYZ\r\nQ9XYZ\r\n");
-    sc.st().contest.SuperCheck = FileOf("# calls\nK1\x01" "ABC\nW1XYZ\nK1-AB\n");
+    sc.st().contest.SuperCheck = FileOf(
+        "# calls\nK1\x01"
+        "ABC\nW1XYZ\nK1-AB\n");
     std::string listRow, fileRow;
     int fileColour = -1, fileBack = -1;
     sc.con.Type(" ").Type("Q1ABC").Key(EnterCode).Type(" ").Do([&] {

@@ -1,8 +1,8 @@
 // The super check partial file: what its reader takes and leaves out, the calls the call
 // check finds in it and one character off, and how the side panel shows them.
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -37,8 +37,14 @@ TEST(SuperCheckReader, TakesCallsAndLeavesOutTheRest) {
         {"K1ABC\r\nW1XYZ\r\n", {"K1ABC", "W1XYZ"}, 0},
         {"K1ABC\rW1XYZ", {"K1ABC", "W1XYZ"}, 0},
         {"k1abc\nDl/pa3x\n", {"K1ABC", "DL/PA3X"}, 0},
-        {"K1\x01" "ABC\nW1XYZ\nK1 ABC\nK1-AB\nK1!!\n", {"W1XYZ"}, 4},
-        {"DL\xC3\x9CX\nQ1\x9B" "X\nQ1\x1B[2J\n", {}, 3},
+        {"K1\x01"
+         "ABC\nW1XYZ\nK1 ABC\nK1-AB\nK1!!\n",
+         {"W1XYZ"},
+         4},
+        {"DL\xC3\x9CX\nQ1\x9B"
+         "X\nQ1\x1B[2J\n",
+         {},
+         3},
         {"K1ABC\nk1abc\nW1XYZ\nK1ABC\n", {"K1ABC", "W1XYZ"}, 0},
         {"\n\n  K1ABC \n\t\nW1XYZ\t\r\n", {"K1ABC", "W1XYZ"}, 0},
         {"", {}, 0},
@@ -101,8 +107,8 @@ struct SuperCheckFixture : EntryLineFixture {
         const CallMatches matches = MatchingStations(st);
         std::vector<std::string> calls;
         for (int k = 0; k < matches.count; ++k)
-            calls.push_back(WithoutTrailingBlanks(
-                st.contest.StationTable[matches.station[static_cast<std::size_t>(k)]].Sub(1, 8)));
+            calls.push_back(
+                WithoutTrailingBlanks(st.contest.StationTable[matches.station[static_cast<std::size_t>(k)]].Sub(1, 8)));
         return calls;
     }
     // Each call as "=CALL" (the file's match) or "~CALL@place" (one off), "!" when worked.
@@ -129,9 +135,7 @@ TEST_F(SuperCheckFixture, FindsTheFilesMatchesThenTheCallsOneOff) {
         // added (K1AXBC) and one dropped (K1AB, the last character marked) are one off.
         {"K1ABC", {"K1ABC"}, {"=K1ABCD", "~K1ABD@4!", "~N1ABC@0", "~K1AXBC@3", "~K1AB@3", "~K1ABE@4"}},
         // "?" at each place, in the station list's matches too.
-        {"?1ABC",
-         {"K1ABC"},
-         {"=N1ABC", "=K1ABCD", "=DL1ABC", "~K1ABD@4!", "~K1AXBC@3", "~K1AB@3", "~K1ABE@4"}},
+        {"?1ABC", {"K1ABC"}, {"=N1ABC", "=K1ABCD", "=DL1ABC", "~K1ABD@4!", "~K1AXBC@3", "~K1AB@3", "~K1ABE@4"}},
         {"K?ABC", {"K1ABC"}, {"=K1ABCD", "~K1ABD@4!", "~N1ABC@0", "~K1AXBC@3", "~K1AB@3", "~K1ABE@4"}},
         {"K1?BC", {"K1ABC"}, {"=K1ABCD", "~K1ABD@4!", "~N1ABC@0", "~K1AXBC@3", "~K1AB@3", "~K1ABE@4"}},
         {"K1A?C", {"K1ABC"}, {"=K1ABCD", "~K1ABD@4!", "~N1ABC@0", "~K1AXBC@4", "~K1AB@3", "~K1ABE@4"}},
@@ -170,10 +174,10 @@ TEST(OneOffPlace, ChangedAddedOrDroppedOnce) {
         std::string typed, call;
         int place;
     } cases[] = {
-        {"K1ABC", "K1ABD", 4}, {"K1ABC", "X1ABC", 0}, {"K1ABC", "K1XBC", 2}, {"K1ABC", "K1ABC", -1},
-        {"K1ABC", "K1AXY", -1}, {"K1ABC", "XK1ABC", 0}, {"K1ABC", "K1ABCX", 5}, {"K1ABC", "K1AXBC", 3},
-        {"K1ABC", "1ABC", 0}, {"K1ABC", "K1AC", 3}, {"K1ABC", "K1AB", 3}, {"K1ABC", "K1A", -1},
-        {"K1ABC", "K1ABCDE", -1}, {"K1AAB", "K1AB", 3}, {"K1?BC", "K1XYC", 3}, {"K1?BC", "K1XBD", 4},
+        {"K1ABC", "K1ABD", 4},    {"K1ABC", "X1ABC", 0},  {"K1ABC", "K1XBC", 2},  {"K1ABC", "K1ABC", -1},
+        {"K1ABC", "K1AXY", -1},   {"K1ABC", "XK1ABC", 0}, {"K1ABC", "K1ABCX", 5}, {"K1ABC", "K1AXBC", 3},
+        {"K1ABC", "1ABC", 0},     {"K1ABC", "K1AC", 3},   {"K1ABC", "K1AB", 3},   {"K1ABC", "K1A", -1},
+        {"K1ABC", "K1ABCDE", -1}, {"K1AAB", "K1AB", 3},   {"K1?BC", "K1XYC", 3},  {"K1?BC", "K1XBD", 4},
         {"AB", "", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(OneOffPlace(c.typed, c.call), c.place) << c.typed << " " << c.call;
@@ -213,7 +217,8 @@ TEST_F(SuperCheckFixture, ThePanelShowsEachGroupInItsColours) {
 TEST_F(SuperCheckFixture, TheFilesCallsGoOnInTheSecondColumnAtTheCallFieldsWidth) {
     // Thirty-one calls holding "Q7": the panel goes on in its second column.
     std::string file;
-    for (int i = 0; i < 29; ++i) file += "Q7A" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i) + "\n";
+    for (int i = 0; i < 29; ++i)
+        file += "Q7A" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i) + "\n";
     file += "DL/Q7ABCD\nQ7ABCDEFGHIJ\n";
     UseFile(file);
     TypeCall("Q7");
