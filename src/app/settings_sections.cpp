@@ -112,6 +112,16 @@ void ApplyCut(StationSetup& setup, std::string_view value) { setup.station.cuts 
 std::string StartSpeed() { return std::to_string(MorseKeyer::kStartSpeedWpm); }
 
 void ApplyEnterSends(StationSetup& setup, std::string_view value) { setup.station.enterSends = value == "yes"; }
+
+constexpr std::string_view WorkDupes = "work";
+constexpr std::string_view TellDupesBefore = "b4";
+std::string CheckDupes(std::string_view value) {
+    return value == WorkDupes || value == TellDupesBefore ? "" : "the value is work or b4";
+}
+void ApplyDupes(StationSetup& setup, std::string_view value) {
+    setup.station.dupes = value == TellDupesBefore ? DupeHandling::TellBefore : DupeHandling::Work;
+}
+std::string WorkByDefault() { return std::string(WorkDupes); }
 void ApplyCqPause(StationSetup& setup, std::string_view value) { ReadSeconds(value, setup.station.cqPauseMs); }
 std::string NoByDefault() { return "no"; }
 std::string DefaultCqPause() {
@@ -180,6 +190,10 @@ constexpr Key KeyerKeys[] = {
     {"wpm", "the speed to start with, in words a minute, 10 to 50", CheckSpeed, ApplySpeed, StartSpeed},
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut, ApplyCut},
     {"esm", "yes: Enter sends the message of each step of a QSO first", CheckYesNo, ApplyEnterSends, NoByDefault},
+    {"dupes",
+     "b4: in a run, Enter on a duplicate sends F6 (\"QSO B4\") and logs nothing, the next Enter works it; "
+     "work: as any other call",
+     CheckDupes, ApplyDupes, WorkByDefault},
     {"cq_pause", "seconds between repeated CQs, from the end of one, 0.5 to 30", CheckCqPause, ApplyCqPause,
      DefaultCqPause},
 };

@@ -50,6 +50,7 @@ StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeye
 
 void StationLink::TakeOperatingSettings() {
     operating_.enterSends = settings_.enterSends;
+    operating_.dupes = settings_.dupes;
     operating_.autoCq = AutoCq(settings_.cqPauseMs);
 }
 

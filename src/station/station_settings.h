@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "station/auto_cq.h"
+#include "station/enter_message.h"
 #include "station/messages.h"
 #include "station/morse_keyer.h"
 #include "sys/net_address.h"
@@ -23,6 +24,7 @@ struct StationSettings {
     int wpm = MorseKeyer::kStartSpeedWpm;
     bool followKnob = false;  // the speed follows the WinKeyer's knob
     bool enterSends = false;  // Enter sends the message first, with a keyer
+    DupeHandling dupes = DupeHandling::Work;
     int cqPauseMs = AutoCq::kDefaultPauseMs;
     CutNumbers cuts;
     std::array<std::string, kMessageKeys> messages = DefaultMessages();
