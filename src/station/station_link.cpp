@@ -30,7 +30,8 @@ StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, 
         polled_.push_back(keyer.get());
         keyer_ = std::move(keyer);
     } else if (settings.winkeyer) {
-        auto client = std::make_unique<WinkeyerClient>(*settings.winkeyer, settings.wpm, settings.followKnob);
+        auto client = std::make_unique<WinkeyerClient>(*settings.winkeyer, settings.wpm, settings.followKnob,
+                                                       settings.winkeyerSetUp);
         polled_.push_back(client.get());
         keyer_ = std::move(client);
     } else if (settings.keyer) {

@@ -41,8 +41,8 @@ std::string Command(char code, char argument) { return std::string{code, argumen
 
 }  // namespace
 
-WinkeyerSession::WinkeyerSession(int speedWpm, bool followKnob)
-    : speedWpm_(SteppedSpeedWpm(speedWpm, 0)), followKnob_(followKnob) {}
+WinkeyerSession::WinkeyerSession(int speedWpm, bool followKnob, WinkeyerSetUp setUp)
+    : speedWpm_(SteppedSpeedWpm(speedWpm, 0)), followKnob_(followKnob), setUp_(setUp) {}
 
 std::string WinkeyerSession::CloseRequest() const {
     // A command cut short by the line would take the close's bytes as its arguments.
@@ -95,6 +95,8 @@ void WinkeyerSession::SetUp() {
     Queue(Command(kModeRegister, kEchoMode));
     Queue(std::string{kKnobSetUp, static_cast<char>(kKnobMinWpm), static_cast<char>(kKnobRangeWpm), 0});
     SetSpeed(speedWpm_);
+    // A keyer plugged back has come up with the values it stores: they are set again.
+    for (const std::string& command : SetUpCommands(setUp_)) Queue(command);
     // Where the knob stands, so that the speed shown follows it from the start.
     if (followKnob_) Queue(std::string(1, kGetKnob));
 }
