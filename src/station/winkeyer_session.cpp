@@ -35,6 +35,8 @@ constexpr std::uint8_t kKnobValue = 0x3F;
 constexpr bool IsVersion(std::uint8_t b) { return b >= 10 && b <= 39 && b != ' '; }
 
 // The end of sending comes with the last sign's end; a second more and it is overdue.
+// A keyer may echo a sign as it starts keying it, or as it ends: what is left to key after
+// an echo is counted from the start of the sign echoed.
 constexpr long long kEndSlackMs = 1000;
 
 std::string Command(char code, char argument) { return std::string{code, argument}; }
@@ -177,8 +179,8 @@ void WinkeyerSession::TakeEcho(std::uint8_t sign, long long nowMs) {
     if (!sending_) return;  // the echo of text cleared or given up
     if (unkeyed_ > 0) --unkeyed_;
     if (echoed_ < text_.size() && std::toupper(sign) == std::toupper(static_cast<unsigned char>(text_[echoed_]))) {
-        ++echoed_;
         endDeadlineMs_ = nowMs + MorseDurationMs(std::string_view(text_).substr(echoed_), speedWpm_) + kEndSlackMs;
+        ++echoed_;
     }
 }
 

@@ -134,6 +134,32 @@ TEST_F(WinkeyerFlow, CqRepeatedPausesFromTheEndOfSendingTheKeyerReports) {
     EXPECT_LE(pauseMs, 2010);
 }
 
+// A keyer that echoes each sign as it starts keying it, at 10 wpm, a CQ ending in a long
+// sign (a "0" keys for 2.3 s): the end of sending is due by that sign's length after its
+// echo, so CQ repeated goes on cycle after cycle, and nothing is reported overdue.
+TEST_F(WinkeyerFlow, AKeyerEchoingEachSignAsItStartsKeepsCqRepeatedGoing) {
+    StationSettings settings;
+    settings.winkeyer = wk.Path();
+    settings.wpm = 10;
+    settings.messages[0] = "TEST 0";
+    sc.lg->station = StationLink(settings);
+    wk.EchoEachSignAtItsStart();
+    const auto cqsKeyed = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = wk.Keyed().find("TEST 0"); at != std::string::npos;
+             at = wk.Keyed().find("TEST 0", at + 1))
+            ++n;
+        return n;
+    };
+    StartOpened().Extended(F9);
+    sc.con.IdleUntil([&] { return cqsKeyed() == 3; }, 3 * kKeyingMs).Idle(500);
+    sc.Run();
+    EXPECT_EQ(cqsKeyed(), 3u) << wk.Keyed();
+    EXPECT_TRUE(StationLineSays("auto CQ")) << StationLine();
+    EXPECT_FALSE(StationLineSays("did not report")) << StationLine();
+    EXPECT_EQ(wk.Wpm(), 10);
+}
+
 // Esc while a CQ goes out clears the keyer's buffer; the next message goes out whole and
 // nothing of the cleared one shows as keyed with it.
 TEST_F(WinkeyerFlow, EscClearsTheBufferAndTheNextMessageGoesOutAlone) {

@@ -89,7 +89,7 @@ void FakeWinkeyer::Serve(long long nowMs) {
         nowMs_ = currentEndMs_;
         keyed_ += current_;
         keyedAtMs_.push_back(currentEndMs_);
-        if ((mode_ & kEchoMode) != 0) Reply(static_cast<std::uint8_t>(current_));
+        if ((mode_ & kEchoMode) != 0 && !echoAtStart_) Reply(static_cast<std::uint8_t>(current_));
         StartNext(currentEndMs_);
     }
     nowMs_ = nowMs;
@@ -197,6 +197,7 @@ void FakeWinkeyer::StartNext(long long fromMs) {
     keying_ = true;
     currentEndMs_ = fromMs + CharacterMs(current_);
     ReportStatus();
+    if ((mode_ & kEchoMode) != 0 && echoAtStart_) Reply(static_cast<std::uint8_t>(current_));
 }
 
 long long FakeWinkeyer::CharacterMs(char c) const {

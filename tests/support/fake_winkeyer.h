@@ -42,6 +42,8 @@ public:
     // The operator on the paddle: break-in, which empties the buffer, until released.
     void PressPaddle();
     void ReleasePaddle();
+    // Each sign echoed as its keying starts, as some keyers do, rather than at its end.
+    void EchoEachSignAtItsStart() { echoAtStart_ = true; }
     // The speed knob moved: its byte, the speed above the knob's minimum.
     void TurnKnob(int aboveMinimum);
 
@@ -94,6 +96,7 @@ private:
     std::string args_;
     std::deque<char> buffer_;
     bool keying_ = false;
+    bool echoAtStart_ = false;
     char current_ = 0;
     long long currentEndMs_ = 0;
     int wpm_ = 20;

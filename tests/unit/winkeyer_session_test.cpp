@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "station/morse_timing.h"
 #include "station/winkeyer_session.h"
 
 namespace talven {
@@ -227,6 +228,26 @@ TEST(WinkeyerSession, AnEndOverdueOrALineLostIsReportedAsLost) {
     EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Lost, 4100}));
     EXPECT_FALSE(session.Open());
     EXPECT_EQ(session.ToWrite(), "");
+}
+
+// After each echo the end is due by what is left to key counted from the start of the sign
+// echoed, plus the second's slack: a keyer that echoes a sign as it starts it is not
+// overdue while it keys the last one, and one that echoes at the end has a sign to spare.
+TEST(WinkeyerSession, AfterAnEchoTheEndIsDueByTheLengthOfTheSignEchoedAndWhatFollows) {
+    WinkeyerSession session(10, false);
+    session.LineOpened(0);
+    Drain(session);
+    session.Take("\x17", 10);
+    Drain(session);
+    session.Send("E0", 100);
+    EXPECT_EQ(Drain(session), "E0");
+    session.Take(std::string{kBusy}, 110);
+    session.Take("E", 120);
+    EXPECT_EQ(session.EndDeadlineMs(), 120 + MorseDurationMs("E0", 10) + 1000);
+    session.Take("0", 500);  // a "0" keys for 2.28 s at 10 wpm
+    EXPECT_EQ(session.EndDeadlineMs(), 500 + 2280 + 1000);
+    session.Take(std::string{kIdle}, 500 + 2640);
+    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Sent, 500 + 2640}));
 }
 
 }  // namespace
