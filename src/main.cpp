@@ -29,6 +29,7 @@
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "sys/serial_line.h"
 #include "sys/system_folder.h"
 #include "sys/utc_clock.h"
 
@@ -200,6 +201,11 @@ int main(int argc, char** argv) {
         const bool fromOptions = !command.line.rig.empty() || !command.line.keyer.empty();
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
+
+    // Keyer bytes on the operator's own line would cut it; its settings stay as they are.
+    if (const std::optional<std::string>& device = station.station.winkeyer;
+        device && IsTerminalOf(*device, {STDIN_FILENO, STDOUT_FILENO}))
+        return Fail(*device + ": that is this program's own terminal");
 
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
