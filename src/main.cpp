@@ -31,6 +31,7 @@
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "sys/serial_line.h"
 #include "sys/system_folder.h"
 #include "sys/utc_clock.h"
 
@@ -88,14 +89,18 @@ void ReadUtcNow(talven::CalendarDay& day, talven::ClockTime& time) {
     time = {now.hour, now.minute, now.second};
 }
 
-// Writes the exports of a log file given on the command line: no terminal, no lock (the
-// files written are the exports beside that log, never the log).
+// Writes the exports of a log file given on the command line, without a terminal; the
+// folder of the log is held meanwhile, and refused while a running talven holds it.
 int ExportLog(const std::string& logPath, const talven::StationDetails& details) {
     using namespace talven;
     CalendarDay day;
     ClockTime time;
     ReadUtcNow(day, time);
     const ExportResult result = ExportLogFile(logPath, details, day, time);
+    if (result.folderHeld) {
+        Say(stderr, result.error);
+        return UnexpectedFailureExit;
+    }
     for (const std::string& written : result.written)
         // A name that cannot be told is a file the user will not find.
         if (!Say(stdout, written))
@@ -199,6 +204,11 @@ int main(int argc, char** argv) {
         const bool fromOptions = !command.line.rig.empty() || !command.line.keyer.empty();
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
+
+    // Keyer bytes on the operator's own line would cut it; its settings stay as they are.
+    if (const std::optional<std::string>& device = station.station.winkeyer;
+        device && IsTerminalOf(*device, {STDIN_FILENO, STDOUT_FILENO}))
+        return Fail(*device + ": that is this program's own terminal");
 
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
