@@ -48,10 +48,11 @@ $(RUN_BUILD)/.configured:
 build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
-# A program built without sound says so in one line, and its folder is configured again by
-# the next make, which finds ALSA once it is installed.
+# Everything that cmake --install takes from the folder: the program and its compressed
+# manual and changes. A program built without sound says so in one line, and its folder is
+# configured again by the next make, which finds ALSA once it is installed.
 program: $(RUN_BUILD)/.configured
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talven
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talven talven_docs
 	@if grep -q '^TALVEN_BUILT_WITH_SOUND:INTERNAL=OFF' $(RUN_BUILD)/CMakeCache.txt; then \
 	  rm -f $(RUN_BUILD)/.configured; \
 	  echo "talven: built without sound (practice is text only): install libasound2-dev and pkg-config for it"; \
