@@ -70,18 +70,20 @@ void ServeSound(Logger& lg) {
         // Never further ahead of the clock than the buffer, whatever a device says it
         // holds; never more than the device holds room for.
         const long long buffer = mixer->MsToSample(kSoundBufferMs);
-        const long long pending = static_cast<long long>(feed.to - feed.from);
-        // The sound of moments a device could not take in time (one slow to start, one
-        // stalled) is let go: what it plays next is what is on the air now.
-        if (pending == 0 && mixer->RenderedSamples() < clock) mixer->SkipTo(clock);
-        const long long queued = out.Queued() + pending;
+        const long long queued = out.Queued();
+        const long long takes = std::min(buffer - queued, room);
+        // Sound behind the clock is caught up while the device takes it; what a device could
+        // not take in time (one slow to start, say) is let go, so that what it plays next is
+        // what is on the air now, and a key's sidetone is not heard late.
+        if (mixer->RenderedSamples() < clock && takes < period) mixer->SkipTo(clock);
         const long long byClock = clock + buffer - mixer->RenderedSamples();
-        wanted = std::min({period, byClock, buffer - queued, room - pending});
-        lacking = std::max({period - byClock, period - (buffer - queued), period - (room - pending)});
+        wanted = std::min({period, byClock, takes});
+        lacking = std::max(period - byClock, period - takes);
     } else {
         wanted = std::min(period, clock - mixer->RenderedSamples());
     }
-    if (feed.from == feed.to && wanted > 0) {
+    // Nothing is held back here: what the device left of the last block went first.
+    if (wanted > 0) {
         feed.from = 0;
         feed.to = static_cast<std::size_t>(wanted);
         mixer->Render(std::span(feed.block).first(feed.to));
