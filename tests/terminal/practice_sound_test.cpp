@@ -50,13 +50,17 @@ protected:
         for (int i = 0; i < 300 && s.Text(1, 24, 1) == " "; ++i) s.Pump(50);
         s.Pump(4000);
         const std::string heard = s.Text(1, 24, 79);
+        LeavePractice(s);
+        return heard;
+    }
+    // Alt+X, yes, and the key after the sheet: the program has ended.
+    static void LeavePractice(PtySession& s) {
         s.Send("\x1bx");
         s.Pump(100);
         s.Send("y");
         EXPECT_TRUE(s.WaitForText(1, 24, "The sheet is in Q1ABC.prc. Press a key.", 15000));
         s.Send(" ");
         EXPECT_TRUE(s.WaitForExit());
-        return heard;
     }
 };
 
@@ -117,12 +121,8 @@ TEST_F(PracticeSoundTest, TheLibrarysMessagesNeverReachTheTerminalNorAnEscapeOfT
     StartContest(s, false);
     ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE 0:0")) << s.Text(1, 23, 80);
     EXPECT_NE(s.Text(1, 23, 40).find("no sound"), std::string::npos) << s.Text(1, 23, 80);
-    s.Send("\x1bx");
-    s.Pump(100);
-    s.Send("y");
-    ASSERT_TRUE(s.WaitForText(1, 24, "The sheet is in Q1ABC.prc. Press a key.", 15000));
-    s.Send(" ");
-    ASSERT_TRUE(s.WaitForExit());
+    LeavePractice(s);
+    ASSERT_TRUE(s.Status().has_value());
     const std::string& bytes = s.Output();
     EXPECT_EQ(bytes.find("PWNED-TITLE\x07"), std::string::npos) << "the title sequence reached the terminal";
     EXPECT_EQ(bytes.find("\x1b]2;"), std::string::npos);
