@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/descriptor_budget.h"
 #include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
@@ -26,6 +27,7 @@
 #include "screen/station_line.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
+#include "sys/descriptors.h"
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
@@ -230,6 +232,12 @@ int main(int argc, char** argv) {
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)
         return Fail("cannot open " + folderName + " (" + std::strerror(lock.Error()) + ")");
+    // A socket that took the descriptor a QSO is written through would cost the QSO.
+    if (const int open = OpenDescriptorCount(); open >= 0) {
+        const int needed = DescriptorsNeeded(station.station, practice.has_value(), open);
+        if (const std::string problem = DescriptorLimitProblem(needed, DescriptorLimit()); !problem.empty())
+            return Fail(problem);
+    }
 
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("talven: standard input and output must be a terminal\n", stderr);
