@@ -349,7 +349,7 @@ std::string JudgeFrequencies(const std::string& log, const std::string& frequenc
     for (std::string_view line : SplitLines(log)) {
         if (!IsQsoLine(line)) continue;
         const std::string call = Trimmed(std::string(line.substr(29, 9)));
-        const long long hz = book.Take(QsoKeyOf(line)).value_or(QsoTag{}).hz;
+        const long long hz = book.Take(QsoKeyOf(line), ReadLogLine(line).band).value_or(QsoTag{}).hz;
         const auto own = expect.frequencies.find(call);
         const long long expected = own == expect.frequencies.end() ? 0 : own->second;
         // A QSO the run did not touch keeps its frequency whatever moment it was stopped
