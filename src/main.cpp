@@ -140,8 +140,9 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
     return sound;
 }
 
+// offeredCall: the own call a practice offers at its prompt, when its folder keeps none.
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
-              const std::optional<talven::PracticeSettings>& practice) {
+              const std::optional<talven::PracticeSettings>& practice, const std::string& offeredCall) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -158,6 +159,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), practising);
             logger->sound = OpenPracticeSound(*practice, logger->soundProblem);
+            logger->st.contest.OwnCall = offeredCall;
         } else {
             logger->station = StationLink(station);
         }
@@ -205,7 +207,10 @@ int main(int argc, char** argv) {
 
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
+    std::string offeredCall;
     if (command.line.practice) {
+        // Each new dated folder starts without a Talven.ini: Enter takes the last call again.
+        offeredCall = LastPracticeOwnCall(PracticesFolder());
         PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
         if (!read.seedGiven) read.settings.seed = NewSeed();
@@ -252,7 +257,7 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, setup.details, practice);
+    const int code = RunLogger(station.station, setup.details, practice, offeredCall);
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
     return code;
 }
