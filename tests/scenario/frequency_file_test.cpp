@@ -128,6 +128,15 @@ std::string TwoQsoLog() {
            LogQsoLine("DEC.22.2026", "14 ", "10:02", "Q3BB", "0201", "0103");
 }
 
+// A start with the radio on 14030 kHz, a QSO with Q4CC, and the quit that writes the exports.
+void StartLogQ4ccAndQuit(Scenario& sc) {
+    GiveRadio(sc)->hz = 14'030'000;
+    sc.StartUp("Q1ABC", "0001", true);
+    LogByKeys(sc, "Q4CC", "14");
+    sc.con.Extended(AltX).Type("Y");
+    sc.Run();
+}
+
 TEST(FrequencyFile, ADamagedFileStopsNeitherTheStartNorTheLoggingAndGivesNoQsoAnotherFrequency) {
     const std::string secondKey =
         QsoKeyOf(MakeLogLine("DEC.22.2026", "14 ", "CW", "10:02", Call9("Q3BB"), "0201", "0103", '1'));
@@ -162,11 +171,7 @@ TEST(FrequencyFile, ADamagedFileStopsNeitherTheStartNorTheLoggingAndGivesNoQsoAn
         } else {
             sc.WriteFile(FrequencyFile, c.content);
         }
-        GiveRadio(sc)->hz = 14'030'000;
-        sc.StartUp("Q1ABC", "0001", true);
-        LogByKeys(sc, "Q4CC", "14");
-        sc.con.Extended(AltX).Type("Y");
-        sc.Run();
+        StartLogQ4ccAndQuit(sc);
         ASSERT_EQ(sc.ExitCode(), 0);
         EXPECT_EQ(QsoLines(sc.ReadFile("Q1ABC.all")).size(), 3u);
         const std::vector<std::string> qsos = CabrilloQsoLines(sc.ReadFile("Q1ABC.cbr"));
@@ -207,11 +212,7 @@ TEST(FrequencyFile, AFrequencyOutsideItsBandIsNoneAndAFilePastItsLimitIsWrittenA
         sc.WriteFile(FrequencyFile, c.content);
         // Past the limit without a byte more to write: the file is never read.
         if (c.oversized) std::filesystem::resize_file(sc.FilePath(FrequencyFile), FrequencyFileSizeLimit + 1);
-        GiveRadio(sc)->hz = 14'030'000;
-        sc.StartUp("Q1ABC", "0001", true);
-        LogByKeys(sc, "Q4CC", "14");
-        sc.con.Extended(AltX).Type("Y");
-        sc.Run();
+        StartLogQ4ccAndQuit(sc);
         ASSERT_EQ(sc.ExitCode(), 0);
         const std::vector<std::string> qsos = CabrilloQsoLines(sc.ReadFile("Q1ABC.cbr"));
         ASSERT_EQ(qsos.size(), c.kilohertz.size());
