@@ -29,11 +29,11 @@ bool IsDatedName(const std::string& name) {
     return true;
 }
 
-// The own call the folder's Talven.ini keeps, read as a start-up reads it; empty when
-// there is none, or it cannot be read.
-std::string KeptOwnCall(const std::string& folder) {
+// The own call that the Talven.ini of the folder name under practices keeps, read as a
+// start-up reads it; empty when there is none, or it cannot be read.
+std::string KeptOwnCall(const std::string& practices, const std::string& name) {
     try {
-        const SystemFolder dir(folder);
+        const SystemFolder dir(std::string(practices).append("/").append(name));
         auto st = std::make_unique<ContestState>();
         ReadConfig(*st, dir);
         return std::string(WithoutTrailingBlanks(st->contest.OwnCall.view()));
@@ -74,7 +74,7 @@ std::string LastPracticeOwnCall(const std::string& practices) {
     std::sort(dated.rbegin(), dated.rend());
     // A practice ended before its quit kept no call: the one before it may have.
     for (const std::string& name : dated)
-        if (std::string call = KeptOwnCall(practices + "/" + name); !call.empty()) return call;
+        if (std::string call = KeptOwnCall(practices, name); !call.empty()) return call;
     return "";
 }
 
