@@ -59,7 +59,8 @@ Judgement JudgeLog(const std::vector<CheckedQso>& log, const std::vector<Station
             if (v.relayMakes != q.sent) v.faults.push_back(Fault::WrongSentByRelay);
         }
         if (station == nullptr || !station->logged) v.faults.push_back(Fault::NotInLog);
-        else if (station->copied != q.sent) v.faults.push_back(Fault::WrongSentCopied);
+        else if (station->reached != q.sent) v.faults.push_back(Fault::WrongSentCopied);
+        else v.stationMiscopied = station->copied != station->reached;
         const auto key = std::make_tuple(q.call.substr(0, StationKeyLength), q.band, minutes[i] / TourMinutes);
         if (!scored.insert(key).second) v.faults.push_back(Fault::DuplicateInTour);
         if (v.Right()) ++j.verified;
@@ -89,5 +90,7 @@ std::string FaultText(Fault fault, const Verdict& v) {
     }
     return "";
 }
+
+std::string MiscopyText(const Verdict& v) { return "the station copied your number as " + v.stationCopied; }
 
 }  // namespace talven

@@ -43,14 +43,16 @@ struct Transmission {
 };
 
 // A QSO as the other station had it: its call, the number it sent (its relay number),
-// the number it copied from the operator, whether it logged the QSO (a TU came), and the
-// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile).
+// the number it copied from the operator, whether it logged the QSO (a TU came), the
+// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile), and
+// the operator's number as it reached it, before its own ear made another of it.
 struct StationQso {
     std::string call;
     std::string sent;
     std::string copied;
     bool logged = false;
     int logIndex = 0;
+    std::string reached;
 };
 
 class Pileup {
@@ -101,7 +103,7 @@ private:
     void AnswerCurrent(Caller& caller, const Message& message, long long endMs);
     void CallersHearCalls(const Message& message, long long endMs);
     void StartQso(Caller& caller);
-    std::string Copy(const Caller& caller, std::string_view number);
+    void Copy(const Caller& caller, std::string_view number, StationQso& qso);
     void Send(Caller& caller, std::string text, long long afterMs);
     std::string Faded(std::string_view text);
     Caller* Current();

@@ -53,13 +53,14 @@ std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vect
         std::string line = RightAligned(static_cast<long>(i + 1), 4) + " " + Clock(q.minuteOfDay) + " " +
                            Padded(q.call, 9) + " " + Padded(q.sent, 4) + " " + Padded(q.received, 4) + "  ";
         if (v.Right()) {
-            lines.push_back(line + "right");
+            lines.push_back(line + (v.stationMiscopied ? "right; " + MiscopyText(v) : "right"));
             continue;
         }
         for (const Fault fault : v.faults) {
             lines.push_back(line + FaultText(fault, v));
             line = std::string(FindingColumn - 1, ' ');
         }
+        if (v.stationMiscopied) lines.push_back(line + MiscopyText(v));
     }
     lines.emplace_back("");
     lines.emplace_back("QSOs per 10 minutes:");

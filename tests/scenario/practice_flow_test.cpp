@@ -44,6 +44,28 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The sheet's line of QSO nr, and what was found of it, one finding a line.
+std::string QsoLine(const std::vector<std::string>& sheet, int nr) {
+    const std::string lead = RightAligned(nr, 4) + " ";
+    for (const std::string& line : sheet)
+        if (line.starts_with(lead)) return line;
+    return "";
+}
+std::vector<std::string> Findings(const std::vector<std::string>& sheet, int nr) {
+    std::vector<std::string> found;
+    const std::string lead = RightAligned(nr, 4) + " ";
+    const std::string more(32, ' ');
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (!sheet[i].starts_with(lead)) continue;
+        found.push_back(sheet[i].substr(32));
+        for (std::size_t j = i + 1; j < sheet.size() && sheet[j].starts_with(more); ++j)
+            found.push_back(sheet[j].substr(32));
+        break;
+    }
+    if (found.empty()) found.emplace_back("");
+    return found;
+}
+
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -221,6 +243,30 @@ TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberS
     const std::string relay = trueNumber.substr(2, 2) + "01";
     EXPECT_TRUE(sheet[14].ends_with("  wrong number sent, the relay makes " + relay)) << sheet[14];
     EXPECT_EQ(sheet[15], "") << "the third station copied what was sent: no more findings";
+}
+
+TEST_F(Practice, AStationsMiscopyOfTheNumberSentIsShownOnItsLineAndStillCounts) {
+    PracticeRun run(Settings(5, 3));
+    Operator op(run);
+    run.sc->StartUp("Q1ABC", "0001");
+    op.Work(20);
+    run.sc->Run();
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 20);
+    const std::vector<std::string> sheet = Lines(run.Sheet());
+    int miscopies = 0, right = 0;
+    for (int nr = 1; nr <= 20; ++nr) right += Findings(sheet, nr).front().starts_with("right") ? 1 : 0;
+    for (const StationQso& q : run.pileup().Qsos()) {
+        if (q.logIndex == 0 || q.copied == q.reached) continue;
+        ++miscopies;
+        const std::vector<std::string> found = Findings(sheet, q.logIndex);
+        EXPECT_EQ(QsoLine(sheet, q.logIndex).substr(21, 4), q.reached) << "the number sent reached it right";
+        const std::string told = "the station copied your number as " + q.copied;
+        if (found.size() == 1) EXPECT_EQ(found.front(), "right; " + told);
+        else EXPECT_EQ(found.back(), told);
+        for (const std::string& f : found) EXPECT_FALSE(f.starts_with("wrong number sent")) << f;
+    }
+    ASSERT_GE(miscopies, 1) << "a station at difficulty 3 miscopies now and then";
+    EXPECT_EQ(sheet[9], "Verified score  : " + std::to_string(right)) << "each miscopy by a station counts";
 }
 
 TEST_F(Practice, ABustedCallIsFoundWithTheStationsOwnCall) {

@@ -14,8 +14,11 @@ constexpr int TenOClock = 10 * 60;
 CheckedQso Logged(std::string call, std::string sent, std::string received, int minute = TenOClock + 5) {
     return {std::move(call), std::move(sent), std::move(received), 4, minute};
 }
-StationQso Station(std::string call, std::string sent, std::string copied, int place, bool logged = true) {
-    return {std::move(call), std::move(sent), std::move(copied), logged, place};
+// A station that copied what reached it, unless told otherwise.
+StationQso Station(std::string call, std::string sent, std::string copied, int place, bool logged = true,
+                   std::string reached = "") {
+    if (reached.empty()) reached = copied;
+    return {std::move(call), std::move(sent), std::move(copied), logged, place, std::move(reached)};
 }
 
 TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
@@ -38,10 +41,14 @@ TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
          {Logged("UA3ABD", "0001", "0102")},
          {Station("UA3ABC", "0102", "0001", 1)},
          {{Fault::BustedCall}}},
-        {"the station copied another number",
+        {"another number than the one logged reached the station",
          {Logged("UA3ABC", "0001", "0102")},
          {Station("UA3ABC", "0102", "0007", 1)},
          {{Fault::WrongSentCopied}}},
+        {"the right number reached the station, which miscopied it: not the operator's fault",
+         {Logged("UA3ABC", "0001", "0102")},
+         {Station("UA3ABC", "0102", "4043", 1, true, "0001")},
+         {{}}},
         {"no thanks came: not in its log; no station at all: the same",
          {Logged("UA3ABC", "0001", "0102"), Logged("EW1AA", "0201", "0505")},
          {Station("UA3ABC", "0102", "0001", 1, false)},
@@ -63,6 +70,19 @@ TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
         }
         EXPECT_EQ(j.verified, right) << c.what;
     }
+}
+
+TEST(PracticeChecker, AStationsOwnMiscopyIsToldOnItsLineAndNotCharged) {
+    const std::vector<CheckedQso> log = {Logged("UA3ABC", "0001", "0102"), Logged("RK1XX", "0201", "3345")};
+    const std::vector<StationQso> stations = {Station("UA3ABC", "0102", "4043", 1, true, "0001"),
+                                              Station("RK1XX", "3344", "0209", 2, true, "0201")};
+    const Judgement j = JudgeLog(log, stations, TenOClock, 10);
+    EXPECT_EQ(j.verified, 1) << "the first QSO counts; the second is lost to the operator's own miscopy";
+    EXPECT_TRUE(j.verdicts[0].stationMiscopied);
+    const std::vector<std::string> lines = PracticeSheetLines(SheetFacts{}, log, j);
+    EXPECT_EQ(lines[12], "   1 10:05 UA3ABC    0001 0102  right; the station copied your number as 4043");
+    EXPECT_EQ(lines[13], "   2 10:05 RK1XX     0201 3345  wrong number received, it sent 3344");
+    EXPECT_EQ(lines[14], std::string(32, ' ') + "the station copied your number as 0209");
 }
 
 TEST(PracticeChecker, TheRelayRunsFromTheNumberTrulyReceivedNotTheOneLogged) {
