@@ -275,6 +275,12 @@ Pileup::Caller* Pileup::Current() {
     return nullptr;
 }
 
+std::string Pileup::InQso() const {
+    for (const Caller& c : callers_)
+        if (c.state == State::InQso) return c.call;
+    return "";
+}
+
 void Pileup::OperatorLogged(int logIndex) {
     // A place of the log taken again (the last QSO was deleted) belongs to the newest.
     for (StationQso& q : qsos_)

@@ -73,6 +73,8 @@ public:
     long long NextDeadlineMs() const;
 
     const std::vector<StationQso>& Qsos() const { return qsos_; }
+    // The call of the station in a QSO with the operator; empty between QSOs.
+    std::string InQso() const;
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
     // Calls of stations that called and are not in the station list.

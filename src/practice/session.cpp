@@ -16,6 +16,8 @@ void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string>
 }
 
 void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
+    if (operatorKeying_ && !messages_.empty()) messages_.back().text = text;
+    operatorKeying_ = false;
     if (!pileup_) return;
     pileup_->Hear(text, endMs, wpm);
     newRound_ = true;
@@ -27,10 +29,14 @@ void PracticeSession::OperatorSent(std::string_view text, long long endMs, int w
 void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
 
 void PracticeSession::OperatorKeying(std::string_view text, long long startMs, int wpm) {
+    // Text queued behind a message, or typed within its word space, belongs to it.
+    if (!operatorKeying_) messages_.push_back({startMs, ""});
+    operatorKeying_ = true;
     if (mixer_ && pileup_) mixer_->AddSidetone(text, startMs - startMs_, wpm);
 }
 
 void PracticeSession::OperatorStopped(long long nowMs) {
+    operatorKeying_ = false;
     if (mixer_ && pileup_) mixer_->StopSidetone(nowMs - startMs_);
 }
 
@@ -58,6 +64,15 @@ void PracticeSession::OperatorLogged(int logIndex) {
 long long PracticeSession::EndMs() const {
     if (settings_.minutes <= 0) return WaitPlan::kNoDeadline;
     return startMs_ + static_cast<long long>(settings_.minutes) * 60'000;
+}
+
+bool PracticeSession::Finished(long long nowMs) const {
+    if (!Over(nowMs) || operatorKeying_) return false;
+    return pileup_->InQso().empty() || nowMs >= EndMs() + kFinishingMs;
+}
+
+long long PracticeSession::NextCloseCheckMs(long long nowMs) const {
+    return Over(nowMs) ? EndMs() + kFinishingMs : EndMs();
 }
 
 int PracticeSession::ElapsedSeconds(long long nowMs) const {

@@ -11,6 +11,13 @@
 
 namespace talven {
 
+// A message of the operator's: when its first sign went out, and its text once the
+// stations heard it whole (empty while on its way, or when it was cut off).
+struct OperatorMessage {
+    long long startMs = 0;
+    std::string text;
+};
+
 class PracticeSession {
 public:
     static constexpr std::size_t kHeardWidth = 79;
@@ -42,7 +49,15 @@ public:
     void OperatorLogged(int logIndex);
     // The end that --minutes sets; WaitPlan's no-deadline without one.
     long long EndMs() const;
+    // The time is up: no CQ starts any more.
     bool Over(long long nowMs) const { return Begun() && nowMs >= EndMs(); }
+    // The time is up and the practice may close: the operator's last message has reached
+    // the stations and no QSO is left half made, or the time for finishing one has gone.
+    bool Finished(long long nowMs) const;
+    // When Finished may next turn true by the clock alone.
+    long long NextCloseCheckMs(long long nowMs) const;
+    // A QSO in progress at the end has this long to be finished.
+    static constexpr long long kFinishingMs = 30'000;
     int ElapsedSeconds(long long nowMs) const;
 
     const PracticeSettings& Settings() const { return settings_; }
@@ -50,6 +65,8 @@ public:
     const std::string& HeardLine() const { return heard_; }
     // Every transmission of the stations that has ended, oldest first.
     const std::vector<Transmission>& Aired() const { return aired_; }
+    // Every message the operator began, oldest first.
+    const std::vector<OperatorMessage>& Messages() const { return messages_; }
     const Pileup* pileup() const { return pileup_ ? &*pileup_ : nullptr; }
 
 private:
@@ -58,8 +75,10 @@ private:
     long long startMs_ = 0;
     int startMinuteOfDay_ = 0;
     std::string heard_;
-    bool newRound_ = false;  // the next answer starts the heard line afresh
+    bool newRound_ = false;        // the next answer starts the heard line afresh
+    bool operatorKeying_ = false;  // a message of the operator's is on its way to the stations
     std::vector<Transmission> aired_;
+    std::vector<OperatorMessage> messages_;
     std::optional<CwMixer> mixer_;
 };
 

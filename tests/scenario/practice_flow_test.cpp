@@ -402,6 +402,77 @@ TEST_F(Practice, TheMinutesSetEndThePracticeWithItsSheetOnTheScreen) {
     EXPECT_EQ(Lines(run.Sheet())[7], "QSOs logged     : 0");
 }
 
+// A QSO made at the end of a practice of one minute: a CQ 30 s before the end, the first
+// caller called, and its number logged with Enter (which sends the thanks) at enterMs from
+// the end, once the number has been heard.
+struct LastQso {
+    const char* what;
+    long long enterMs;
+};
+
+TEST_F(Practice, TheLastQsoBeforeTheEndIsFinishedAndJudgedRight) {
+    for (const LastQso& c : {LastQso{"the thanks keyed across the end", -100},
+                             LastQso{"the thanks keyed after the end, the QSO in progress", 1500}}) {
+        PracticeRun run(Settings(7, 0, 1));
+        long long endMs = 0;
+        std::string call;
+        const auto aired = [&](const std::string& from) {
+            for (const Transmission& t : run.session().Aired())
+                if (from.empty() || t.caller == from) return true;
+            return false;
+        };
+        HeadlessConsole& con = run.sc->con;
+        // Each step is scripted once the one before has come, behind it.
+        const auto logTheNumber = [&] {
+            ASSERT_LT(con.MonotonicMs(), endMs + c.enterMs) << c.what << ": the number came in time";
+            con.Idle(static_cast<int>(endMs + c.enterMs - con.MonotonicMs()))
+                .Type(run.session().Aired().back().heard)
+                .Key(EnterCode)
+                .Idle(40'000)
+                .Key(' ');  // for the sheet
+        };
+        const auto callTheFirst = [&] {
+            ASSERT_TRUE(aired("")) << c.what;
+            call = run.session().Aired().front().caller;
+            con.Type(call).Key(EnterCode);
+            const std::size_t before = run.session().Aired().size();
+            con.IdleUntil([&, before] { return run.session().Aired().size() > before && aired(call); }, 15'000)
+                .IdleUntil([&] { return run.session().Aired().back().caller == call; }, 15'000)
+                .Idle(200)
+                .Do(logTheNumber);
+        };
+        run.sc->StartUp("Q1ABC", "0001").Do([&] {
+            endMs = run.session().EndMs();
+            con.Idle(static_cast<int>(endMs - 30'000 - con.MonotonicMs()))
+                .Key(EnterCode)
+                .IdleUntil([&] { return aired(""); }, 15'000)
+                .Idle(300)
+                .Do(callTheFirst);
+        });
+        run.sc->Run();
+        ASSERT_TRUE(run.sc->Ended()) << c.what;
+        ASSERT_EQ(run.sc->st().contest.QsoCount, 1) << c.what;
+        const std::vector<std::string> sheet = Lines(run.Sheet());
+        EXPECT_EQ(Findings(sheet, 1), std::vector<std::string>{"right"}) << c.what << "\n" << run.Sheet();
+        EXPECT_EQ(sheet[9], "Verified score  : 1") << c.what;
+        ASSERT_EQ(run.pileup().Qsos().size(), 1u) << c.what;
+        EXPECT_TRUE(run.pileup().Qsos()[0].logged) << c.what << ": the thanks reached " << call;
+        EXPECT_EQ(run.session().Messages().back().text.substr(0, 2), "TU") << c.what;
+    }
+}
+
+TEST_F(Practice, OnceTheTimeIsUpCqRepeatedCallsNoMoreAndThePracticeCloses) {
+    PracticeRun run(Settings(7, 0, 1));
+    run.sc->lg->station.operating().autoCq.ChangePause(-10);
+    run.sc->StartUp("Q1ABC", "0001").Extended(F9).Idle(90'000).Key(' ');
+    run.sc->Run();
+    ASSERT_TRUE(run.sc->Ended()) << "closed with its sheet";
+    const std::vector<OperatorMessage>& sent = run.session().Messages();
+    ASSERT_GE(sent.size(), 5u) << "CQ after CQ for a minute";
+    for (const OperatorMessage& m : sent) EXPECT_LT(m.startMs, run.session().EndMs()) << m.text;
+    EXPECT_TRUE(Lines(run.Sheet())[6].starts_with("Time practised  : 1:0")) << "closed once the last CQ was heard";
+}
+
 TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndWhatWasHeard) {
     PracticeRun run(Settings(7));
     run.sc->StartUp("Q1ABC", "0001").Idle(1000).Do([&] {
