@@ -86,14 +86,18 @@ void ReadUtcNow(talven::CalendarDay& day, talven::ClockTime& time) {
     time = {now.hour, now.minute, now.second};
 }
 
-// Writes the exports of a log file given on the command line: no terminal, no lock (the
-// files written are the exports beside that log, never the log).
+// Writes the exports of a log file given on the command line, without a terminal; the
+// folder of the log is held meanwhile, and refused while a running talven holds it.
 int ExportLog(const std::string& logPath, const talven::StationDetails& details) {
     using namespace talven;
     CalendarDay day;
     ClockTime time;
     ReadUtcNow(day, time);
     const ExportResult result = ExportLogFile(logPath, details, day, time);
+    if (result.folderHeld) {
+        Say(stderr, result.error);
+        return UnexpectedFailureExit;
+    }
     for (const std::string& written : result.written)
         // A name that cannot be told is a file the user will not find.
         if (!Say(stdout, written))

@@ -197,9 +197,11 @@ std::string UsageText() {
         "  CALL.sum    the summary sheet, written at quit\n"
         "  CALL.cbr    the log in Cabrillo 3.0, written at quit, for the contest's robot\n"
         "  CALL.adi    the log in ADIF 3.1, written at quit, for a station logbook\n"
+        "  CALL.frq    each QSO's frequency and the radio's mode, kept with a radio\n"
         "  Talven.ini  own call, band and number sent, kept between runs\n"
         "  Talven.lst  an optional list of expected stations, one call a line\n"
         "  CALL.prc    the practice sheet, written at the end of a practice\n"
+        "  .talven-practice  the mark of a practice's folder\n"
         "\nSettings of the station, read at start and never written:\n"
         "  $XDG_CONFIG_HOME/talven/talven.conf (~/.config/talven/talven.conf), or --config FILE\n");
     text.append(SettingsListing());

@@ -136,6 +136,9 @@ struct EntryLine {
     std::uint8_t LastKey = 0;
     std::uint8_t NewTourShown = 0;
     std::uint8_t HelpShown = 0;
+    // The log editor's note on a band it did not take stands on the log box's edge until
+    // the next key.
+    std::uint8_t EditorNoteShown = 0;
     std::int8_t LoopState = QsoToLog;
 };
 

@@ -246,6 +246,45 @@ TEST_F(UnixProgramTest, ASecondCopyInTheFolderRefusesAndTouchesNothing) {
     EXPECT_TRUE(first.WaitForExit());
 }
 
+// The exports of a log whose folder a running copy holds would share the temporary names
+// of the copy's own at its quit: refused, every file as it was; once it has ended, made.
+TEST_F(UnixProgramTest, AnExportBesideARunningCopyIsRefusedAndTouchesNothing) {
+    const fs::path folder = dir_ / "contest";
+    fs::create_directories(folder);
+    PtyOptions options = HomeOptions();
+    options.workDir = folder.string();
+    PtySession running(options);
+    StartContest(running, false);
+    running.Send("Q2XYZ\t12\r");
+    ASSERT_TRUE(running.WaitForText(21, 20, "Q2XYZ")) << running.Text(1, 20, 80);
+    const std::string handMade = "typed by hand\r\n";
+    WriteFile(folder / "Q1ABC.cbr", handMade);
+    const std::string log = ReadFile(folder / "Q1ABC.all");
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+
+    const Answer refused = RunTalven(dir_, {"--export", "contest/Q1ABC.all"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "talven is running in this folder (process " + std::to_string(running.Pid()) + "); quit it first\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(ReadFile(folder / "Q1ABC.cbr"), handMade);
+    EXPECT_EQ(ReadFile(folder / "Q1ABC.all"), log);
+
+    running.Signal(SIGTERM);
+    ASSERT_TRUE(running.WaitForExit());
+    const Answer made = RunTalven(dir_, {"--export", "contest/Q1ABC.all"});
+    EXPECT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(made.out, "contest/Q1ABC.cbr\ncontest/Q1ABC.adi\n");
+    EXPECT_NE(ReadFile(folder / "Q1ABC.cbr").find("Q2XYZ"), std::string::npos);
+}
+
 TEST_F(UnixProgramTest, ACopyKilledOutrightNeverBlocksTheNextStart) {
     {
         PtySession killed(HomeOptions());

@@ -1,6 +1,8 @@
 // The rules of keying a QSO: which message Enter sends, what went out in the QSO, how long
 // a text keys for, CQ repeated by itself, typed CW, and the sending part of the station line.
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "screen/station_line.h"
 #include "station/auto_cq.h"
@@ -79,6 +81,32 @@ TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
     // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
     EXPECT_EQ(MorseDurationMs("PARIS", 30), 1720);
     EXPECT_EQ(MorseDurationMs("E", 24), 50);
+}
+
+TEST(MorseTiming, EachElementFallsWhereTheTextsLengthCountsIt) {
+    struct Case {
+        const char* text;
+        std::vector<MorseElement> elements;
+    };
+    const Case cases[] = {
+        {"E", {{0, 1}}},
+        {"AE", {{0, 1}, {2, 5}, {8, 9}}},
+        {"e e", {{0, 1}, {8, 9}}},
+        {"\x01"
+         "E",
+         {{25, 26}}},  // nothing keyed for the longest sign, then the gap
+        {"T ", {{0, 3}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MorseElements(c.text), c.elements) << c.text;
+        // A text that ends in a sign lasts to its last key-up.
+        if (!c.elements.empty() && c.text[std::strlen(c.text) - 1] != ' ') {
+            EXPECT_EQ(MorseDots(c.text), c.elements.back().offDots) << c.text;
+        }
+    }
+    EXPECT_EQ(MorseDotMs(24), 50);
+    EXPECT_EQ(MorseDotMs(0), 1200);
 }
 
 TEST(AutoCq, TheFirstCqIsDueAtOnceAndEachNextThePauseAfterTheReportedEnd) {

@@ -7,7 +7,13 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/practice_folder.h"
 #include "app/settings_sections.h"
+#include "logfile/config.h"
+#include "logfile/frequency_file.h"
+#include "logfile/station_list.h"
+#include "model/formats.h"
+#include "practice/sheet.h"
 
 namespace talven {
 namespace {
@@ -441,6 +447,37 @@ TEST(SettingsSections, TheManualAndTheHelpNameEveryKey) {
             EXPECT_NE(help.find("    " + std::string(key.name) + " = "), std::string::npos) << key.name;
         }
     }
+}
+
+// Every file the program writes in a folder is named by --help and kept out of the
+// repository's changes, so that `make run` in the repository leaves no file untracked.
+TEST(SettingsSections, TheHelpAndTheGitignoreNameEveryFileTheProgramWrites) {
+    const std::string help = UsageText();
+    std::ifstream in(TALVEN_SOURCE_DIR "/.gitignore");
+    std::set<std::string> ignored;
+    for (std::string line; std::getline(in, line);) ignored.insert(line);
+    ASSERT_FALSE(ignored.empty());
+    const struct {
+        std::string name;     // as --help names it
+        std::string pattern;  // as .gitignore covers it
+    } files[] = {
+        {LogFileName("CALL"), "/*.all"},
+        {BackupFileName("CALL"), "/*.bak"},
+        {SummaryFileName("CALL"), "/*.sum"},
+        {CabrilloFileName("CALL"), "/*.cbr"},
+        {AdifFileName("CALL"), "/*.adi"},
+        {FrequencyFileName("CALL"), "/*.frq"},
+        {PracticeSheetFileName("CALL"), "/*.prc"},
+        {ConfigFileName, "/" + std::string(ConfigFileName)},
+        {StationListFileName, "/" + std::string(StationListFileName)},
+        {PracticeMarkFileName, "/" + std::string(PracticeMarkFileName)},
+    };
+    for (const auto& file : files) {
+        EXPECT_NE(help.find("\n  " + file.name + " "), std::string::npos) << file.name;
+        EXPECT_TRUE(ignored.contains(file.pattern)) << file.pattern;
+    }
+    // What a write leaves beside a file while it replaces it.
+    EXPECT_TRUE(ignored.contains("/*" + Folder::TemporaryName(""))) << Folder::TemporaryName("");
 }
 
 }  // namespace
