@@ -256,6 +256,7 @@ void Pileup::Send(Caller& caller, std::string text, long long afterMs) {
     t.wpm = caller.wpm;
     t.pitchOffsetHz = caller.pitchOffsetHz;
     t.loudness = caller.loudness;
+    t.inQso = caller.state == State::InQso;
     if (caller.state == State::Calling) caller.lastText = t.text;
     keyed_.push_back(t);
     onAir_.push_back(std::move(t));
@@ -279,6 +280,13 @@ std::string Pileup::InQso() const {
     for (const Caller& c : callers_)
         if (c.state == State::InQso) return c.call;
     return "";
+}
+
+std::vector<std::string> Pileup::CallsOnTheAir() const {
+    std::vector<std::string> calls;
+    for (const Caller& c : callers_)
+        if (c.state != State::Gone) calls.push_back(c.call);
+    return calls;
 }
 
 void Pileup::OperatorLogged(int logIndex) {

@@ -30,7 +30,8 @@ struct PracticeSettings {
 
 // One transmission of a simulated station, as a mixer takes it: who, what, from when, how
 // fast, at which pitch (Hz from the operator's) and how loud (0 to 1). heard: the text as
-// the operator copies it, each character lost to fading or interference as a "_".
+// the operator copies it, each character lost to fading or interference as a "_". inQso:
+// sent by the station in a QSO with the operator, as part of it.
 struct Transmission {
     std::string caller;
     std::string text;
@@ -39,6 +40,7 @@ struct Transmission {
     int wpm = 0;
     int pitchOffsetHz = 0;
     double loudness = 1.0;
+    bool inQso = false;
     long long EndMs() const;
 };
 
@@ -75,6 +77,8 @@ public:
     const std::vector<StationQso>& Qsos() const { return qsos_; }
     // The call of the station in a QSO with the operator; empty between QSOs.
     std::string InQso() const;
+    // The calls of the stations calling or in a QSO.
+    std::vector<std::string> CallsOnTheAir() const;
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
     // Calls of stations that called and are not in the station list.

@@ -20,10 +20,19 @@ void PracticeSession::OperatorSent(std::string_view text, long long endMs, int w
     operatorKeying_ = false;
     if (!pileup_) return;
     pileup_->Hear(text, endMs, wpm);
-    newRound_ = true;
-    if (!mixer_) return;
-    for (const Transmission& t : pileup_->TakeKeyed())
-        mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
+    ++round_;
+    TakeKeyed();
+    heard_.InQso(pileup_->InQso(), round_);
+}
+
+void PracticeSession::TakeKeyed() {
+    const std::vector<Transmission> keyed = pileup_->TakeKeyed();
+    if (keyed.empty()) return;
+    const std::vector<std::string> onTheAir = pileup_->CallsOnTheAir();
+    for (const Transmission& t : keyed) {
+        heard_.Add(t, round_, onTheAir);
+        if (mixer_) mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
+    }
 }
 
 void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
@@ -42,19 +51,16 @@ void PracticeSession::OperatorStopped(long long nowMs) {
 
 void PracticeSession::Serve(long long nowMs) {
     if (!pileup_) return;
-    for (Transmission& t : pileup_->TakeEnded(nowMs)) {
-        if (newRound_) heard_.clear();
-        newRound_ = false;
-        if (!heard_.empty()) heard_ += "  ";
-        heard_ += t.heard;
-        aired_.push_back(std::move(t));
-    }
-    // The newest stays in sight.
-    if (heard_.size() > kHeardWidth) heard_.erase(0, heard_.size() - kHeardWidth);
+    TakeKeyed();
+    for (Transmission& t : pileup_->TakeEnded(nowMs)) aired_.push_back(std::move(t));
+    heard_.Update(nowMs);
 }
 
 long long PracticeSession::NextDeadlineMs() const {
-    return pileup_ ? pileup_->NextDeadlineMs() : WaitPlan::kNoDeadline;
+    if (!pileup_) return WaitPlan::kNoDeadline;
+    // Without text the row is not drawn, and its characters wake nobody.
+    if (!settings_.text) return pileup_->NextDeadlineMs();
+    return std::min(pileup_->NextDeadlineMs(), heard_.NextChangeMs());
 }
 
 void PracticeSession::OperatorLogged(int logIndex) {

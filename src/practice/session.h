@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "practice/cw_mixer.h"
+#include "practice/heard_layout.h"
 #include "practice/pileup.h"
 
 namespace talven {
@@ -20,8 +21,6 @@ struct OperatorMessage {
 
 class PracticeSession {
 public:
-    static constexpr std::size_t kHeardWidth = 79;
-
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
@@ -41,7 +40,7 @@ public:
     // The operator keys text from startMs (text queued behind keeps the start), or stops.
     void OperatorKeying(std::string_view text, long long startMs, int wpm);
     void OperatorStopped(long long nowMs);
-    // Takes the transmissions ended by nowMs onto the heard line.
+    // Row 24 as it stands at nowMs, and the transmissions ended by then.
     void Serve(long long nowMs);
     long long NextDeadlineMs() const;
 
@@ -62,7 +61,8 @@ public:
 
     const PracticeSettings& Settings() const { return settings_; }
     int StartMinuteOfDay() const { return startMinuteOfDay_; }
-    const std::string& HeardLine() const { return heard_; }
+    const std::vector<HeardCell>& HeardLine() const { return heard_.Cells(); }
+    const HeardLayout& Heard() const { return heard_; }
     // Every transmission of the stations that has ended, oldest first.
     const std::vector<Transmission>& Aired() const { return aired_; }
     // Every message the operator began, oldest first.
@@ -70,12 +70,16 @@ public:
     const Pileup* pileup() const { return pileup_ ? &*pileup_ : nullptr; }
 
 private:
+    // The transmissions the pile-up has made since the last look, onto row 24 and into
+    // the sound.
+    void TakeKeyed();
+
     PracticeSettings settings_;
     std::optional<Pileup> pileup_;
     long long startMs_ = 0;
     int startMinuteOfDay_ = 0;
-    std::string heard_;
-    bool newRound_ = false;        // the next answer starts the heard line afresh
+    HeardLayout heard_;
+    int round_ = 0;                // the operator's messages heard so far
     bool operatorKeying_ = false;  // a message of the operator's is on its way to the stations
     std::vector<Transmission> aired_;
     std::vector<OperatorMessage> messages_;

@@ -4,6 +4,7 @@
 // a caller out of patience, a caller not in the station list, the same session twice from
 // one seed, the end set by the minutes, the rows 23 and 24 cell by cell, and nothing of
 // it outside a practice.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "practice/heard_layout.h"
 #include "practice/practice_keyer.h"
 #include "practice/sheet.h"
 #include "scenario/harness.h"
@@ -473,8 +475,21 @@ TEST_F(Practice, OnceTheTimeIsUpCqRepeatedCallsNoMoreAndThePracticeCloses) {
     EXPECT_TRUE(Lines(run.Sheet())[6].starts_with("Time practised  : 1:0")) << "closed once the last CQ was heard";
 }
 
-TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndWhatWasHeard) {
-    PracticeRun run(Settings(7));
+// The callers of a round as row 24 lays them out: by the start of each transmission, two
+// blanks between.
+std::string PileupText(const std::vector<Transmission>& aired) {
+    std::vector<Transmission> order = aired;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+    std::string text;
+    for (const Transmission& t : order) text += (text.empty() ? "" : "  ") + t.heard;
+    return text;
+}
+
+TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndEachCallerInHisOwnColour) {
+    PracticeSettings crowded = Settings(7);
+    crowded.activity = PracticeSettings::kMaxActivity;
+    PracticeRun run(crowded);
     run.sc->StartUp("Q1ABC", "0001").Idle(1000).Do([&] {
         EXPECT_EQ(run.sc->Row(StationRow), StationRowText(" PRACTICE 0:01  score 0", "CW 36 wpm Run"));
         for (const int x : {2, 41}) {
@@ -487,43 +502,104 @@ TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndWhatWasHeard) {
         EXPECT_EQ(run.sc->Row(StationRow),
                   StationRowText(" PRACTICE 0:01  score 0", "CW 36 wpm Run  CQ TEST Q1ABC Q1ABC TEST"));
     });
-    std::vector<Transmission> answers;
     run.sc->con.Idle(20'000).Do([&] {
-        answers = run.session().Aired();
-        ASSERT_FALSE(answers.empty());
-        std::string heard;
-        for (const Transmission& t : answers) heard += (heard.empty() ? "" : "  ") + t.heard;
+        std::vector<Transmission> aired = run.session().Aired();
+        ASSERT_GE(aired.size(), 2u) << "a pile-up of more than one";
+        std::stable_sort(aired.begin(), aired.end(),
+                         [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+        const std::string heard = PileupText(aired);
         EXPECT_EQ(run.sc->Row(HeardRow), heard + std::string(80 - heard.size(), ' '));
-        for (int x = 1; x <= static_cast<int>(heard.size()); ++x) {
-            EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), White) << x;
-            EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+        // Cell by cell: each caller's characters in his voice, the blanks between LightGray,
+        // all on Black; no two callers of the round in one colour.
+        std::set<int> colours;
+        int x = 1;
+        for (const Transmission& t : aired) {
+            const int colour = HeardTextColour(run.session().Heard().VoiceOf(t.caller));
+            colours.insert(colour);
+            for (std::size_t i = 0; i < t.heard.size(); ++i, ++x) {
+                EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), colour) << x;
+                EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+            }
+            for (int gap = 0; gap < 2 && x <= 80; ++gap, ++x) {
+                EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), LightGray) << x;
+                EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+            }
         }
+        EXPECT_EQ(colours.size(), aired.size()) << heard;
     });
     run.sc->Run();
-    // Each answer shows only once it has been keyed in full at its speed.
-    for (const Transmission& t : answers) EXPECT_GT(t.EndMs(), t.startMs);
 }
 
-TEST_F(Practice, AnAnswerAppearsOnRowTwentyFourOnlyWhenItHasBeenKeyedInFull) {
+TEST_F(Practice, RowTwentyFourGrowsOneCharacterAtATimeAsEachSoundEnds) {
     PracticeRun run(Settings(7));
     run.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Idle(30'000);
     run.sc->Run();
-    const std::vector<Transmission> aired = run.session().Aired();
+    std::vector<Transmission> aired = run.session().Aired();
     ASSERT_FALSE(aired.empty());
-    const Transmission first = aired.front();
-    // The same session again, stopped a moment before and after the first answer ends.
-    for (const long long offset : {-1LL, 0LL}) {
-        PracticeRun again(Settings(7));
-        again.sc->StartUp("Q1ABC", "0001").Key(EnterCode);
-        again.sc->con.Do([&, offset] {
-            const long long wait = first.EndMs() + offset - again.sc->con.MonotonicMs();
-            again.sc->con.Idle(static_cast<int>(wait)).Do([&, offset] {
-                const bool shown = again.sc->Row(HeardRow).starts_with(first.heard);
-                EXPECT_EQ(shown, offset >= 0) << "at " << offset << " ms from its end";
+    const Transmission first = *std::min_element(
+        aired.begin(), aired.end(), [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+    // The same session again, looked at a moment before and as each character's sound ends.
+    PracticeRun again(Settings(7));
+    HeadlessConsole& con = again.sc->con;
+    std::function<void(std::size_t)> look = [&](std::size_t i) {
+        if (i == first.text.size()) return;
+        const long long end = CharacterEndMs(first, i);
+        con.Idle(static_cast<int>(end - 1 - con.MonotonicMs())).Do([&, i] {
+            EXPECT_EQ(again.sc->Row(HeardRow, 1, static_cast<int>(i) + 1), first.heard.substr(0, i) + " ")
+                << "1 ms before the sound of character " << i << " ends";
+            con.Idle(1).Do([&, i] {
+                const int x = static_cast<int>(i) + 1;
+                EXPECT_EQ(again.sc->Row(HeardRow, 1, x), first.heard.substr(0, i + 1)) << "as it ends";
+                const int voice = again.session().Heard().VoiceOf(first.caller);
+                ASSERT_GE(voice, 0);
+                EXPECT_EQ(again.sc->TextColourAt(x, HeardRow), HeardTextColour(voice)) << x;
+                EXPECT_EQ(again.sc->BackColourAt(x, HeardRow), Black) << x;
+                look(i + 1);
             });
         });
-        again.sc->Run();
-    }
+    };
+    again.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Do([&] { look(0); });
+    again.sc->Run();
+}
+
+TEST_F(Practice, TheQsoInProgressStandsApartAtTheStartOfRowTwentyFourWhileItLasts) {
+    PracticeRun run(Settings(7));
+    HeadlessConsole& con = run.sc->con;
+    std::string call, number;
+    int voice = -1;
+    // Each step is scripted when the one before has come, behind it.
+    const auto afterTheThanks = [&] {
+        EXPECT_EQ(run.pileup().InQso(), "");
+        for (int x = 1; x <= 80; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+        EXPECT_EQ(run.sc->Row(HeardRow).find(number), std::string::npos) << run.sc->Row(HeardRow);
+    };
+    const auto askedAgain = [&] {
+        EXPECT_EQ(run.sc->Row(HeardRow, 1, 12), " " + number + " " + number + "  ");
+        for (int x = 1; x <= 11; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
+        con.Type(number).Key(EnterCode).Idle(20'000).Do(afterTheThanks);  // the thanks, and new callers
+    };
+    const auto answered = [&] {
+        ASSERT_EQ(run.pileup().InQso(), call);
+        number = run.pileup().Qsos().back().sent;
+        // A blue band of its own: a blank, the number in the caller's colour, a blank; then
+        // the row's black.
+        EXPECT_EQ(run.sc->Row(HeardRow, 1, 7), " " + number + "  ");
+        for (int x = 1; x <= 6; ++x) {
+            EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
+            EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), HeardTextColour(voice)) << x;
+        }
+        EXPECT_EQ(run.sc->BackColourAt(7, HeardRow), Black);
+        EXPECT_EQ(run.session().Heard().VoiceOf(call), voice) << "his colour stays his";
+        // Asked again, he sends his number again, and the first stays in sight.
+        con.Extended(AltK).Type("AGN").Key(EnterCode).Idle(15'000).Do(askedAgain);
+    };
+    run.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Idle(20'000).Do([&] {
+        ASSERT_FALSE(run.session().Aired().empty());
+        call = run.session().Aired().front().caller;
+        voice = run.session().Heard().VoiceOf(call);
+        con.Type(call).Key(EnterCode).Idle(15'000).Do(answered);
+    });
+    run.sc->Run();
 }
 
 TEST_F(Practice, TypedCwReachesTheStationsAsOneMessage) {

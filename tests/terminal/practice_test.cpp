@@ -62,11 +62,17 @@ protected:
         o.arguments = std::move(arguments);
         return o;
     }
-    // The first word row 24 shows once something stands there.
+    // The first word row 24 shows once something stands there and has been keyed in full:
+    // the row has stood still for longer than the slowest character takes.
     static std::string FirstHeard(PtySession& s) {
-        for (int i = 0; i < 300; ++i) {
+        std::string last;
+        int still = 0;
+        for (int i = 0; i < 400; ++i) {
             const std::string row = s.Text(1, 24, 79);
-            if (row[0] != ' ') return row.substr(0, row.find(' '));
+            still = row == last ? still + 1 : 0;
+            last = row;
+            const std::size_t at = row.find_first_not_of(' ');
+            if (at != std::string::npos && still >= 30) return row.substr(at, row.find(' ', at) - at);
             s.Pump(50);
         }
         return "";
