@@ -14,7 +14,8 @@ constexpr int TourMinutes = 30;
 constexpr int RateBlockMinutes = 10;
 constexpr std::size_t StationKeyLength = 8;
 
-// The minutes of each QSO counted on from the first day, so that midnight does not go back.
+}  // namespace
+
 std::vector<int> RunningMinutes(const std::vector<CheckedQso>& log, int startMinuteOfDay) {
     std::vector<int> minutes;
     int day = 0;
@@ -26,8 +27,6 @@ std::vector<int> RunningMinutes(const std::vector<CheckedQso>& log, int startMin
     }
     return minutes;
 }
-
-}  // namespace
 
 Judgement JudgeLog(const std::vector<CheckedQso>& log, const std::vector<StationQso>& stations, int startMinuteOfDay,
                    int elapsedMinutes) {

@@ -50,6 +50,10 @@ struct Judgement {
 Judgement JudgeLog(const std::vector<CheckedQso>& log, const std::vector<StationQso>& stations, int startMinuteOfDay,
                    int elapsedMinutes);
 
+// The minutes of the log's QSOs counted on from startMinuteOfDay's day, so that midnight
+// does not go back.
+std::vector<int> RunningMinutes(const std::vector<CheckedQso>& log, int startMinuteOfDay);
+
 // The finding as the sheet words it.
 std::string FaultText(Fault fault, const Verdict& verdict);
 // The station's miscopy as the sheet tells it.

@@ -8,15 +8,17 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            long long nowMs, int minuteOfDay) {
+                            long long nowMs, int minuteOfDay, int secondOfMinute) {
     pileup_.emplace(settings_, std::move(listed), ownCall);
     pileup_->SetCutNumbers(cuts);
     startMs_ = nowMs;
     startMinuteOfDay_ = minuteOfDay;
+    record_.startOffsetMs = secondOfMinute * 1000LL;
 }
 
 void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
     if (operatorKeying_ && !messages_.empty()) messages_.back().text = text;
+    if (AsksForRepeat(text)) record_.repeatsAtMs.push_back(endMs - startMs_);
     operatorKeying_ = false;
     if (!pileup_) return;
     pileup_->Hear(text, endMs, wpm);
@@ -52,7 +54,10 @@ void PracticeSession::OperatorStopped(long long nowMs) {
 void PracticeSession::Serve(long long nowMs) {
     if (!pileup_) return;
     TakeKeyed();
-    for (Transmission& t : pileup_->TakeEnded(nowMs)) aired_.push_back(std::move(t));
+    for (Transmission& t : pileup_->TakeEnded(nowMs)) {
+        lastEndMs_ = std::max(lastEndMs_, t.EndMs());
+        aired_.push_back(std::move(t));
+    }
     heard_.Update(nowMs);
 }
 
@@ -63,8 +68,27 @@ long long PracticeSession::NextDeadlineMs() const {
     return std::min(pileup_->NextDeadlineMs(), heard_.NextChangeMs());
 }
 
-void PracticeSession::OperatorLogged(int logIndex) {
-    if (pileup_) pileup_->OperatorLogged(logIndex);
+void PracticeSession::OperatorLogged(int logIndex, const std::string& call, const std::string& received,
+                                     long long nowMs) {
+    if (!pileup_) return;
+    pileup_->OperatorLogged(logIndex);
+    std::vector<FirstCopy>& copies = record_.firstCopies;
+    if (static_cast<int>(copies.size()) < logIndex) copies.resize(static_cast<std::size_t>(logIndex));
+    // A place taken again (the last QSO deleted) holds the new QSO's copy.
+    copies[static_cast<std::size_t>(logIndex) - 1] = {call, received, nowMs - startMs_};
+}
+
+void PracticeSession::OperatorKey(long long nowMs) {
+    if (!pileup_) return;
+    if (lastEndMs_ > lastKeyMs_ && lastEndMs_ <= nowMs)
+        record_.reactions.push_back({nowMs - startMs_, nowMs - lastEndMs_});
+    lastKeyMs_ = nowMs;
+}
+
+OperatorRecord PracticeSession::Record(long long nowMs) const {
+    OperatorRecord record = record_;
+    record.elapsedMs = Begun() ? std::max(0LL, nowMs - startMs_) : 0;
+    return record;
 }
 
 long long PracticeSession::EndMs() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "practice/cw_mixer.h"
+#include "practice/figures.h"
 #include "practice/heard_layout.h"
 #include "practice/pileup.h"
 
@@ -25,8 +26,9 @@ public:
 
     // The practice starts once the start-up dialogue has the own call: listed are the
     // station list's calls.
+    // secondOfMinute: how far into the minute of the day it starts.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
-               int minuteOfDay);
+               int minuteOfDay, int secondOfMinute);
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full.
@@ -44,8 +46,13 @@ public:
     void Serve(long long nowMs);
     long long NextDeadlineMs() const;
 
-    // The operator logged the QSO at this place of the log.
-    void OperatorLogged(int logIndex);
+    // The operator logged the QSO at this place of the log, as he copied it.
+    void OperatorLogged(int logIndex, const std::string& call, const std::string& received, long long nowMs);
+    // The operator pressed a key: the first after a caller's transmission ended shows how
+    // soon he reacted.
+    void OperatorKey(long long nowMs);
+    // What the practice kept of the operator's doing, up to nowMs.
+    OperatorRecord Record(long long nowMs) const;
     // The end that --minutes sets; WaitPlan's no-deadline without one.
     long long EndMs() const;
     // The time is up: no CQ starts any more.
@@ -83,6 +90,9 @@ private:
     bool operatorKeying_ = false;  // a message of the operator's is on its way to the stations
     std::vector<Transmission> aired_;
     std::vector<OperatorMessage> messages_;
+    OperatorRecord record_;
+    long long lastKeyMs_ = -1;
+    long long lastEndMs_ = -1;  // of the transmission that ended last
     std::optional<CwMixer> mixer_;
 };
 

@@ -68,6 +68,13 @@ std::vector<std::string> Findings(const std::vector<std::string>& sheet, int nr)
     return found;
 }
 
+// The sheet's line that starts so.
+std::string LineStarting(const std::vector<std::string>& sheet, std::string_view start) {
+    for (const std::string& line : sheet)
+        if (line.starts_with(start)) return line;
+    return "";
+}
+
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -220,8 +227,20 @@ TEST_F(Practice, AScriptedOperatorWorksThePileUpAndTheSheetFindsEveryQsoRight) {
     }
     for (const StationQso& q : run.pileup().Qsos()) EXPECT_TRUE(q.logged) << q.call;
     EXPECT_EQ(sheet[static_cast<std::size_t>(11 + 7)], "");
-    EXPECT_EQ(sheet[static_cast<std::size_t>(11 + 8)], "QSOs per 10 minutes:");
-    EXPECT_EQ(sheet[static_cast<std::size_t>(11 + 9)], "  10:05    6");
+    // The figures: every copy right, nothing asked again, a reaction within the operator's
+    // looks at the band; the stretch of ten minutes the same as the whole.
+    ASSERT_GE(sheet.size(), 11u + 15);
+    EXPECT_TRUE(sheet[11 + 9].starts_with("Figures      QSOs")) << sheet[11 + 9];
+    for (const std::size_t row : {11u + 10, 11u + 11}) {
+        const std::string& line = sheet[row];
+        EXPECT_EQ(line.substr(0, 12), row == 21 ? "  whole     " : "  10:05     ") << line;
+        EXPECT_EQ(line.substr(12, 5), "    6") << line;
+        EXPECT_EQ(line.substr(26, 26), "    100%     100%     0.00") << line;
+        EXPECT_TRUE(line.substr(52, 10).ends_with(" s")) << line;
+        EXPECT_EQ(line.substr(62), "       0        0") << line;
+    }
+    EXPECT_EQ(sheet[11 + 13], "Busted calls    : 0");
+    EXPECT_EQ(sheet[11 + 14], "Wrong numbers   : 0");
 }
 
 TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberSent) {
@@ -245,6 +264,8 @@ TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberS
     const std::string relay = trueNumber.substr(2, 2) + "01";
     EXPECT_TRUE(sheet[14].ends_with("  wrong number sent, the relay makes " + relay)) << sheet[14];
     EXPECT_EQ(sheet[15], "") << "the third station copied what was sent: no more findings";
+    EXPECT_EQ(LineStarting(sheet, "Wrong numbers"), "Wrong numbers   : 1: 1 one digit wrong");
+    EXPECT_EQ(LineStarting(sheet, "Busted calls"), "Busted calls    : 0");
 }
 
 TEST_F(Practice, AStationsMiscopyOfTheNumberSentIsShownOnItsLineAndStillCounts) {
@@ -288,6 +309,8 @@ TEST_F(Practice, ABustedCallIsFoundWithTheStationsOwnCall) {
     EXPECT_EQ(sheet[14], std::string(32, ' ') + "not in the other station's log")
         << "the changed call went out: the station asked for it again and logged nothing";
     EXPECT_TRUE(sheet[15].ends_with("  right")) << sheet[15];
+    EXPECT_EQ(LineStarting(sheet, "Busted calls"), "Busted calls    : 1: 1 one character wrong");
+    EXPECT_EQ(LineStarting(sheet, "  whole").substr(26, 8), "     67%") << "two calls of three right";
 }
 
 TEST_F(Practice, AStationWorkedAgainInTheTourIsADuplicateOnTheSheetAndInTheLog) {
@@ -576,6 +599,7 @@ TEST_F(Practice, TheQsoInProgressStandsApartAtTheStartOfRowTwentyFourWhileItLast
     const auto askedAgain = [&] {
         EXPECT_EQ(run.sc->Row(HeardRow, 1, 12), " " + number + " " + number + "  ");
         for (int x = 1; x <= 11; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
+        EXPECT_EQ(run.session().Record(con.MonotonicMs()).repeatsAtMs.size(), 1u) << "one repeat asked";
         con.Type(number).Key(EnterCode).Idle(20'000).Do(afterTheThanks);  // the thanks, and new callers
     };
     const auto answered = [&] {
