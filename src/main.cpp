@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 #include "app/command_line.h"
+#include "app/descriptor_budget.h"
 #include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
@@ -21,14 +23,17 @@
 #include "console/control_characters.h"
 #include "console/terminal_console.h"
 #include "logfile/exports.h"
+#include "logfile/super_check_file.h"
 #include "practice/practice_keyer.h"
 #include "screen/practice_view.h"
 #include "screen/station_line.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
+#include "sys/descriptors.h"
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "sys/serial_line.h"
 #include "sys/system_folder.h"
 #include "sys/utc_clock.h"
 
@@ -138,8 +143,10 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
     return sound;
 }
 
+// offeredCall: the own call a practice offers at its prompt, when its folder keeps none.
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
-              const std::optional<talven::PracticeSettings>& practice) {
+              const std::optional<talven::PracticeSettings>& practice, talven::SuperCheckCalls superCheck,
+              const std::string& offeredCall) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -147,6 +154,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
+        logger->st.contest.SuperCheck = std::move(superCheck);
         if (practice) {
             // What the keys send goes to the simulated band alone, never to a keyer or a radio.
             logger->practice = std::make_unique<PracticeSession>(*practice);
@@ -156,6 +164,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), practising);
             logger->sound = OpenPracticeSound(*practice, logger->soundProblem);
+            logger->st.contest.OwnCall = offeredCall;
         } else {
             logger->station = StationLink(station);
         }
@@ -201,9 +210,17 @@ int main(int argc, char** argv) {
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
 
+    // Keyer bytes on the operator's own line would cut it; its settings stay as they are.
+    if (const std::optional<std::string>& device = station.station.winkeyer;
+        device && IsTerminalOf(*device, {STDIN_FILENO, STDOUT_FILENO}))
+        return Fail(*device + ": that is this program's own terminal");
+
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
+    std::string offeredCall;
     if (command.line.practice) {
+        // Each new dated folder starts without a Talven.ini: Enter takes the last call again.
+        offeredCall = LastPracticeOwnCall(PracticesFolder());
         PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
         if (!read.seedGiven) read.settings.seed = NewSeed();
@@ -221,6 +238,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Read before the folder is entered, so that a file named from here is found here.
+    SuperCheckCalls superCheck;
+    if (const std::string path = SuperCheckFileOf(setup.superCheckFile, command.line); !path.empty()) {
+        if (const std::string reason = ReadSuperCheckFile(path, superCheck); !reason.empty())
+            return Fail(path + ": " + reason);
+    }
+
     if (::chdir(folderName.c_str()) != 0) return Fail("cannot enter " + folderName + " (" + std::strerror(errno) + ")");
     // Two copies in one folder would each rewrite the log without the other's QSOs.
     const FolderLock lock(".");
@@ -230,6 +254,12 @@ int main(int argc, char** argv) {
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)
         return Fail("cannot open " + folderName + " (" + std::strerror(lock.Error()) + ")");
+    // A socket that took the descriptor a QSO is written through would cost the QSO.
+    if (const int open = OpenDescriptorCount(); open >= 0) {
+        const int needed = DescriptorsNeeded(station.station, practice.has_value(), open);
+        if (const std::string problem = DescriptorLimitProblem(needed, DescriptorLimit()); !problem.empty())
+            return Fail(problem);
+    }
 
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("talven: standard input and output must be a terminal\n", stderr);
@@ -244,7 +274,7 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, setup.details, practice);
+    const int code = RunLogger(station.station, setup.details, practice, std::move(superCheck), offeredCall);
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
     return code;
 }

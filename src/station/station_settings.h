@@ -3,13 +3,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "station/auto_cq.h"
+#include "station/enter_message.h"
 #include "station/messages.h"
 #include "station/morse_keyer.h"
+#include "station/winkeyer_setup.h"
 #include "sys/net_address.h"
 
 namespace talven {
@@ -21,8 +24,10 @@ struct StationSettings {
     bool keyerOnRig = false;              // the radio's own keyer, through rigctld
     std::vector<NetAddress> broadcast;    // the station's other programs, told of QSOs and the radio
     int wpm = MorseKeyer::kStartSpeedWpm;
-    bool followKnob = false;  // the speed follows the WinKeyer's knob
-    bool enterSends = false;  // Enter sends the message first, with a keyer
+    bool followKnob = false;      // the speed follows the WinKeyer's knob
+    WinkeyerSetUp winkeyerSetUp;  // a WinKeyer's PTT times, weighting and sidetone
+    bool enterSends = false;      // Enter sends the message first, with a keyer
+    DupeHandling dupes = DupeHandling::Work;
     int cqPauseMs = AutoCq::kDefaultPauseMs;
     CutNumbers cuts;
     std::array<std::string, kMessageKeys> messages = DefaultMessages();
@@ -36,5 +41,12 @@ std::string SpeedProblem(int wpm);
 std::string CqPauseProblem(int pauseMs);
 // Why the settings do not go together, or one of them cannot be taken; empty when all can.
 std::string StationSettingsProblem(const StationSettings& settings);
+
+// The most broadcast addresses the settings take: a socket each, kept for the run.
+constexpr std::size_t kMaxBroadcastAddresses = 16;
+
+// The descriptors the station's connections may hold at once: the radio's, the keyer's
+// (the radio's own keyer goes through the radio's) and a socket for each broadcast address.
+int StationDescriptors(const StationSettings& settings);
 
 }  // namespace talven
