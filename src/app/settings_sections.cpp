@@ -206,6 +206,9 @@ std::string NewSeedEachTime() { return "new each time"; }
 
 constexpr int MaxPracticeMinutes = 24 * 60;
 
+std::string CheckFileName(std::string_view value) { return value.empty() ? "a file's name is missing" : ""; }
+void ApplySuperCheckFile(StationSetup& setup, std::string_view value) { setup.superCheckFile = value; }
+
 using Key = SettingKey<StationSetup>;
 
 constexpr Key RigKeys[] = {
@@ -281,10 +284,15 @@ constexpr Key PracticeKeys[] = {
     {"text", "no: what the stations send is not shown, copy by ear alone", CheckYesNo, ApplyText, YesByDefault},
 };
 
+constexpr Key CallCheckKeys[] = {
+    {"scp", "a super check partial file (MASTER.SCP) the typed call is checked against as well", CheckFileName,
+     ApplySuperCheckFile},
+};
+
 // Each section that talven reads is declared here once, with its keys.
 constexpr SettingSection<StationSetup> Sections[] = {
-    {"rig", RigKeys},          {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys},
-    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys},
+    {"rig", RigKeys},           {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys}, {"messages", MessageKeys},
+    {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys}, {"callcheck", CallCheckKeys},
 };
 
 std::string_view Trimmed(std::string_view text) {

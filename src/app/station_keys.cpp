@@ -34,6 +34,8 @@ void WaitForKeyOrStation(Logger& lg) {
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
     const long long now = lg.con.MonotonicMs();
+    // A second the clock's tick will show after this wait: the radio's poll goes with it.
+    if (lg.con.ReadTime().second != lg.st.contest.LastSecond) lg.station.SecondBegan(now);
     lg.station.Serve(plan, now);
     ServeOperating(lg);
     lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);

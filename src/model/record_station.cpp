@@ -84,4 +84,9 @@ bool IsDuplicate(const ContestState& st, std::string_view call, int band) {
     return FindStation(st, StationKey(call), mid) && ScoredOn(st, mid, band);
 }
 
+bool IsKnownStation(const ContestState& st, std::string_view call) {
+    int mid = 0;
+    return FindStation(st, StationKey(call), mid);
+}
+
 }  // namespace talven

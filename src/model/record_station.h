@@ -27,4 +27,7 @@ char PointMarkFor(const ContestState& st, std::string_view call, int band);
 // A QSO with call on band now would be a duplicate: the station scored there in this tour.
 bool IsDuplicate(const ContestState& st, std::string_view call, int band);
 
+// Whether StationTable holds the station of call (its first eight characters).
+bool IsKnownStation(const ContestState& st, std::string_view call);
+
 }  // namespace talven

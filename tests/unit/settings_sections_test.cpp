@@ -124,6 +124,8 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
         {"practice", "pitch", "750", [](const StationSetup& s) { return std::to_string(s.practice.pitchHz); }, "750"},
         {"practice", "audio", "no", [](const StationSetup& s) { return std::to_string(s.practice.audio); }, "0"},
         {"practice", "text", "no", [](const StationSetup& s) { return std::to_string(s.practice.text); }, "0"},
+        {"callcheck", "scp", "/usr/share/hamradio-files/MASTER.SCP",
+         [](const StationSetup& s) { return s.superCheckFile; }, "/usr/share/hamradio-files/MASTER.SCP"},
     };
     // Every declared key has its case, so that a key added later is tried too.
     std::set<std::string> declared, tried;
