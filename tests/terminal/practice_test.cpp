@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,9 +122,28 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     EXPECT_NE(sheet.find("Verified score  : 2\r\n"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("  right\r\n"), std::string::npos) << sheet;
     EXPECT_TRUE(fs::exists(fs::path(folder) / "Q1ABC.all"));
+    // What the next practice offers as its own call.
+    EXPECT_EQ(ReadFile(fs::path(folder) / "Talven.ini").substr(0, 7), "Q1ABC\r\n");
     EXPECT_FALSE(keyer.Reached(SOCK_DGRAM)) << "nothing went to the keyer of the settings";
     EXPECT_FALSE(rig.Reached(SOCK_STREAM)) << "nor to the radio";
     EXPECT_FALSE(others.Reached(SOCK_DGRAM)) << "nor were the practice's QSOs told to the station's other programs";
+}
+
+// A new dated folder keeps no own call: the practice offers that of the last practice
+// that kept one, and Enter starts with it.
+TEST_F(PracticeTest, ANewPracticeOffersTheOwnCallOfTheLastSoEnterStartsIt) {
+    const fs::path practices = dir_ / "state/talven/practice";
+    WriteFile(practices / "2026-12-19-090000/Talven.ini", "Q8OLD\r\n4\r\n0003\r\n");
+    WriteFile(practices / "2026-12-20-100000/Talven.ini", "Q7XYZ\r\n4\r\n0007\r\n");
+    fs::create_directories(practices / "2026-12-21-110000");  // ended before its quit
+    fs::create_directories(practices / "zz-not-dated");
+    PtySession s(Practice({"--practice", "--seed", "3"}));
+    PassMemoryPrompt(s);
+    ASSERT_TRUE(s.WaitForText(42, 7, "Q7XYZ")) << s.Text(27, 7, 30);
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText(38, 10, "Q7XYZ log is not found. OK?")) << s.Text(27, 10, 50);
+    s.Signal(SIGTERM);
+    ASSERT_TRUE(s.WaitForExit());
 }
 
 TEST_F(PracticeTest, APracticeNeedsTwentyFourRows) {
