@@ -1,6 +1,6 @@
 // The real program practising in a pseudo-terminal with keys alone: the dated folder it
-// makes, the callers read off row 24 and worked with the function keys, the sheet on the
-// screen and in the folder, and a contest's folder refused.
+// makes, the callers read off row 24 and worked with the function keys, the sheet with the
+// operator's figures on the screen and in the folder, and a contest's folder refused.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -63,11 +63,17 @@ protected:
         o.arguments = std::move(arguments);
         return o;
     }
-    // The first word row 24 shows once something stands there.
+    // The first word row 24 shows once something stands there and has been keyed in full:
+    // the row has stood still for longer than the slowest character takes.
     static std::string FirstHeard(PtySession& s) {
-        for (int i = 0; i < 300; ++i) {
+        std::string last;
+        int still = 0;
+        for (int i = 0; i < 400; ++i) {
             const std::string row = s.Text(1, 24, 79);
-            if (row[0] != ' ') return row.substr(0, row.find(' '));
+            still = row == last ? still + 1 : 0;
+            last = row;
+            const std::size_t at = row.find_first_not_of(' ');
+            if (at != std::string::npos && still >= 30) return row.substr(at, row.find(' ', at) - at);
             s.Pump(50);
         }
         return "";
@@ -108,6 +114,17 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     ASSERT_TRUE(s.WaitForText(1, 1, "TALVEN CONTEST practice", 15000)) << s.Text(1, 1, 80);
     EXPECT_EQ(s.Text(1, 8, 20), "QSOs logged     : 2 ");
     EXPECT_EQ(s.Text(1, 10, 20), "Verified score  : 2 ") << s.Text(1, 10, 80);
+    // The operator's figures under the QSO lines: both calls and numbers right as first
+    // logged, no repeat asked, a reaction measured, nothing busted.
+    EXPECT_EQ(s.Text(1, 17, 17), "Figures      QSOs");
+    for (const int row : {18, 19}) {
+        EXPECT_EQ(s.Text(13, row, 5), "    2") << s.Text(1, row, 80);
+        EXPECT_EQ(s.Text(27, row, 26), "    100%     100%     0.00") << s.Text(1, row, 80);
+        EXPECT_EQ(s.Text(61, row, 19), " s       0        0") << s.Text(1, row, 80);
+    }
+    EXPECT_EQ(s.Text(1, 18, 7), "  whole");
+    EXPECT_EQ(s.Text(1, 21, 20), "Busted calls    : 0 ");
+    EXPECT_EQ(s.Text(1, 22, 20), "Wrong numbers   : 0 ");
     ASSERT_TRUE(s.WaitForText(1, 24, "The sheet is in Q1ABC.prc. Press a key."));
     s.Send(" ");
     ASSERT_TRUE(s.WaitForExit());
@@ -121,6 +138,7 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     EXPECT_NE(sheet.find("Seed            : 7\r\n"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("Verified score  : 2\r\n"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("  right\r\n"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("\r\nBusted calls    : 0\r\nWrong numbers   : 0\r\n"), std::string::npos) << sheet;
     EXPECT_TRUE(fs::exists(fs::path(folder) / "Q1ABC.all"));
     // What the next practice offers as its own call.
     EXPECT_EQ(ReadFile(fs::path(folder) / "Talven.ini").substr(0, 7), "Q1ABC\r\n");
