@@ -70,6 +70,10 @@ void StationLink::Serve(const WaitPlan& plan, long long nowMs) {
     }
 }
 
+void StationLink::SecondBegan(long long nowMs) {
+    if (radio_ != nullptr) radio_->SecondBegan(nowMs);
+}
+
 std::optional<long long> StationLink::TakeNewFrequency() {
     if (!RadioConnected() || !radio_->FrequencyHz()) {
         followedHz_.reset();
