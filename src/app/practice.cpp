@@ -26,7 +26,7 @@ std::vector<std::string> ListedCalls(const Folder& dir) {
 void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicMs(), MinuteOfDay(lg.con));
+                       lg.con.MonotonicNow(), MinuteOfDay(lg.con));
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});
@@ -38,7 +38,7 @@ void NotePracticeQso(Logger& lg) {
 
 std::string PracticeLead(Logger& lg) {
     if (!lg.practice) return "";
-    const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicMs());
+    const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicNow());
     return "PRACTICE " + std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60) + "  score " +
            std::to_string(lg.st.contest.Totals.points) + (lg.soundProblem.empty() ? "" : "  no sound");
 }

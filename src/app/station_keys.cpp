@@ -30,10 +30,10 @@ void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
-    if (lg.practice) plan.WakeBy(lg.practice->EndMs());
+    if (lg.practice) plan.WakeBy(lg.practice->End());
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     lg.station.Serve(plan, now);
     ServeOperating(lg);
     lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
@@ -52,7 +52,7 @@ bool FollowStation(Logger& lg) {
             followed = true;
         }
     }
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
     if (lg.practice) {
         // The time set for the practice is up: it closes as a quit does.
@@ -86,7 +86,7 @@ TypedFrequency TuneToTypedFrequency(Logger& lg) {
     if (!lg.station.RadioConnected()) {
         // Digits alone are no call to log; the operator learns why nothing moved.
         lg.station.operating().notice = "No radio to tune to " + std::string(typed) + " kHz";
-        ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs());
+        ShowStationLine(lg.con, lg.station, lg.con.MonotonicNow());
         ReturnToActiveField(lg.con, lg.st);
         return TypedFrequency::NoRadio;
     }
@@ -114,7 +114,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
         parts = {text};
     }
     bool sent = true;
-    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicMs()) && sent;
+    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicNow()) && sent;
     return sent;
 }
 
@@ -126,12 +126,12 @@ void SendMessage(Logger& lg, int functionKey) {
 bool StopSending(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || !keyer->Sending()) return false;
-    keyer->Abort(lg.con.MonotonicMs());
+    keyer->Abort(lg.con.MonotonicNow());
     return true;
 }
 
 void ChangeKeyerSpeed(Logger& lg, int steps) {
-    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicMs());
+    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicNow());
 }
 
 }  // namespace talven

@@ -8,35 +8,39 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            long long nowMs, int minuteOfDay) {
+                            Moment now, int minuteOfDay) {
     pileup_.emplace(settings_, std::move(listed), ownCall);
     pileup_->SetCutNumbers(cuts);
-    startMs_ = nowMs;
+    start_ = now;
     startMinuteOfDay_ = minuteOfDay;
 }
 
-void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
+void PracticeSession::OperatorSent(std::string_view text, Moment end, int wpm) {
     if (!pileup_) return;
-    pileup_->Hear(text, endMs, wpm);
+    pileup_->Hear(text, end, wpm);
     newRound_ = true;
     if (!mixer_) return;
     for (const Transmission& t : pileup_->TakeKeyed())
-        mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
+        mixer_->AddCaller(t.caller, t.text, t.start, t.wpm, t.pitchOffsetHz, t.loudness);
 }
 
-void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
-
-void PracticeSession::OperatorKeying(std::string_view text, long long startMs, int wpm) {
-    if (mixer_ && pileup_) mixer_->AddSidetone(text, startMs - startMs_, wpm);
+void PracticeSession::StartSound(const MixerSettings& settings) {
+    MixerSettings fromStart = settings;
+    fromStart.origin = start_;
+    mixer_.emplace(fromStart);
 }
 
-void PracticeSession::OperatorStopped(long long nowMs) {
-    if (mixer_ && pileup_) mixer_->StopSidetone(nowMs - startMs_);
+void PracticeSession::OperatorKeying(std::string_view text, Moment start, int wpm) {
+    if (mixer_ && pileup_) mixer_->AddSidetone(text, start, wpm);
 }
 
-void PracticeSession::Serve(long long nowMs) {
+void PracticeSession::OperatorStopped(Moment now) {
+    if (mixer_ && pileup_) mixer_->StopSidetone(now);
+}
+
+void PracticeSession::Serve(Moment now) {
     if (!pileup_) return;
-    for (Transmission& t : pileup_->TakeEnded(nowMs)) {
+    for (Transmission& t : pileup_->TakeEnded(now)) {
         if (newRound_) heard_.clear();
         newRound_ = false;
         if (!heard_.empty()) heard_ += "  ";
@@ -47,22 +51,20 @@ void PracticeSession::Serve(long long nowMs) {
     if (heard_.size() > kHeardWidth) heard_.erase(0, heard_.size() - kHeardWidth);
 }
 
-long long PracticeSession::NextDeadlineMs() const {
-    return pileup_ ? pileup_->NextDeadlineMs() : WaitPlan::kNoDeadline;
-}
+Moment PracticeSession::NextDeadline() const { return pileup_ ? pileup_->NextDeadline() : WaitPlan::kNoDeadline; }
 
 void PracticeSession::OperatorLogged(int logIndex) {
     if (pileup_) pileup_->OperatorLogged(logIndex);
 }
 
-long long PracticeSession::EndMs() const {
+Moment PracticeSession::End() const {
     if (settings_.minutes <= 0) return WaitPlan::kNoDeadline;
-    return startMs_ + static_cast<long long>(settings_.minutes) * 60'000;
+    return start_ + std::chrono::minutes(settings_.minutes);
 }
 
-int PracticeSession::ElapsedSeconds(long long nowMs) const {
+int PracticeSession::ElapsedSeconds(Moment now) const {
     if (!Begun()) return 0;
-    return static_cast<int>(std::max(0LL, nowMs - startMs_) / 1000);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::max(Span(0), now - start_)).count());
 }
 
 }  // namespace talven

@@ -19,31 +19,31 @@ public:
 
     // The practice starts once the start-up dialogue has the own call: listed are the
     // station list's calls.
-    void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
+    void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, Moment now,
                int minuteOfDay);
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full.
-    void OperatorSent(std::string_view text, long long endMs, int wpm);
-    // The band is heard as sound, from the practice's start: the mixer takes every
-    // transmission and the operator's sending.
+    void OperatorSent(std::string_view text, Moment end, int wpm);
+    // The band is heard as sound, from the practice's start (the mixer's first sample):
+    // the mixer takes every transmission and the operator's sending.
     void StartSound(const MixerSettings& settings);
     CwMixer* Sound() { return mixer_ ? &*mixer_ : nullptr; }
-    // The console's moment of the mixer's first sample.
-    long long StartMs() const { return startMs_; }
-    // The operator keys text from startMs (text queued behind keeps the start), or stops.
-    void OperatorKeying(std::string_view text, long long startMs, int wpm);
-    void OperatorStopped(long long nowMs);
-    // Takes the transmissions ended by nowMs onto the heard line.
-    void Serve(long long nowMs);
-    long long NextDeadlineMs() const;
+    // The practice's start, and the moment of the sound's first sample.
+    Moment Start() const { return start_; }
+    // The operator keys text from start (text queued behind keeps the start), or stops.
+    void OperatorKeying(std::string_view text, Moment start, int wpm);
+    void OperatorStopped(Moment now);
+    // Takes the transmissions ended by now onto the heard line.
+    void Serve(Moment now);
+    Moment NextDeadline() const;
 
     // The operator logged the QSO at this place of the log.
     void OperatorLogged(int logIndex);
     // The end that --minutes sets; WaitPlan's no-deadline without one.
-    long long EndMs() const;
-    bool Over(long long nowMs) const { return Begun() && nowMs >= EndMs(); }
-    int ElapsedSeconds(long long nowMs) const;
+    Moment End() const;
+    bool Over(Moment now) const { return Begun() && now >= End(); }
+    int ElapsedSeconds(Moment now) const;
 
     const PracticeSettings& Settings() const { return settings_; }
     int StartMinuteOfDay() const { return startMinuteOfDay_; }
@@ -55,7 +55,7 @@ public:
 private:
     PracticeSettings settings_;
     std::optional<Pileup> pileup_;
-    long long startMs_ = 0;
+    Moment start_{};
     int startMinuteOfDay_ = 0;
     std::string heard_;
     bool newRound_ = false;  // the next answer starts the heard line afresh

@@ -96,7 +96,7 @@ private:
     // Nothing being sent, nothing to be heard, nobody on the air.
     bool Quiet() {
         const auto* keyer = dynamic_cast<const Polled*>(run_.sc->lg->station.keyer());
-        return keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
+        return keyer->NextDeadline() == WaitPlan::kNoDeadline;
     }
     // Once the thanks has gone out and been heard: Alt+X, Y, and a key for the sheet.
     void Quit() {
@@ -384,7 +384,7 @@ TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndWhatWasHeard) {
     });
     run.sc->Run();
     // Each answer shows only once it has been keyed in full at its speed.
-    for (const Transmission& t : answers) EXPECT_GT(t.EndMs(), t.startMs);
+    for (const Transmission& t : answers) EXPECT_GT(t.End(), t.start);
 }
 
 TEST_F(Practice, AnAnswerAppearsOnRowTwentyFourOnlyWhenItHasBeenKeyedInFull) {
@@ -399,7 +399,7 @@ TEST_F(Practice, AnAnswerAppearsOnRowTwentyFourOnlyWhenItHasBeenKeyedInFull) {
         PracticeRun again(Settings(7));
         again.sc->StartUp("Q1ABC", "0001").Key(EnterCode);
         again.sc->con.Do([&, offset] {
-            const long long wait = first.EndMs() + offset - again.sc->con.MonotonicMs();
+            const long long wait = MsOf(first.End()) + offset - MsOf(again.sc->con.MonotonicNow());
             again.sc->con.Idle(static_cast<int>(wait)).Do([&, offset] {
                 const bool shown = again.sc->Row(HeardRow).starts_with(first.heard);
                 EXPECT_EQ(shown, offset >= 0) << "at " << offset << " ms from its end";
