@@ -49,6 +49,10 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char* argument) { line.minutes = argument; }},
     {"practice-wav", 0, "FILE", "write the practice's sound to the WAV file FILE instead of playing it",
      [](CommandLine& line, const char* argument) { line.wavFile = argument; }},
+    {"scp", 0, "FILE", "check the typed call against the super check partial file FILE (MASTER.SCP) as well",
+     [](CommandLine& line, const char* argument) { line.superCheckFile = argument; }},
+    {"no-scp", 0, nullptr, "check the typed call against the station list alone, whatever the settings say",
+     [](CommandLine& line, const char*) { line.superCheckFile = ""; }},
     {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
     {"version", 'V', nullptr, "show the version and exit", [](CommandLine& line, const char*) { line.version = true; }},
 };
@@ -177,6 +181,10 @@ PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool s
     }
     if (!line.wavFile.empty()) read.settings.wavPath = line.wavFile;
     return read;
+}
+
+std::string SuperCheckFileOf(const std::string& fromFile, const CommandLine& line) {
+    return line.superCheckFile ? *line.superCheckFile : fromFile;
 }
 
 std::string UsageText() {

@@ -238,8 +238,8 @@ void DispatchKey(Logger& lg) {
                 case TypedFrequency::Tuned: ClearField(lg); break;
                 case TypedFrequency::NoRadio: break;
                 case TypedFrequency::None:
-                    SendForEnter(lg);
-                    EnterKey(lg.con, lg.st);
+                    if (SendForEnter(lg)) EnterKey(lg.con, lg.st);
+                    else KeepQsoOpen(lg.con, lg.st);
                     break;
             }
             break;

@@ -105,7 +105,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
         const std::string& message = settings.messages[static_cast<std::size_t>(key - 1)];
         parts.push_back(ExpandMessage(message, fields, settings.cuts));
         joined += parts.back().size() + 1;
-        NoteSent(lg, message);
+        NoteSent(lg, key, message);
     }
     // As one text unless that is more than the keyer takes at once.
     if (joined - 1 <= kLongestSentText) {

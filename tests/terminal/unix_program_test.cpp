@@ -106,6 +106,12 @@ TEST_F(UnixProgramTest, CommandLineAnswersWithoutATerminal) {
          "",
          "talven: --keyer 1.2.3:6789: host is not an IPv4 address, localhost or [IPv6 address]\n" + Hint},
         {{"--keyer", "rig"}, 1, "", "talven: the radio's keyer needs a radio\n"},
+        {{"--scp"}, 2, "", "talven: option --scp needs an argument\n" + Hint},
+        {{"--scp", "missing.scp"}, 1, "", "talven: missing.scp: No such file or directory\n"},
+        {{"--scp", "/dev/zero"}, 1, "", "talven: /dev/zero: not a regular file\n"},
+        {{"--no-scp", "--scp", "missing.scp"}, 1, "", "talven: missing.scp: No such file or directory\n"},
+        // The last of the two counts: no file is read.
+        {{"--scp", "missing.scp", "--no-scp"}, 1, "", "talven: standard input and output must be a terminal\n"},
         {{"--export"}, 2, "", "talven: option --export needs an argument\n" + Hint},
         {{"--export", "missing.all"}, 1, "", "talven: cannot open missing.all: No such file or directory\n"},
         {{}, 1, "", "talven: standard input and output must be a terminal\n"},
