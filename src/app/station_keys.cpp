@@ -30,10 +30,12 @@ void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
-    if (lg.practice) plan.WakeBy(lg.practice->End());
+    if (lg.practice) plan.WakeBy(lg.practice->NextCloseCheck(lg.con.MonotonicNow()));
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
     const Moment now = lg.con.MonotonicNow();
+    // A second the clock's tick will show after this wait: the radio's poll goes with it.
+    if (lg.con.ReadTime().second != lg.st.contest.LastSecond) lg.station.SecondBegan(now);
     lg.station.Serve(plan, now);
     ServeOperating(lg);
     lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
@@ -55,8 +57,8 @@ bool FollowStation(Logger& lg) {
     const Moment now = lg.con.MonotonicNow();
     bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
     if (lg.practice) {
-        // The time set for the practice is up: it closes as a quit does.
-        if (lg.practice->Over(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
+        // The time set for the practice is up and its last QSO made: it closes as a quit does.
+        if (lg.practice->Finished(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
         if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);

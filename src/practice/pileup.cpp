@@ -134,7 +134,7 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, Moment end) {
         caller.qso = -1;
         return;
     }
-    if (!m.number.empty()) qso.copied = Copy(caller, m.number);
+    if (!m.number.empty()) Copy(caller, m.number, qso);
     if (match == CallMatch::Near) {
         Send(caller, caller.call, end);  // its call once more, to have it put right
         return;
@@ -163,7 +163,7 @@ void Pileup::CallersHearCalls(const Message& m, Moment end) {
     }
     if (exact == nullptr) return;
     StartQso(*exact);
-    if (!m.number.empty()) qsos_.back().copied = Copy(*exact, m.number);
+    if (!m.number.empty()) Copy(*exact, m.number, qsos_.back());
     Send(*exact, qsos_.back().sent, end);
 }
 
@@ -235,16 +235,16 @@ std::string Pileup::NewCall() {
 void Pileup::StartQso(Caller& caller) {
     caller.state = State::InQso;
     caller.qso = static_cast<int>(qsos_.size());
-    qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0});
+    qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0, ""});
 }
 
-std::string Pileup::Copy(const Caller& caller, std::string_view number) {
-    std::string copied = WidenNumber(number);
+void Pileup::Copy(const Caller& caller, std::string_view number, StationQso& qso) {
+    qso.reached = WidenNumber(number);
+    qso.copied = qso.reached;
     if (caller.miscopy > 0 && random_.Chance(caller.miscopy)) {
-        char& digit = copied[static_cast<std::size_t>(random_.Between(0, static_cast<int>(copied.size()) - 1))];
+        char& digit = qso.copied[static_cast<std::size_t>(random_.Between(0, static_cast<int>(qso.copied.size()) - 1))];
         digit = static_cast<char>('0' + (digit - '0' + random_.Between(1, 9)) % 10);
     }
-    return copied;
 }
 
 void Pileup::Send(Caller& caller, std::string text, Moment after) {
@@ -256,6 +256,7 @@ void Pileup::Send(Caller& caller, std::string text, Moment after) {
     t.wpm = caller.wpm;
     t.pitchOffsetHz = caller.pitchOffsetHz;
     t.loudness = caller.loudness;
+    t.inQso = caller.state == State::InQso;
     if (caller.state == State::Calling) caller.lastText = t.text;
     keyed_.push_back(t);
     onAir_.push_back(std::move(t));
@@ -273,6 +274,19 @@ Pileup::Caller* Pileup::Current() {
     for (Caller& c : callers_)
         if (c.state == State::InQso) return &c;
     return nullptr;
+}
+
+std::string Pileup::InQso() const {
+    for (const Caller& c : callers_)
+        if (c.state == State::InQso) return c.call;
+    return "";
+}
+
+std::vector<std::string> Pileup::CallsOnTheAir() const {
+    std::vector<std::string> calls;
+    for (const Caller& c : callers_)
+        if (c.state != State::Gone) calls.push_back(c.call);
+    return calls;
 }
 
 void Pileup::OperatorLogged(int logIndex) {

@@ -31,7 +31,8 @@ struct PracticeSettings {
 
 // One transmission of a simulated station, as a mixer takes it: who, what, from when, how
 // fast, at which pitch (Hz from the operator's) and how loud (0 to 1). heard: the text as
-// the operator copies it, each character lost to fading or interference as a "_".
+// the operator copies it, each character lost to fading or interference as a "_". inQso:
+// sent by the station in a QSO with the operator, as part of it.
 struct Transmission {
     std::string caller;
     std::string text;
@@ -40,18 +41,21 @@ struct Transmission {
     int wpm = 0;
     int pitchOffsetHz = 0;
     double loudness = 1.0;
+    bool inQso = false;
     Moment End() const;
 };
 
 // A QSO as the other station had it: its call, the number it sent (its relay number),
-// the number it copied from the operator, whether it logged the QSO (a TU came), and the
-// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile).
+// the number it copied from the operator, whether it logged the QSO (a TU came), the
+// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile), and
+// the operator's number as it reached it, before its own ear made another of it.
 struct StationQso {
     std::string call;
     std::string sent;
     std::string copied;
     bool logged = false;
     int logIndex = 0;
+    std::string reached;
 };
 
 class Pileup {
@@ -72,6 +76,10 @@ public:
     Moment NextDeadline() const;
 
     const std::vector<StationQso>& Qsos() const { return qsos_; }
+    // The call of the station in a QSO with the operator; empty between QSOs.
+    std::string InQso() const;
+    // The calls of the stations calling or in a QSO.
+    std::vector<std::string> CallsOnTheAir() const;
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
     // Calls of stations that called and are not in the station list.
@@ -102,7 +110,7 @@ private:
     void AnswerCurrent(Caller& caller, const Message& message, Moment end);
     void CallersHearCalls(const Message& message, Moment end);
     void StartQso(Caller& caller);
-    std::string Copy(const Caller& caller, std::string_view number);
+    void Copy(const Caller& caller, std::string_view number, StationQso& qso);
     void Send(Caller& caller, std::string text, Moment after);
     std::string Faded(std::string_view text);
     Caller* Current();

@@ -50,10 +50,8 @@ bool PracticeKeyer::Send(std::string_view text, Moment now) {
 
 void PracticeKeyer::Abort(Moment now) {
     // A message cut off is heard by no one as a message.
-    if (keying_) {
-        Report(KeyerReport::Kind::Aborted, now);
-        session_.OperatorStopped(now);
-    }
+    if (keying_) Report(KeyerReport::Kind::Aborted, now);
+    if (keying_ || !heard_.empty()) session_.OperatorStopped(now);
     keying_ = false;
     text_.clear();
     heard_.clear();

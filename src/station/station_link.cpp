@@ -70,6 +70,10 @@ void StationLink::Serve(const WaitPlan& plan, Moment now) {
     }
 }
 
+void StationLink::SecondBegan(Moment now) {
+    if (radio_ != nullptr) radio_->SecondBegan(now);
+}
+
 std::optional<long long> StationLink::TakeNewFrequency() {
     if (!RadioConnected() || !radio_->FrequencyHz()) {
         followedHz_.reset();
