@@ -137,7 +137,7 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
     constexpr int SampleRate = 8000;
     if (!practice.audio) return nullptr;
     std::string failure;
-    std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBufferMs, failure)
+    std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBuffer, failure)
                                                                : OpenWavFile(practice.wavPath, SampleRate, failure);
     // The library's reason may come from a file of the user's: no control character of it
     // reaches the screen or the terminal.

@@ -23,7 +23,7 @@ namespace talven {
 struct SoundFeed {
     std::vector<std::int16_t> block;  // one period, sized once
     std::size_t from = 0, to = 0;     // what of the block the device has still to take
-    long long dueMs = 0;
+    Moment due{};
 };
 
 struct Logger {

@@ -11,9 +11,10 @@ namespace {
 
 CwMixer* Mixer(Logger& lg) { return lg.sound && lg.practice && lg.practice->Begun() ? lg.practice->Sound() : nullptr; }
 
-long long SamplesToMs(const CwMixer& mixer, long long samples) {
+// How long samples last, rounded up to the clock's next step.
+Span Lasting(const CwMixer& mixer, long long samples) {
     const long long rate = mixer.SampleRate();
-    return (samples * 1000 + rate - 1) / rate;
+    return Span((samples * 1000 + rate - 1) / rate);
 }
 
 void LetSoundGo(Logger& lg) {
@@ -34,34 +35,34 @@ bool WritePending(Logger& lg) {
 }
 
 // A device that took part of the block has room for the rest once it has played as much.
-bool HeldBack(Logger& lg, long long now) {
+bool HeldBack(Logger& lg, Moment now) {
     SoundFeed& feed = lg.feed;
     if (feed.from == feed.to) return false;
-    feed.dueMs = now + std::max(1LL, SamplesToMs(*lg.practice->Sound(), static_cast<long long>(feed.to - feed.from)));
+    feed.due = now + std::max(Span(1), Lasting(*lg.practice->Sound(), static_cast<long long>(feed.to - feed.from)));
     return true;
 }
 
 }  // namespace
 
 void PlanSound(Logger& lg, WaitPlan& plan) {
-    if (Mixer(lg) != nullptr) plan.WakeBy(lg.feed.dueMs);
+    if (Mixer(lg) != nullptr) plan.WakeBy(lg.feed.due);
 }
 
 void ServeSound(Logger& lg) {
     CwMixer* mixer = Mixer(lg);
     if (mixer == nullptr) return;
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     // A wake-up for something else finds no period due; a key waiting is answered first.
-    if (now < lg.feed.dueMs || lg.con.KeyWaiting()) return;
+    if (now < lg.feed.due || lg.con.KeyWaiting()) return;
     SoundFeed& feed = lg.feed;
     SoundOut& out = *lg.sound;
-    const long long period = mixer->MsToSample(kSoundPeriodMs);
+    const long long period = mixer->SamplesIn(kSoundPeriod);
     if (feed.block.empty()) feed.block.resize(static_cast<std::size_t>(period));
     if (!WritePending(lg)) return LetSoundGo(lg);
     if (HeldBack(lg, now)) return;
 
     // How far the sound may go now, and how much short of a period each bound leaves.
-    const long long clock = mixer->MsToSample(now - lg.practice->StartMs());
+    const long long clock = mixer->SampleAt(now);
     long long lacking = 0;
     long long wanted = period;
     if (out.RealTime()) {
@@ -69,7 +70,7 @@ void ServeSound(Logger& lg) {
         if (room < 0) return LetSoundGo(lg);
         // Never further ahead of the clock than the buffer, whatever a device says it
         // holds; never more than the device holds room for.
-        const long long buffer = mixer->MsToSample(kSoundBufferMs);
+        const long long buffer = mixer->SamplesIn(kSoundBuffer);
         const long long queued = out.Queued();
         const long long takes = std::min(buffer - queued, room);
         // Sound behind the clock is caught up while the device takes it; what a device could
@@ -93,7 +94,7 @@ void ServeSound(Logger& lg) {
     }
     if (!out.RealTime()) lacking = mixer->RenderedSamples() + period - clock;
     // Due again once a whole period may go; at once when one already may, keys first.
-    feed.dueMs = lacking <= 0 ? now : now + std::max(1LL, SamplesToMs(*mixer, lacking));
+    feed.due = lacking <= 0 ? now : now + std::max(Span(1), Lasting(*mixer, lacking));
 }
 
 }  // namespace talven

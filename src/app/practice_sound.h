@@ -8,10 +8,10 @@ namespace talven {
 
 // The device holds at most this much sound, so that a key's sidetone sounds and Esc
 // silences it within this of the key.
-constexpr int kSoundBufferMs = 50;
+constexpr Span kSoundBuffer = 50ms;
 // The sound is rendered and written a period at a time, and the program woken for it once
 // a period: fewer wake-ups than this would leave a device with less than a period queued.
-constexpr int kSoundPeriodMs = 20;
+constexpr Span kSoundPeriod = 20ms;
 
 // The sound's wish in the wait: the moment its next period is due (no descriptor: a device
 // that always says it has room would end every wait at once).

@@ -123,7 +123,7 @@ int SetStartAndRoom(snd_pcm_t* pcm) {
 
 bool SoundDeviceBuilt() { return true; }
 
-std::unique_ptr<SoundOut> OpenSoundDevice(int sampleRate, int bufferMs, std::string& failure) {
+std::unique_ptr<SoundOut> OpenSoundDevice(int sampleRate, Span buffer, std::string& failure) {
     snd_lib_error_set_handler(KeepFirstMessage);
     FirstLibraryMessage().clear();
     snd_pcm_t* pcm = nullptr;
@@ -133,8 +133,9 @@ std::unique_ptr<SoundOut> OpenSoundDevice(int sampleRate, int bufferMs, std::str
         return nullptr;
     }
     // ALSA's plug converts to whatever the device takes; the latency bounds the buffer.
-    error = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                               static_cast<unsigned>(sampleRate), 1, static_cast<unsigned>(bufferMs) * 1000U);
+    error =
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, static_cast<unsigned>(sampleRate),
+                           1, static_cast<unsigned>(std::chrono::microseconds(buffer).count()));
     if (error < 0) {
         failure = "the sound device takes no 16-bit mono (" + TakeReason(error) + ")";
         snd_pcm_close(pcm);

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "sys/moment.h"
+
 namespace talven {
 
 class SoundOut {
@@ -45,9 +47,9 @@ std::string WavPathRefused(const std::string& path);
 // empty when it may grow.
 std::string WavStopReason(unsigned long long fileBytes, unsigned long long adding, long long freeBytes);
 
-// ALSA's default device at a rate near the one asked, with at most bufferMs of sound held;
+// ALSA's default device at a rate near the one asked, with at most buffer of sound held;
 // null with failure set when there is no device, or when the program was built without ALSA.
-std::unique_ptr<SoundOut> OpenSoundDevice(int sampleRate, int bufferMs, std::string& failure);
+std::unique_ptr<SoundOut> OpenSoundDevice(int sampleRate, Span buffer, std::string& failure);
 // Whether the program was built with ALSA.
 bool SoundDeviceBuilt();
 
