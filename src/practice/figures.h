@@ -36,7 +36,7 @@ struct OperatorRecord {
     long long startOffsetMs = 0;  // how far into its first minute the practice began
 };
 
-// The figures of one stretch of the practice; a share or a mean of nothing is -1.
+// The figures of one stretch of the practice; the median of no reaction is -1.
 struct Figures {
     int qsos = 0;
     double perHour = 0;
