@@ -2,9 +2,7 @@
 #include "sys/descriptors.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <string_view>
 #include <sys/resource.h>
 
 namespace talven {
