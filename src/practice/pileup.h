@@ -11,6 +11,7 @@
 
 #include "practice/random.h"
 #include "station/messages.h"
+#include "sys/moment.h"
 
 namespace talven {
 
@@ -36,12 +37,12 @@ struct Transmission {
     std::string caller;
     std::string text;
     std::string heard;
-    long long startMs = 0;
+    Moment start{};
     int wpm = 0;
     int pitchOffsetHz = 0;
     double loudness = 1.0;
     bool inQso = false;
-    long long EndMs() const;
+    Moment End() const;
 };
 
 // A QSO as the other station had it: its call, the number it sent (its relay number),
@@ -62,17 +63,17 @@ public:
     // calls: the folder's station list; without one, the stations are generated.
     Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall);
 
-    // The operator sent text at wpm, from startMs to endMs: the stations answer it.
-    void Hear(std::string_view text, long long endMs, int wpm);
+    // The operator sent text at wpm, from start to end: the stations answer it.
+    void Hear(std::string_view text, Moment end, int wpm);
     // The operator logged the QSO at this place of the log: it belongs to the station now
     // in the QSO, or the one whose QSO ended last.
     void OperatorLogged(int logIndex);
-    // Transmissions that have ended by nowMs, and not given out before, oldest first.
-    std::vector<Transmission> TakeEnded(long long nowMs);
+    // Transmissions that have ended by now, and not given out before, oldest first.
+    std::vector<Transmission> TakeEnded(Moment now);
     // Transmissions sent since the last call, for the sound of the band, oldest first.
     std::vector<Transmission> TakeKeyed() { return std::exchange(keyed_, {}); }
     // When the next transmission ends; WaitPlan's no-deadline when none is on the air.
-    long long NextDeadlineMs() const;
+    Moment NextDeadline() const;
 
     const std::vector<StationQso>& Qsos() const { return qsos_; }
     // The call of the station in a QSO with the operator; empty between QSOs.
@@ -92,7 +93,7 @@ private:
         std::string ownDigits;     // the two characters of its own
         std::string lastReceived;  // its relay chain: the last number it copied
         int wpm = 0;
-        long long replyDelayMs = 0;
+        Span replyDelay{0};
         int patience = 0;
         double miscopy = 0;
         int pitchOffsetHz = 0;
@@ -104,13 +105,13 @@ private:
     };
     struct Message;
 
-    void NewRound(long long endMs, int wpm);
+    void NewRound(Moment end, int wpm);
     void Arrive(int wpm);
-    void AnswerCurrent(Caller& caller, const Message& message, long long endMs);
-    void CallersHearCalls(const Message& message, long long endMs);
+    void AnswerCurrent(Caller& caller, const Message& message, Moment end);
+    void CallersHearCalls(const Message& message, Moment end);
     void StartQso(Caller& caller);
     void Copy(const Caller& caller, std::string_view number, StationQso& qso);
-    void Send(Caller& caller, std::string text, long long afterMs);
+    void Send(Caller& caller, std::string text, Moment after);
     std::string Faded(std::string_view text);
     Caller* Current();
     Caller MakeCaller(std::string call, int wpm);

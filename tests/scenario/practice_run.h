@@ -90,7 +90,7 @@ private:
     // Nothing being sent, nothing to be heard, nobody on the air.
     bool Quiet() {
         const auto* keyer = dynamic_cast<const Polled*>(run_.sc->lg->station.keyer());
-        return keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
+        return keyer->NextDeadline() == WaitPlan::kNoDeadline;
     }
     bool SheetShown() {
         return run_.sc->Row(24).starts_with("The sheet is in") || run_.sc->Row(24).starts_with("More in");
@@ -137,7 +137,7 @@ private:
             }
         }
         // Once the time is up, no new QSO: the practice closes by itself.
-        if (target_ < 0 && run_.session().Over(con_.MonotonicMs())) return Await();
+        if (target_ < 0 && run_.session().Over(con_.MonotonicNow())) return Await();
         if (fresh.empty() || cqNext_ || step_ == Step::Exchange) {
             cqNext_ = false;
             step_ = Step::Calling;

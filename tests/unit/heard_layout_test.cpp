@@ -13,12 +13,12 @@ namespace {
 
 constexpr int Wpm = 30;
 
-Transmission Sent(std::string caller, std::string text, long long startMs, bool inQso = false) {
+Transmission Sent(std::string caller, std::string text, Moment start, bool inQso = false) {
     Transmission t;
     t.caller = std::move(caller);
     t.text = std::move(text);
     t.heard = t.text;
-    t.startMs = startMs;
+    t.start = start;
     t.wpm = Wpm;
     t.inQso = inQso;
     return t;
@@ -31,21 +31,21 @@ std::string Text(const HeardLayout& row) {
     return text;
 }
 
-constexpr long long Later = 60'000;  // every transmission keyed in full by then
+constexpr Moment Later = MomentAtMs(60'000);  // every transmission keyed in full by then
 
 TEST(HeardLayout, ACharacterShowsAsItsSoundEndsAndTheRowWakesForIt) {
     HeardLayout row;
-    const Transmission t = Sent("UA3ABC", "UA3ABC", 1000);
+    const Transmission t = Sent("UA3ABC", "UA3ABC", MomentAtMs(1000));
     row.Add(t, 1, {"UA3ABC"});
-    EXPECT_EQ(row.NextChangeMs(), 1000 + MorseDurationMs("U", Wpm));
+    EXPECT_EQ(row.NextChange(), MomentAtMs(1000) + MorseDuration("U", Wpm));
     for (std::size_t i = 0; i < t.text.size(); ++i) {
-        row.Update(CharacterEndMs(t, i) - 1);
+        row.Update(CharacterEnd(t, i) - 1ms);
         EXPECT_EQ(Text(row), t.text.substr(0, i));
-        EXPECT_EQ(row.NextChangeMs(), CharacterEndMs(t, i));
-        row.Update(CharacterEndMs(t, i));
+        EXPECT_EQ(row.NextChange(), CharacterEnd(t, i));
+        row.Update(CharacterEnd(t, i));
         EXPECT_EQ(Text(row), t.text.substr(0, i + 1));
     }
-    EXPECT_EQ(CharacterEndMs(t, t.text.size() - 1), t.EndMs());
+    EXPECT_EQ(CharacterEnd(t, t.text.size() - 1), t.End());
 }
 
 TEST(HeardLayout, TheQsoStandsFirstAndThePileUpsOldestGiveWay) {
@@ -55,9 +55,9 @@ TEST(HeardLayout, TheQsoStandsFirstAndThePileUpsOldestGiveWay) {
     const std::vector<std::string> air = {"UA3ABC", "RK1XX", "EW1AA", "LY2BB", "ES5CC", "SP9DD",
                                           "OK1EE",  "HA5FF", "YL2GG", "OH1HH", "SM5II", "UR4JJ"};
     row.InQso("UA3ABC", 2);
-    row.Add(Sent("UA3ABC", "4301", 0, true), 2, air);
+    row.Add(Sent("UA3ABC", "4301", Moment{}, true), 2, air);
     for (std::size_t i = 1; i < air.size(); ++i)
-        row.Add(Sent(air[i], air[i] + " " + air[i], 100 * static_cast<long long>(i)), 2, air);
+        row.Add(Sent(air[i], air[i] + " " + air[i], MomentAtMs(100 * static_cast<long long>(i))), 2, air);
     row.Update(Later);
     const std::vector<HeardCell>& cells = row.Cells();
     ASSERT_EQ(cells.size(), HeardLayout::kWidth);
@@ -73,8 +73,8 @@ TEST(HeardLayout, TheQsoStandsFirstAndThePileUpsOldestGiveWay) {
 
 TEST(HeardLayout, EachCallerKeepsHisVoiceWhileOnTheAirAndANewcomerTakesOneNobodyHolds) {
     HeardLayout row;
-    row.Add(Sent("UA3ABC", "UA3ABC", 0), 1, {"UA3ABC", "RK1XX"});
-    row.Add(Sent("RK1XX", "RK1XX", 0), 1, {"UA3ABC", "RK1XX"});
+    row.Add(Sent("UA3ABC", "UA3ABC", Moment{}), 1, {"UA3ABC", "RK1XX"});
+    row.Add(Sent("RK1XX", "RK1XX", Moment{}), 1, {"UA3ABC", "RK1XX"});
     const int first = row.VoiceOf("UA3ABC"), second = row.VoiceOf("RK1XX");
     EXPECT_NE(first, second);
     // A new round: UA3ABC still calls, RK1XX has gone; the newcomer does not take RK1XX's
@@ -89,7 +89,7 @@ TEST(HeardLayout, EachCallerKeepsHisVoiceWhileOnTheAirAndANewcomerTakesOneNobody
     std::vector<std::string> many;
     for (int i = 0; i < HeardLayout::kVoices + 2; ++i) many.push_back("UA" + std::to_string(i) + "XYZ");
     HeardLayout crowded;
-    for (const std::string& call : many) crowded.Add(Sent(call, call, 0), 1, many);
+    for (const std::string& call : many) crowded.Add(Sent(call, call, Moment{}), 1, many);
     for (int i = 0; i < HeardLayout::kVoices; ++i)
         EXPECT_EQ(crowded.VoiceOf(many[static_cast<std::size_t>(i)]), i) << many[static_cast<std::size_t>(i)];
     EXPECT_EQ(crowded.VoiceOf(many[HeardLayout::kVoices]), 0);
@@ -98,16 +98,16 @@ TEST(HeardLayout, EachCallerKeepsHisVoiceWhileOnTheAirAndANewcomerTakesOneNobody
 TEST(HeardLayout, ANewRoundHeardClearsThePileUpAndAQsoOverStaysUntilThen) {
     HeardLayout row;
     row.InQso("UA3ABC", 1);
-    row.Add(Sent("UA3ABC", "4301", 0, true), 1, {"UA3ABC", "RK1XX"});
-    row.Add(Sent("RK1XX", "RK1XX", 0), 1, {"UA3ABC", "RK1XX"});
+    row.Add(Sent("UA3ABC", "4301", Moment{}, true), 1, {"UA3ABC", "RK1XX"});
+    row.Add(Sent("RK1XX", "RK1XX", Moment{}), 1, {"UA3ABC", "RK1XX"});
     row.Update(Later);
     EXPECT_EQ(Text(row), " 4301  RK1XX");
     // The thanks: the QSO is over, its number stays until the next callers are heard.
     row.InQso("", 2);
-    row.Update(Later + 1);
+    row.Update(Later + 1ms);
     EXPECT_EQ(Text(row), " 4301  RK1XX");
-    row.Add(Sent("EW1AA", "EW1AA", Later + 100), 2, {"RK1XX", "EW1AA"});
-    row.Update(2 * Later);
+    row.Add(Sent("EW1AA", "EW1AA", Later + 100ms), 2, {"RK1XX", "EW1AA"});
+    row.Update(Later + 60s);
     EXPECT_EQ(Text(row), "EW1AA");
     for (const HeardCell& c : row.Cells()) EXPECT_FALSE(c.inQso);
 }
