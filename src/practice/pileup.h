@@ -55,8 +55,10 @@ struct StationQso {
 
 class Pileup {
 public:
-    // calls: the folder's station list; without one, the stations are generated.
-    Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall);
+    // calls: the folder's station list; fileCalls: those of the super check partial file.
+    // The callers come from the list, then from the file, then are generated.
+    Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
+           std::vector<std::string> fileCalls = {});
 
     // The operator sent text at wpm, from startMs to endMs: the stations answer it.
     void Hear(std::string_view text, long long endMs, int wpm);
@@ -73,7 +75,7 @@ public:
     const std::vector<StationQso>& Qsos() const { return qsos_; }
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
-    // Calls of stations that called and are not in the station list.
+    // Calls of stations that called and are on no list: neither the station list nor the file.
     const std::set<std::string>& Unlisted() const { return unlisted_; }
     void SetCutNumbers(const CutNumbers& cuts) { cuts_ = cuts; }
 
@@ -107,11 +109,13 @@ private:
     Caller* Current();
     Caller MakeCaller(std::string call, int wpm);
     std::string NewCall();
+    std::string FileCall();
 
     PracticeSettings settings_;
     PracticeRandom random_;
     std::vector<std::string> listed_;
     std::size_t nextListed_ = 0;
+    std::vector<std::string> fileCalls_;  // sorted, to tell a generated call from theirs
     std::string ownCall_;
     CutNumbers cuts_;
     std::vector<Caller> callers_;

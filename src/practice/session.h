@@ -18,9 +18,9 @@ public:
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls.
+    // station list's calls, fileCalls the super check partial file's.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
-               int minuteOfDay);
+               int minuteOfDay, std::vector<std::string> fileCalls = {});
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full.
