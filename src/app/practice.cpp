@@ -21,19 +21,12 @@ std::vector<std::string> ListedCalls(const Folder& dir) {
     return calls;
 }
 
-std::vector<std::string> FileCalls(const SuperCheckCalls& file) {
-    std::vector<std::string> calls;
-    calls.reserve(file.Count());
-    for (std::size_t i = 0; i < file.Count(); ++i) calls.emplace_back(file.Call(i));
-    return calls;
-}
-
 }  // namespace
 
 void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicMs(), MinuteOfDay(lg.con), FileCalls(lg.st.contest.SuperCheck));
+                       lg.con.MonotonicMs(), MinuteOfDay(lg.con), &lg.st.contest.SuperCheck);
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});

@@ -67,7 +67,7 @@ void AddFileMatches(const ContestState& st, std::string_view typed, std::size_t 
     };
     const std::size_t anchor = RarestCharacter(file, typed);
     if (anchor == std::string_view::npos) {
-        // Nothing but "?": every call of the length holds it.
+        // Nothing but "?", which any character fits: each call is looked at.
         for (std::size_t i = 0; i < file.Count(); ++i) {
             const std::size_t at = FindTypedCall(typed, file.Call(i));
             if (at != std::string_view::npos && !take(file.Call(i), at == 0)) break;

@@ -79,6 +79,12 @@ void SuperCheckCalls::IndexBackwards() {
               [this](std::uint32_t a, std::uint32_t b) { return EarlierBackwards(Call(a), Call(b)); });
 }
 
+bool SuperCheckCalls::Holds(std::string_view call) const {
+    std::vector<std::uint32_t> found;
+    Beginning(call, call.size(), found);
+    return !found.empty();
+}
+
 void SuperCheckCalls::Beginning(std::string_view head, std::size_t length, std::vector<std::uint32_t>& found) const {
     // The first call of the length that does not sort before head: the calls beginning
     // with it follow.

@@ -42,6 +42,8 @@ struct SuperCheckCalls {
     void Append(std::string_view call);
     // Drops every call given before, keeping the first, and builds the indexes.
     void Finish();
+    // Whether call is one of the file's.
+    bool Holds(std::string_view call) const;
     // Adds to found the places of the calls of length characters that begin with head, or
     // end with tail.
     void Beginning(std::string_view head, std::size_t length, std::vector<std::uint32_t>& found) const;

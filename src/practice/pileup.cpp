@@ -73,10 +73,10 @@ struct Pileup::Message {
 };
 
 Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
-               std::vector<std::string> fileCalls)
-    : settings_(settings), random_(settings.seed), listed_(std::move(calls)), fileCalls_(std::move(fileCalls)),
+               const SuperCheckCalls* file)
+    : settings_(settings), random_(settings.seed), listed_(std::move(calls)), file_(file),
       ownCall_(std::move(ownCall)) {
-    std::sort(fileCalls_.begin(), fileCalls_.end());
+    if (file_ != nullptr && file_->Count() == 0) file_ = nullptr;
     // A list typed in small letters still names the stations; what is no call stays out.
     for (std::string& call : listed_)
         for (char& c : call) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -220,7 +220,7 @@ Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
 }
 
 std::string Pileup::NewCall() {
-    const bool anyList = !listed_.empty() || !fileCalls_.empty();
+    const bool anyList = !listed_.empty() || file_ != nullptr;
     if (anyList && !random_.Chance(UnlistedShare)) {
         while (nextListed_ < listed_.size()) {
             const std::string& call = listed_[nextListed_++];
@@ -231,9 +231,7 @@ std::string Pileup::NewCall() {
     const std::set<std::string> listed(listed_.begin(), listed_.end());
     for (;;) {
         std::string call = GeneratedCall(random_);
-        if (listed.count(call) != 0 || std::binary_search(fileCalls_.begin(), fileCalls_.end(), call) ||
-            !used_.insert(call).second)
-            continue;
+        if (listed.count(call) != 0 || (file_ != nullptr && file_->Holds(call)) || !used_.insert(call).second) continue;
         if (anyList) unlisted_.insert(call);
         return call;
     }
@@ -243,9 +241,9 @@ std::string Pileup::NewCall() {
 // calls taken or not to be sent.
 std::string Pileup::FileCall() {
     constexpr int Draws = 20;
-    for (int draw = 0; draw < Draws && !fileCalls_.empty(); ++draw) {
-        const std::string& call =
-            fileCalls_[static_cast<std::size_t>(random_.Between(0, static_cast<int>(fileCalls_.size()) - 1))];
+    for (int draw = 0; draw < Draws && file_ != nullptr; ++draw) {
+        const std::string call(
+            file_->Call(static_cast<std::size_t>(random_.Between(0, static_cast<int>(file_->Count()) - 1))));
         if (IsCallWord(call) && used_.insert(call).second) return call;
     }
     return "";

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/super_check.h"
 #include "practice/random.h"
 #include "station/messages.h"
 
@@ -55,10 +56,11 @@ struct StationQso {
 
 class Pileup {
 public:
-    // calls: the folder's station list; fileCalls: those of the super check partial file.
-    // The callers come from the list, then from the file, then are generated.
+    // calls: the folder's station list; file: the super check partial file, or none; it
+    // outlives the pile-up. The callers come from the list, then from the file, then are
+    // generated.
     Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
-           std::vector<std::string> fileCalls = {});
+           const SuperCheckCalls* file = nullptr);
 
     // The operator sent text at wpm, from startMs to endMs: the stations answer it.
     void Hear(std::string_view text, long long endMs, int wpm);
@@ -115,7 +117,7 @@ private:
     PracticeRandom random_;
     std::vector<std::string> listed_;
     std::size_t nextListed_ = 0;
-    std::vector<std::string> fileCalls_;  // sorted, to tell a generated call from theirs
+    const SuperCheckCalls* file_;
     std::string ownCall_;
     CutNumbers cuts_;
     std::vector<Caller> callers_;

@@ -8,8 +8,8 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            long long nowMs, int minuteOfDay, std::vector<std::string> fileCalls) {
-    pileup_.emplace(settings_, std::move(listed), ownCall, std::move(fileCalls));
+                            long long nowMs, int minuteOfDay, const SuperCheckCalls* file) {
+    pileup_.emplace(settings_, std::move(listed), ownCall, file);
     pileup_->SetCutNumbers(cuts);
     startMs_ = nowMs;
     startMinuteOfDay_ = minuteOfDay;

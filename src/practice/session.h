@@ -18,9 +18,10 @@ public:
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls, fileCalls the super check partial file's.
+    // station list's calls, file the super check partial file (or none), which outlives
+    // the practice.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
-               int minuteOfDay, std::vector<std::string> fileCalls = {});
+               int minuteOfDay, const SuperCheckCalls* file = nullptr);
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full.

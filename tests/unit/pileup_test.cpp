@@ -26,8 +26,14 @@ PracticeSettings Settings(std::uint64_t seed, int activity = 3, int difficulty =
 // every answer has ended ten seconds on.
 struct Band {
     explicit Band(const PracticeSettings& settings, std::vector<std::string> list = {},
-                  std::vector<std::string> fileCalls = {})
-        : pileup(settings, std::move(list), "Q1ABC", std::move(fileCalls)) {}
+                  const std::vector<std::string>& fileCalls = {})
+        : file(FileOf(fileCalls)), pileup(settings, std::move(list), "Q1ABC", &file) {}
+    static SuperCheckCalls FileOf(const std::vector<std::string>& calls) {
+        SuperCheckCalls file;
+        for (const std::string& call : calls) file.Append(call);
+        file.Finish();
+        return file;
+    }
     std::vector<Transmission> Send(std::string_view text) {
         pileup.Hear(text, nowMs, Wpm);
         nowMs += 10'000;
@@ -40,6 +46,7 @@ struct Band {
         ADD_FAILURE() << "nobody called";
         return "";
     }
+    SuperCheckCalls file;  // before the pile-up, which keeps a pointer to it
     Pileup pileup;
     long long nowMs = 1000;
 };
