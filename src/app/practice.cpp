@@ -7,11 +7,6 @@
 namespace talven {
 namespace {
 
-int MinuteOfDay(Console& con) {
-    const TimeOfDay time = con.ReadTime();
-    return time.hour * 60 + time.minute;
-}
-
 std::vector<std::string> ListedCalls(const Folder& dir) {
     const auto list = std::make_unique<ContestState>();
     LoadStationList(*list, dir);
@@ -25,20 +20,27 @@ std::vector<std::string> ListedCalls(const Folder& dir) {
 
 void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
+    const TimeOfDay time = lg.con.ReadTime();
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicMs(), MinuteOfDay(lg.con), &lg.st.contest.SuperCheck);
+                       lg.con.MonotonicNow(), time.hour * 60 + time.minute, time.second, &lg.st.contest.SuperCheck);
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});
 }
 
-void NotePracticeQso(Logger& lg) {
-    if (lg.practice) lg.practice->OperatorLogged(lg.st.contest.QsoCount);
+void NotePracticeQso(Logger& lg, const Qso& qso) {
+    if (lg.practice)
+        lg.practice->OperatorLogged(lg.st.contest.QsoCount, WithoutTrailingBlanks(qso.call), qso.received,
+                                    lg.con.MonotonicNow());
+}
+
+void NotePracticeKey(Logger& lg) {
+    if (lg.practice) lg.practice->OperatorKey(lg.con.MonotonicNow());
 }
 
 std::string PracticeLead(Logger& lg) {
     if (!lg.practice) return "";
-    const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicMs());
+    const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicNow());
     return "PRACTICE " + std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60) + "  score " +
            std::to_string(lg.st.contest.Totals.points) + (lg.soundProblem.empty() ? "" : "  no sound");
 }

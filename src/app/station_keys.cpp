@@ -30,10 +30,12 @@ void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
-    if (lg.practice) plan.WakeBy(lg.practice->EndMs());
+    if (lg.practice) plan.WakeBy(lg.practice->NextCloseCheck(lg.con.MonotonicNow()));
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
+    // A second the clock's tick will show after this wait: the radio's poll goes with it.
+    if (lg.con.ReadTime().second != lg.st.contest.LastSecond) lg.station.SecondBegan(now);
     lg.station.Serve(plan, now);
     ServeOperating(lg);
     lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
@@ -52,11 +54,11 @@ bool FollowStation(Logger& lg) {
             followed = true;
         }
     }
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
     if (lg.practice) {
-        // The time set for the practice is up: it closes as a quit does.
-        if (lg.practice->Over(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
+        // The time set for the practice is up and its last QSO made: it closes as a quit does.
+        if (lg.practice->Finished(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
         if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
@@ -86,7 +88,7 @@ TypedFrequency TuneToTypedFrequency(Logger& lg) {
     if (!lg.station.RadioConnected()) {
         // Digits alone are no call to log; the operator learns why nothing moved.
         lg.station.operating().notice = "No radio to tune to " + std::string(typed) + " kHz";
-        ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs());
+        ShowStationLine(lg.con, lg.station, lg.con.MonotonicNow());
         ReturnToActiveField(lg.con, lg.st);
         return TypedFrequency::NoRadio;
     }
@@ -114,7 +116,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
         parts = {text};
     }
     bool sent = true;
-    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicMs()) && sent;
+    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicNow()) && sent;
     return sent;
 }
 
@@ -126,12 +128,12 @@ void SendMessage(Logger& lg, int functionKey) {
 bool StopSending(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || !keyer->Sending()) return false;
-    keyer->Abort(lg.con.MonotonicMs());
+    keyer->Abort(lg.con.MonotonicNow());
     return true;
 }
 
 void ChangeKeyerSpeed(Logger& lg, int steps) {
-    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicMs());
+    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicNow());
 }
 
 }  // namespace talven

@@ -55,7 +55,7 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
-long long Transmission::EndMs() const { return startMs + MorseDurationMs(text, wpm); }
+Moment Transmission::End() const { return start + MorseDuration(text, wpm); }
 
 std::string RelayNumber(std::string_view lastReceived, std::string_view ownDigits) {
     const std::string widened = WidenNumber(lastReceived);
@@ -87,7 +87,7 @@ Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls,
     used_.insert(ownCall_);
 }
 
-void Pileup::Hear(std::string_view text, long long endMs, int wpm) {
+void Pileup::Hear(std::string_view text, Moment end, int wpm) {
     Message m;
     for (const std::string& word : Words(text)) {
         const std::string uncut = cuts_.Uncut(word);
@@ -100,30 +100,30 @@ void Pileup::Hear(std::string_view text, long long endMs, int wpm) {
         else if (IsCallWord(word)) m.calls.push_back(word);
     }
     if (Caller* current = Current()) {
-        AnswerCurrent(*current, m, endMs);
+        AnswerCurrent(*current, m, end);
         if (Current() != nullptr) return;
         if (!m.calls.empty() && !m.cq && !m.thanks) {
-            CallersHearCalls(m, endMs);
+            CallersHearCalls(m, end);
             return;
         }
-        if (m.cq || m.thanks) NewRound(endMs, wpm);
+        if (m.cq || m.thanks) NewRound(end, wpm);
         return;
     }
     if (m.cq || m.thanks) {
-        NewRound(endMs, wpm);
+        NewRound(end, wpm);
     } else if (m.before) {
         // The stations worked before take the hint and go.
         for (Caller& c : callers_)
             if (c.state == State::Calling && c.worked) c.state = State::Gone;
     } else if (!m.calls.empty()) {
-        CallersHearCalls(m, endMs);
+        CallersHearCalls(m, end);
     } else if (m.query) {
         for (Caller& c : callers_)
-            if (c.state == State::Calling) Send(c, c.lastText, endMs);
+            if (c.state == State::Calling) Send(c, c.lastText, end);
     }
 }
 
-void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
+void Pileup::AnswerCurrent(Caller& caller, const Message& m, Moment end) {
     StationQso& qso = qsos_[static_cast<std::size_t>(caller.qso)];
     CallMatch match = CallMatch::Exact;
     if (!m.calls.empty()) {
@@ -137,9 +137,9 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
         caller.qso = -1;
         return;
     }
-    if (!m.number.empty()) qso.copied = Copy(caller, m.number);
+    if (!m.number.empty()) Copy(caller, m.number, qso);
     if (match == CallMatch::Near) {
-        Send(caller, caller.call, endMs);  // its call once more, to have it put right
+        Send(caller, caller.call, end);  // its call once more, to have it put right
         return;
     }
     if (m.thanks) {
@@ -152,25 +152,25 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
         return;
     }
     // Asked again, called again or given the number: its number.
-    Send(caller, qso.sent, endMs);
+    Send(caller, qso.sent, end);
 }
 
-void Pileup::CallersHearCalls(const Message& m, long long endMs) {
+void Pileup::CallersHearCalls(const Message& m, Moment end) {
     Caller* exact = nullptr;
     for (Caller& c : callers_) {
         if (c.state != State::Calling) continue;
         CallMatch match = CallMatch::None;
         for (const std::string& call : m.calls) match = std::min(match, MatchCall(call, c.call));
         if (match == CallMatch::Exact && exact == nullptr) exact = &c;
-        else if (match == CallMatch::Near) Send(c, c.call, endMs);
+        else if (match == CallMatch::Near) Send(c, c.call, end);
     }
     if (exact == nullptr) return;
     StartQso(*exact);
-    if (!m.number.empty()) qsos_.back().copied = Copy(*exact, m.number);
-    Send(*exact, qsos_.back().sent, endMs);
+    if (!m.number.empty()) Copy(*exact, m.number, qsos_.back());
+    Send(*exact, qsos_.back().sent, end);
 }
 
-void Pileup::NewRound(long long endMs, int wpm) {
+void Pileup::NewRound(Moment end, int wpm) {
     for (Caller& c : callers_) {
         if (c.state != State::Calling || --c.patience > 0) continue;
         c.state = State::Gone;
@@ -178,7 +178,7 @@ void Pileup::NewRound(long long endMs, int wpm) {
     }
     Arrive(wpm);
     for (Caller& c : callers_)
-        if (c.state == State::Calling) Send(c, c.lastText, endMs);
+        if (c.state == State::Calling) Send(c, c.lastText, end);
 }
 
 void Pileup::Arrive(int wpm) {
@@ -207,7 +207,7 @@ Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
     c.ownDigits = TwoDigits(random_.Between(0, 99));
     c.lastReceived = TwoDigits(random_.Between(0, 99)) + TwoDigits(random_.Between(0, 99));
     c.wpm = std::max(MinCallerWpm, static_cast<int>(std::lround(wpm * (0.5 + 0.5 * random_.Unit()))));
-    c.replyDelayMs = random_.Between(MinReplyDelayMs, MaxReplyDelayMs);
+    c.replyDelay = Span(random_.Between(MinReplyDelayMs, MaxReplyDelayMs));
     const int skill = random_.Between(1, 3);
     c.patience = std::max(1, static_cast<int>(std::lround(random_.Rayleigh(MeanPatienceRounds))));
     c.miscopy = MiscopyShare[static_cast<std::size_t>(settings_.difficulty)] / skill;
@@ -252,27 +252,28 @@ std::string Pileup::FileCall() {
 void Pileup::StartQso(Caller& caller) {
     caller.state = State::InQso;
     caller.qso = static_cast<int>(qsos_.size());
-    qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0});
+    qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0, ""});
 }
 
-std::string Pileup::Copy(const Caller& caller, std::string_view number) {
-    std::string copied = WidenNumber(number);
+void Pileup::Copy(const Caller& caller, std::string_view number, StationQso& qso) {
+    qso.reached = WidenNumber(number);
+    qso.copied = qso.reached;
     if (caller.miscopy > 0 && random_.Chance(caller.miscopy)) {
-        char& digit = copied[static_cast<std::size_t>(random_.Between(0, static_cast<int>(copied.size()) - 1))];
+        char& digit = qso.copied[static_cast<std::size_t>(random_.Between(0, static_cast<int>(qso.copied.size()) - 1))];
         digit = static_cast<char>('0' + (digit - '0' + random_.Between(1, 9)) % 10);
     }
-    return copied;
 }
 
-void Pileup::Send(Caller& caller, std::string text, long long afterMs) {
+void Pileup::Send(Caller& caller, std::string text, Moment after) {
     Transmission t;
     t.caller = caller.call;
     t.heard = Faded(text);
     t.text = std::move(text);
-    t.startMs = afterMs + caller.replyDelayMs;
+    t.start = after + caller.replyDelay;
     t.wpm = caller.wpm;
     t.pitchOffsetHz = caller.pitchOffsetHz;
     t.loudness = caller.loudness;
+    t.inQso = caller.state == State::InQso;
     if (caller.state == State::Calling) caller.lastText = t.text;
     keyed_.push_back(t);
     onAir_.push_back(std::move(t));
@@ -292,6 +293,19 @@ Pileup::Caller* Pileup::Current() {
     return nullptr;
 }
 
+std::string Pileup::InQso() const {
+    for (const Caller& c : callers_)
+        if (c.state == State::InQso) return c.call;
+    return "";
+}
+
+std::vector<std::string> Pileup::CallsOnTheAir() const {
+    std::vector<std::string> calls;
+    for (const Caller& c : callers_)
+        if (c.state != State::Gone) calls.push_back(c.call);
+    return calls;
+}
+
 void Pileup::OperatorLogged(int logIndex) {
     // A place of the log taken again (the last QSO was deleted) belongs to the newest.
     for (StationQso& q : qsos_)
@@ -303,19 +317,19 @@ void Pileup::OperatorLogged(int logIndex) {
     }
 }
 
-std::vector<Transmission> Pileup::TakeEnded(long long nowMs) {
+std::vector<Transmission> Pileup::TakeEnded(Moment now) {
     std::vector<Transmission> ended;
     std::vector<Transmission> still;
-    for (Transmission& t : onAir_) (t.EndMs() <= nowMs ? ended : still).push_back(std::move(t));
+    for (Transmission& t : onAir_) (t.End() <= now ? ended : still).push_back(std::move(t));
     onAir_ = std::move(still);
     std::stable_sort(ended.begin(), ended.end(),
-                     [](const Transmission& a, const Transmission& b) { return a.EndMs() < b.EndMs(); });
+                     [](const Transmission& a, const Transmission& b) { return a.End() < b.End(); });
     return ended;
 }
 
-long long Pileup::NextDeadlineMs() const {
-    long long next = WaitPlan::kNoDeadline;
-    for (const Transmission& t : onAir_) next = std::min(next, t.EndMs());
+Moment Pileup::NextDeadline() const {
+    Moment next = WaitPlan::kNoDeadline;
+    for (const Transmission& t : onAir_) next = std::min(next, t.End());
     return next;
 }
 

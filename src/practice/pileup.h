@@ -12,6 +12,7 @@
 #include "model/super_check.h"
 #include "practice/random.h"
 #include "station/messages.h"
+#include "sys/moment.h"
 
 namespace talven {
 
@@ -31,27 +32,31 @@ struct PracticeSettings {
 
 // One transmission of a simulated station, as a mixer takes it: who, what, from when, how
 // fast, at which pitch (Hz from the operator's) and how loud (0 to 1). heard: the text as
-// the operator copies it, each character lost to fading or interference as a "_".
+// the operator copies it, each character lost to fading or interference as a "_". inQso:
+// sent by the station in a QSO with the operator, as part of it.
 struct Transmission {
     std::string caller;
     std::string text;
     std::string heard;
-    long long startMs = 0;
+    Moment start{};
     int wpm = 0;
     int pitchOffsetHz = 0;
     double loudness = 1.0;
-    long long EndMs() const;
+    bool inQso = false;
+    Moment End() const;
 };
 
 // A QSO as the other station had it: its call, the number it sent (its relay number),
-// the number it copied from the operator, whether it logged the QSO (a TU came), and the
-// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile).
+// the number it copied from the operator, whether it logged the QSO (a TU came), the
+// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile), and
+// the operator's number as it reached it, before its own ear made another of it.
 struct StationQso {
     std::string call;
     std::string sent;
     std::string copied;
     bool logged = false;
     int logIndex = 0;
+    std::string reached;
 };
 
 class Pileup {
@@ -62,19 +67,23 @@ public:
     Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
            const SuperCheckCalls* file = nullptr);
 
-    // The operator sent text at wpm, from startMs to endMs: the stations answer it.
-    void Hear(std::string_view text, long long endMs, int wpm);
+    // The operator sent text at wpm, from start to end: the stations answer it.
+    void Hear(std::string_view text, Moment end, int wpm);
     // The operator logged the QSO at this place of the log: it belongs to the station now
     // in the QSO, or the one whose QSO ended last.
     void OperatorLogged(int logIndex);
-    // Transmissions that have ended by nowMs, and not given out before, oldest first.
-    std::vector<Transmission> TakeEnded(long long nowMs);
+    // Transmissions that have ended by now, and not given out before, oldest first.
+    std::vector<Transmission> TakeEnded(Moment now);
     // Transmissions sent since the last call, for the sound of the band, oldest first.
     std::vector<Transmission> TakeKeyed() { return std::exchange(keyed_, {}); }
     // When the next transmission ends; WaitPlan's no-deadline when none is on the air.
-    long long NextDeadlineMs() const;
+    Moment NextDeadline() const;
 
     const std::vector<StationQso>& Qsos() const { return qsos_; }
+    // The call of the station in a QSO with the operator; empty between QSOs.
+    std::string InQso() const;
+    // The calls of the stations calling or in a QSO.
+    std::vector<std::string> CallsOnTheAir() const;
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
     // Calls of stations that called and are on no list: neither the station list nor the file.
@@ -88,7 +97,7 @@ private:
         std::string ownDigits;     // the two characters of its own
         std::string lastReceived;  // its relay chain: the last number it copied
         int wpm = 0;
-        long long replyDelayMs = 0;
+        Span replyDelay{0};
         int patience = 0;
         double miscopy = 0;
         int pitchOffsetHz = 0;
@@ -100,13 +109,13 @@ private:
     };
     struct Message;
 
-    void NewRound(long long endMs, int wpm);
+    void NewRound(Moment end, int wpm);
     void Arrive(int wpm);
-    void AnswerCurrent(Caller& caller, const Message& message, long long endMs);
-    void CallersHearCalls(const Message& message, long long endMs);
+    void AnswerCurrent(Caller& caller, const Message& message, Moment end);
+    void CallersHearCalls(const Message& message, Moment end);
     void StartQso(Caller& caller);
-    std::string Copy(const Caller& caller, std::string_view number);
-    void Send(Caller& caller, std::string text, long long afterMs);
+    void Copy(const Caller& caller, std::string_view number, StationQso& qso);
+    void Send(Caller& caller, std::string text, Moment after);
     std::string Faded(std::string_view text);
     Caller* Current();
     Caller MakeCaller(std::string call, int wpm);

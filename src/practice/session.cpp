@@ -8,61 +8,107 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            long long nowMs, int minuteOfDay, const SuperCheckCalls* file) {
+                            Moment now, int minuteOfDay, int secondOfMinute, const SuperCheckCalls* file) {
     pileup_.emplace(settings_, std::move(listed), ownCall, file);
     pileup_->SetCutNumbers(cuts);
-    startMs_ = nowMs;
+    start_ = now;
     startMinuteOfDay_ = minuteOfDay;
+    record_.startOffsetMs = secondOfMinute * 1000LL;
 }
 
-void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
+void PracticeSession::OperatorSent(std::string_view text, Moment end, int wpm) {
+    if (operatorKeying_ && !messages_.empty()) messages_.back().text = text;
+    if (AsksForRepeat(text)) record_.repeatsAtMs.push_back((end - start_).count());
+    operatorKeying_ = false;
     if (!pileup_) return;
-    pileup_->Hear(text, endMs, wpm);
-    newRound_ = true;
-    if (!mixer_) return;
-    for (const Transmission& t : pileup_->TakeKeyed())
-        mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
+    pileup_->Hear(text, end, wpm);
+    ++round_;
+    TakeKeyed();
+    heard_.InQso(pileup_->InQso(), round_);
 }
 
-void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
-
-void PracticeSession::OperatorKeying(std::string_view text, long long startMs, int wpm) {
-    if (mixer_ && pileup_) mixer_->AddSidetone(text, startMs - startMs_, wpm);
+void PracticeSession::TakeKeyed() {
+    const std::vector<Transmission> keyed = pileup_->TakeKeyed();
+    if (keyed.empty()) return;
+    const std::vector<std::string> onTheAir = pileup_->CallsOnTheAir();
+    for (const Transmission& t : keyed) {
+        heard_.Add(t, round_, onTheAir);
+        if (mixer_) mixer_->AddCaller(t.caller, t.text, t.start, t.wpm, t.pitchOffsetHz, t.loudness);
+    }
 }
 
-void PracticeSession::OperatorStopped(long long nowMs) {
-    if (mixer_ && pileup_) mixer_->StopSidetone(nowMs - startMs_);
+void PracticeSession::StartSound(const MixerSettings& settings) {
+    MixerSettings fromStart = settings;
+    fromStart.origin = start_;
+    mixer_.emplace(fromStart);
 }
 
-void PracticeSession::Serve(long long nowMs) {
+void PracticeSession::OperatorKeying(std::string_view text, Moment start, int wpm) {
+    // Text queued behind a message, or typed within its word space, belongs to it.
+    if (!operatorKeying_) messages_.push_back({start, ""});
+    operatorKeying_ = true;
+    if (mixer_ && pileup_) mixer_->AddSidetone(text, start, wpm);
+}
+
+void PracticeSession::OperatorStopped(Moment now) {
+    operatorKeying_ = false;
+    if (mixer_ && pileup_) mixer_->StopSidetone(now);
+}
+
+void PracticeSession::Serve(Moment now) {
     if (!pileup_) return;
-    for (Transmission& t : pileup_->TakeEnded(nowMs)) {
-        if (newRound_) heard_.clear();
-        newRound_ = false;
-        if (!heard_.empty()) heard_ += "  ";
-        heard_ += t.heard;
+    TakeKeyed();
+    for (Transmission& t : pileup_->TakeEnded(now)) {
+        lastEnd_ = std::max(lastEnd_, t.End());
         aired_.push_back(std::move(t));
     }
-    // The newest stays in sight.
-    if (heard_.size() > kHeardWidth) heard_.erase(0, heard_.size() - kHeardWidth);
+    heard_.Update(now);
 }
 
-long long PracticeSession::NextDeadlineMs() const {
-    return pileup_ ? pileup_->NextDeadlineMs() : WaitPlan::kNoDeadline;
+Moment PracticeSession::NextDeadline() const {
+    if (!pileup_) return WaitPlan::kNoDeadline;
+    // Without text the row is not drawn, and its characters wake nobody.
+    if (!settings_.text) return pileup_->NextDeadline();
+    return std::min(pileup_->NextDeadline(), heard_.NextChange());
 }
 
-void PracticeSession::OperatorLogged(int logIndex) {
-    if (pileup_) pileup_->OperatorLogged(logIndex);
+void PracticeSession::OperatorLogged(int logIndex, const std::string& call, const std::string& received, Moment now) {
+    if (!pileup_) return;
+    pileup_->OperatorLogged(logIndex);
+    std::vector<FirstCopy>& copies = record_.firstCopies;
+    if (static_cast<int>(copies.size()) < logIndex) copies.resize(static_cast<std::size_t>(logIndex));
+    // A place taken again (the last QSO deleted) holds the new QSO's copy.
+    copies[static_cast<std::size_t>(logIndex) - 1] = {call, received, (now - start_).count()};
 }
 
-long long PracticeSession::EndMs() const {
+void PracticeSession::OperatorKey(Moment now) {
+    if (!pileup_) return;
+    if (lastEnd_ > lastKey_ && lastEnd_ <= now)
+        record_.reactions.push_back({(now - start_).count(), (now - lastEnd_).count()});
+    lastKey_ = now;
+}
+
+OperatorRecord PracticeSession::Record(Moment now) const {
+    OperatorRecord record = record_;
+    record.elapsedMs = Begun() ? std::max(Span(0), now - start_).count() : 0;
+    return record;
+}
+
+Moment PracticeSession::End() const {
     if (settings_.minutes <= 0) return WaitPlan::kNoDeadline;
-    return startMs_ + static_cast<long long>(settings_.minutes) * 60'000;
+    return start_ + std::chrono::minutes(settings_.minutes);
 }
 
-int PracticeSession::ElapsedSeconds(long long nowMs) const {
+bool PracticeSession::Finished(Moment now) const {
+    if (!Over(now) || operatorKeying_) return false;
+    return pileup_->InQso().empty() || now >= End() + kFinishing;
+}
+
+Moment PracticeSession::NextCloseCheck(Moment now) const { return Over(now) ? End() + kFinishing : End(); }
+
+int PracticeSession::ElapsedSeconds(Moment now) const {
     if (!Begun()) return 0;
-    return static_cast<int>(std::max(0LL, nowMs - startMs_) / 1000);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::max(Span(0), now - start_)).count());
 }
 
 }  // namespace talven

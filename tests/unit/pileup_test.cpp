@@ -22,7 +22,7 @@ PracticeSettings Settings(std::uint64_t seed, int activity = 3, int difficulty =
     return s;
 }
 
-// The pile-up on a clock of its own: each message of the operator ends at nowMs, and
+// The pile-up on a clock of its own: each message of the operator ends at now, and
 // every answer has ended ten seconds on.
 struct Band {
     explicit Band(const PracticeSettings& settings, std::vector<std::string> list = {},
@@ -35,9 +35,9 @@ struct Band {
         return file;
     }
     std::vector<Transmission> Send(std::string_view text) {
-        pileup.Hear(text, nowMs, Wpm);
-        nowMs += 10'000;
-        return pileup.TakeEnded(nowMs);
+        pileup.Hear(text, now, Wpm);
+        now += 10s;
+        return pileup.TakeEnded(now);
     }
     // CQs until a station calls; its call.
     std::string FirstCaller() {
@@ -48,7 +48,7 @@ struct Band {
     }
     SuperCheckCalls file;  // before the pile-up, which keeps a pointer to it
     Pileup pileup;
-    long long nowMs = 1000;
+    Moment now = MomentAtMs(1000);
 };
 
 TEST(CallMatch, AStationHearsItsOwnCallNearlyItsOwnOrAnothers) {
@@ -77,10 +77,10 @@ TEST(Pileup, CallersAnswerACqWithTheirCallsAfterTheirDelaysAtTheirSpeeds) {
     Band band(Settings(11, 5));
     std::vector<Transmission> all;
     for (int i = 0; i < 20 && all.size() < 20; ++i) {
-        const long long end = band.nowMs;
+        const Moment end = band.now;
         for (Transmission& t : band.Send("CQ TEST Q1ABC")) {
-            EXPECT_GE(t.startMs - end, 100) << t.caller;
-            EXPECT_LE(t.startMs - end, 600) << t.caller;
+            EXPECT_GE(t.start - end, 100ms) << t.caller;
+            EXPECT_LE(t.start - end, 600ms) << t.caller;
             all.push_back(t);
         }
     }
@@ -245,7 +245,7 @@ TEST(Pileup, TheSameSeedAndMessagesGiveTheSameBandAndAnotherSeedAnother) {
         for (int i = 0; i < 30; ++i) {
             for (const Transmission& t : band.Send(i % 3 == 1 ? "AGN" : "CQ TEST Q1ABC"))
                 record +=
-                    t.caller + ":" + t.heard + "@" + std::to_string(t.startMs) + "/" + std::to_string(t.wpm) + " ";
+                    t.caller + ":" + t.heard + "@" + std::to_string(MsOf(t.start)) + "/" + std::to_string(t.wpm) + " ";
         }
         return record;
     };
