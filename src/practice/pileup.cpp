@@ -242,7 +242,7 @@ std::string Pileup::NewCall() {
 std::string Pileup::FileCall() {
     constexpr int Draws = 20;
     for (int draw = 0; draw < Draws && file_ != nullptr; ++draw) {
-        const std::string call(
+        std::string call(
             file_->Call(static_cast<std::size_t>(random_.Between(0, static_cast<int>(file_->Count()) - 1))));
         if (IsCallWord(call) && used_.insert(call).second) return call;
     }
