@@ -20,7 +20,7 @@
 #include "app/practice_folder.h"
 #include "app/practice_sound.h"
 #include "app/settings_sections.h"
-#include "console/control_characters.h"
+#include "model/control_characters.h"
 #include "console/terminal_console.h"
 #include "logfile/exports.h"
 #include "logfile/super_check_file.h"
