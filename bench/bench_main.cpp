@@ -707,9 +707,10 @@ void PracticeSoundCost(const Options& o, Report& report, const std::vector<std::
             };
             const long switches = wakeups();
             const std::int64_t cpu = CpuNs(child.Pid()), start = NowNs();
-            for (int second = 0; second < o.practice_seconds; second += 4) {
-                child.Write("\x1bOP");  // F1: CQ, and the callers answer
-                session.Listen(4000);
+            // F1: CQ (about 5 s at 36 wpm), and the callers answer before the next.
+            for (int second = 0; second < o.practice_seconds; second += 8) {
+                child.Write("\x1bOP");
+                session.Listen(8000);
             }
             const std::int64_t cpuEnd = CpuNs(child.Pid()), end = NowNs();
             figures.seconds = static_cast<double>(end - start) / 1e9;
@@ -717,7 +718,7 @@ void PracticeSoundCost(const Options& o, Report& report, const std::vector<std::
             figures.wakeups = static_cast<double>(wakeups() - switches);
             // The band's noise and static go on being mixed while the call field is typed:
             // the CQ's end waited for first, as Esc would stop it rather than clear the field.
-            session.WaitFor([](const VtScreen& s) { return s.Text(23, 1, 80).find("CQ") == std::string::npos; }, 15000);
+            session.WaitFor([](const VtScreen& s) { return s.Text(23, 1, 80).find("CQ") == std::string::npos; }, 30000);
             session.Quiet(50, 2000);
             TypeCalls(session, report, o, calls, how);
         }
@@ -1193,7 +1194,7 @@ void Usage() {
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
         "                    [--truecolor] [--keep] [--trace] [--practice]\n"
         "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2 and\n"
-        "               Enter, 3 repeated CQs, 5 s of each flooding peer, 8 s of\n"
+        "               Enter, 3 repeated CQs, 5 s of each flooding peer, 16 s of\n"
         "               each loud practice)\n"
         "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2 and\n"
         "               Enter, 10 repeated CQs, 20 s of each flooding peer, 20 s of\n"
@@ -1239,7 +1240,7 @@ int main(int argc, char** argv) {
     }
     if (o.quick)
         o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50,
-        o.cq_rounds = 3, o.flood_seconds = 5, o.practice_seconds = 8;
+        o.cq_rounds = 3, o.flood_seconds = 5, o.practice_seconds = 16;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);
