@@ -7,9 +7,9 @@
 namespace talven {
 namespace {
 
-int MinuteOfDay(Console& con) {
+int SecondOfDay(Console& con) {
     const TimeOfDay time = con.ReadTime();
-    return time.hour * 60 + time.minute;
+    return (time.hour * 60 + time.minute) * 60 + time.second;
 }
 
 std::vector<std::string> ListedCalls(const Folder& dir) {
@@ -26,7 +26,7 @@ std::vector<std::string> ListedCalls(const Folder& dir) {
 void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicMs(), MinuteOfDay(lg.con));
+                       lg.con.MonotonicMs(), SecondOfDay(lg.con));
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});

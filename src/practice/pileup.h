@@ -21,6 +21,12 @@ struct PracticeSettings {
     int difficulty = kDefaultDifficulty;  // 0: nothing lost, nobody miscopies; 3: a crowded, fading band
     std::uint64_t seed = 1;
     int minutes = 0;  // the practice ends by itself after so long; 0: at quit
+    // The callers' speeds: from so many wpm below the operator's to so many above, most
+    // of them around the middle, none below kMinCallerWpm.
+    static constexpr int kMaxSpeedSpreadWpm = 20, kDefaultSlowerWpm = 6, kDefaultFasterWpm = 4;
+    static constexpr int kMinCallerWpm = 10;
+    int slowerWpm = kDefaultSlowerWpm;
+    int fasterWpm = kDefaultFasterWpm;
     static constexpr int kMinPitchHz = 300, kMaxPitchHz = 1200, kDefaultPitchHz = 600;
     int pitchHz = kDefaultPitchHz;  // the sidetone's, and the middle of the callers'
     bool audio = true;              // the band is heard; no: text only
@@ -30,7 +36,8 @@ struct PracticeSettings {
 
 // One transmission of a simulated station, as a mixer takes it: who, what, from when, how
 // fast, at which pitch (Hz from the operator's) and how loud (0 to 1). heard: the text as
-// the operator copies it, each character lost to fading or interference as a "_".
+// the operator copies it, each character lost to fading or interference as a "_". inQso:
+// sent by the station in the QSO, not by one of the pile-up.
 struct Transmission {
     std::string caller;
     std::string text;
@@ -39,6 +46,7 @@ struct Transmission {
     int wpm = 0;
     int pitchOffsetHz = 0;
     double loudness = 1.0;
+    bool inQso = false;
     long long EndMs() const;
 };
 
@@ -58,8 +66,14 @@ public:
     // calls: the folder's station list; without one, the stations are generated.
     Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall);
 
-    // The operator sent text at wpm, from startMs to endMs: the stations answer it.
+    // The moment of the practice's start and the second of the day it was then, which
+    // the tours are counted from.
+    void StartClock(long long startMs, int secondOfDay);
+    // The operator sent text at wpm, ended by endMs: the stations answer it.
     void Hear(std::string_view text, long long endMs, int wpm);
+    // The operator starts keying text at startMs: a careless caller does not wait for its
+    // end when it begins with the thanks.
+    void HearStart(std::string_view text, long long startMs, int wpm);
     // The operator logged the QSO at this place of the log: it belongs to the station now
     // in the QSO, or the one whose QSO ended last.
     void OperatorLogged(int logIndex);
@@ -91,21 +105,37 @@ private:
         double loudness = 1.0;
         State state = State::Gone;
         bool worked = false;
-        int qso = -1;  // its QSO in qsos_ while in one
+        long long workedAtMs = 0;  // its last QSO logged, on its side
+        int qso = -1;              // its QSO in qsos_ while in one
         std::string lastText;
+        CutNumbers cuts;        // the digits it sends as letters
+        bool careless = false;  // calls over QSOs and tail-ends
+        int failures = 0;       // rounds it called in and another was worked or nobody
+        bool calledLast = false;
+        bool fillAsked = false;  // in this QSO
     };
     struct Message;
 
     void NewRound(long long endMs, int wpm);
-    void Arrive(int wpm);
+    void Arrive(long long nowMs, int wpm);
+    void CountFailures(const Message& message);
     void AnswerCurrent(Caller& caller, const Message& message, long long endMs);
     void CallersHearCalls(const Message& message, long long endMs);
+    void CarelessCallOver(long long endMs);
     void StartQso(Caller& caller);
+    void TakeNumber(Caller& caller, std::string_view number, long long endMs);
     std::string Copy(const Caller& caller, std::string_view number);
+    std::string Exchange(const Caller& caller);
+    std::string NearReply(const Caller& caller);
     void Send(Caller& caller, std::string text, long long afterMs);
+    void SendAt(Caller& caller, std::string text, long long startMs);
+    bool OnAir(const Caller& caller, long long atMs) const;
     std::string Faded(std::string_view text);
     Caller* Current();
     Caller MakeCaller(std::string call, int wpm);
+    int CallerWpm(int operatorWpm);
+    int TourOf(long long ms) const;
+    Caller* Returning(long long nowMs);
     std::string NewCall();
 
     PracticeSettings settings_;
@@ -122,10 +152,18 @@ private:
     std::vector<Transmission> keyed_;
     std::vector<std::string> departed_;
     std::set<std::string> unlisted_;
+    long long clockStartMs_ = 0;
+    int clockStartSecond_ = 0;
+    long long tailEndFromMs_ = -1;  // the thanks careless callers tail-ended last
 };
 
 // The number a station sends: the last two characters of the last number it received,
 // then its own two.
 std::string RelayNumber(std::string_view lastReceived, std::string_view ownDigits);
+
+// The number a station's text carries as the operator copies it, in digits (a cut T read
+// as 0, an N as 9), the last where it comes twice; not the call nor a "5NN"; empty when
+// it carries none.
+std::string NumberIn(std::string_view text, std::string_view call);
 
 }  // namespace talven

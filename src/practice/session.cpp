@@ -8,17 +8,22 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            long long nowMs, int minuteOfDay) {
+                            long long nowMs, int secondOfDay) {
     pileup_.emplace(settings_, std::move(listed), ownCall);
     pileup_->SetCutNumbers(cuts);
+    pileup_->StartClock(nowMs, secondOfDay);
     startMs_ = nowMs;
-    startMinuteOfDay_ = minuteOfDay;
+    startMinuteOfDay_ = secondOfDay / 60;
 }
 
 void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
     if (!pileup_) return;
     pileup_->Hear(text, endMs, wpm);
     newRound_ = true;
+    MixKeyed();
+}
+
+void PracticeSession::MixKeyed() {
     if (!mixer_) return;
     for (const Transmission& t : pileup_->TakeKeyed())
         mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
@@ -27,7 +32,11 @@ void PracticeSession::OperatorSent(std::string_view text, long long endMs, int w
 void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
 
 void PracticeSession::OperatorKeying(std::string_view text, long long startMs, int wpm) {
-    if (mixer_ && pileup_) mixer_->AddSidetone(text, startMs - startMs_, wpm);
+    if (!pileup_) return;
+    pileup_->HearStart(text, startMs, wpm);
+    if (!mixer_) return;
+    mixer_->AddSidetone(text, startMs - startMs_, wpm);
+    MixKeyed();
 }
 
 void PracticeSession::OperatorStopped(long long nowMs) {

@@ -18,9 +18,9 @@ public:
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls.
+    // station list's calls; secondOfDay is the time of day at nowMs.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
-               int minuteOfDay);
+               int secondOfDay);
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full.
@@ -53,6 +53,9 @@ public:
     const Pileup* pileup() const { return pileup_ ? &*pileup_ : nullptr; }
 
 private:
+    // What the stations keyed goes to the band's sound.
+    void MixKeyed();
+
     PracticeSettings settings_;
     std::optional<Pileup> pileup_;
     long long startMs_ = 0;

@@ -30,11 +30,11 @@ constexpr long long MarginMs = 300;
 constexpr long long GiveUpMs = 120'000;
 
 struct SoundRun {
-    explicit SoundRun(std::uint64_t seed, bool text = true) {
+    explicit SoundRun(std::uint64_t seed, bool text = true, int activity = 4) {
         PracticeSettings settings;
         settings.seed = seed;
         settings.difficulty = 0;
-        settings.activity = 4;
+        settings.activity = activity;
         settings.pitchHz = PitchHz;
         settings.text = text;
         sc.lg->practice = std::make_unique<PracticeSession>(settings);
@@ -57,7 +57,7 @@ struct SoundRun {
             Enter();
             AfterQuiet([this] {
                 for (const Transmission& t : sc.lg->practice->Aired())
-                    if (t.caller == call && t.text != call && t.text.find(' ') == std::string::npos) number = t.text;
+                    if (t.caller == call && !NumberIn(t.text, call).empty()) number = NumberIn(t.text, call);
                 sc.con.Type(number);
                 Enter();
                 AfterQuiet([this] {
@@ -103,7 +103,7 @@ struct SoundRun {
 };
 
 TEST(PracticeSound, TheWavOfASeededSessionDecodesToEveryTransmissionCallerByCallerAndTheSidetoneToTheMessages) {
-    SoundRun run(4);
+    SoundRun run(10, true, 2);  // few enough callers on the air at once to stand apart in pitch
     run.WorkOne();
     ASSERT_EQ(run.sc.ExitCode(), 0);
     const support::WavSound wav = support::ReadWav(run.sc.FilePath("band.wav"));

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "practice/pileup.h"
 #include "terminal/terminal_fixture.h"
 
 namespace talven {
@@ -74,6 +75,18 @@ protected:
     static void WaitForNewAnswer(PtySession& s, const std::string& before) {
         for (int i = 0; i < 300 && s.Text(1, 24, 79) == before; ++i) s.Pump(50);
     }
+    // Row 24 once it has stood still for a second: the callers who start one after
+    // another have all been heard.
+    static std::string WhenHeardOut(PtySession& s) {
+        std::string row = s.Text(1, 24, 79);
+        for (int still = 0, i = 0; still < 20 && i < 300; ++i) {
+            s.Pump(50);
+            const std::string now = s.Text(1, 24, 79);
+            still = now == row ? still + 1 : 0;
+            row = now;
+        }
+        return row;
+    }
     Listener keyer{SOCK_DGRAM};
     Listener rig{SOCK_STREAM};
     Listener others{SOCK_DGRAM};  // the station's other programs
@@ -85,14 +98,16 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE 0:0")) << s.Text(1, 23, 80);
     s.Send("\x1bOP");  // F1: CQ
     for (int qso = 0; qso < 2; ++qso) {
-        const std::string call = FirstHeard(s);
-        ASSERT_GE(call.size(), 4u) << s.Text(1, 24, 80);
-        const std::string heardCall = s.Text(1, 24, 79);
+        FirstHeard(s);
+        const std::string heardCall = WhenHeardOut(s);
+        const std::string call = heardCall.substr(0, heardCall.find(' '));
+        ASSERT_GE(call.size(), 4u) << heardCall;
         s.Send(call);
         s.Send("\x1b[15~");  // F5 and F2: the call and the number
         s.Send("\x1bOQ");
         WaitForNewAnswer(s, heardCall);
-        const std::string number = FirstHeard(s);
+        // Its number as digits, whatever comes with it ("R", "TU", "5NN", T for 0).
+        const std::string number = NumberIn(WhenHeardOut(s), call);
         ASSERT_EQ(number.size(), 4u) << s.Text(1, 24, 80);
         s.Send(" " + number);
         const std::string heardNumber = s.Text(1, 24, 79);
