@@ -128,7 +128,8 @@ int Pileup::TourOf(long long ms) const {
     return static_cast<int>((clockStartSecond_ + (ms - clockStartMs_) / 1000) / TourSeconds);
 }
 
-void Pileup::Hear(std::string_view text, long long endMs, int wpm) {
+void Pileup::Hear(std::string_view text, long long endMs, long long heardMs, int wpm) {
+    notBeforeMs_ = heardMs;
     Message m;
     for (const std::string& word : Words(text)) {
         const std::string uncut = cuts_.Uncut(word);
@@ -286,9 +287,10 @@ void Pileup::NewRound(long long endMs, int wpm) {
         if (c.state == State::Calling && !OnAir(c, endMs)) calling.push_back(&c);
     for (std::size_t i = calling.size(); i > 1; --i)
         std::swap(calling[i - 1], calling[static_cast<std::size_t>(random_.Between(0, static_cast<int>(i) - 1))]);
-    long long at = endMs;
+    long long at = 0;
     for (std::size_t i = 0; i < calling.size(); ++i) {
-        at += i == 0 ? calling[i]->replyDelayMs : random_.Between(MinStaggerMs, MaxStaggerMs);
+        at = i == 0 ? std::max(endMs + calling[i]->replyDelayMs, notBeforeMs_)
+                    : at + random_.Between(MinStaggerMs, MaxStaggerMs);
         SendAt(*calling[i], calling[i]->lastText, at);
     }
 }
@@ -404,7 +406,7 @@ std::string Pileup::Copy(const Caller& caller, std::string_view number) {
 }
 
 void Pileup::Send(Caller& caller, std::string text, long long afterMs) {
-    SendAt(caller, std::move(text), afterMs + caller.replyDelayMs);
+    SendAt(caller, std::move(text), std::max(afterMs + caller.replyDelayMs, notBeforeMs_));
 }
 
 void Pileup::SendAt(Caller& caller, std::string text, long long startMs) {

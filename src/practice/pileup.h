@@ -69,8 +69,10 @@ public:
     // The moment of the practice's start and the second of the day it was then, which
     // the tours are counted from.
     void StartClock(long long startMs, int secondOfDay);
-    // The operator sent text at wpm, ended by endMs: the stations answer it.
-    void Hear(std::string_view text, long long endMs, int wpm);
+    // The operator sent text at wpm, keyed by endMs and known to be whole at heardMs (the
+    // silence after it): the stations answer it, each its reply delay after its end, and
+    // none before heardMs.
+    void Hear(std::string_view text, long long endMs, long long heardMs, int wpm);
     // The operator starts keying text at startMs: a careless caller does not wait for its
     // end when it begins with the thanks.
     void HearStart(std::string_view text, long long startMs, int wpm);
@@ -155,6 +157,7 @@ private:
     long long clockStartMs_ = 0;
     int clockStartSecond_ = 0;
     long long tailEndFromMs_ = -1;  // the thanks careless callers tail-ended last
+    long long notBeforeMs_ = 0;     // no answer starts before the message was heard whole
 };
 
 // The number a station sends: the last two characters of the last number it received,

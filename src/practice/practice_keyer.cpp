@@ -25,7 +25,7 @@ void PracticeKeyer::OnTimer(long long nowMs) {
         heardAtMs_ = endMs_ + MorseDurationMs("E", speedWpm_) * WordSpaceDots;
     }
     if (!keying_ && !heard_.empty() && nowMs >= heardAtMs_) {
-        session_.OperatorSent(heard_, heardAtMs_, speedWpm_);
+        session_.OperatorSent(heard_, endMs_, heardAtMs_, speedWpm_);
         heard_.clear();
     }
     session_.Serve(nowMs);

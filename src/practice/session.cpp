@@ -16,9 +16,9 @@ void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string>
     startMinuteOfDay_ = secondOfDay / 60;
 }
 
-void PracticeSession::OperatorSent(std::string_view text, long long endMs, int wpm) {
+void PracticeSession::OperatorSent(std::string_view text, long long endMs, long long heardMs, int wpm) {
     if (!pileup_) return;
-    pileup_->Hear(text, endMs, wpm);
+    pileup_->Hear(text, endMs, heardMs, wpm);
     newRound_ = true;
     MixKeyed();
 }

@@ -23,8 +23,9 @@ public:
                int secondOfDay);
     bool Begun() const { return pileup_.has_value(); }
 
-    // The operator's message has gone out in full.
-    void OperatorSent(std::string_view text, long long endMs, int wpm);
+    // The operator's message has gone out in full, keyed by endMs and taken as whole at
+    // heardMs.
+    void OperatorSent(std::string_view text, long long endMs, long long heardMs, int wpm);
     // The band is heard as sound, from the practice's start: the mixer takes every
     // transmission and the operator's sending.
     void StartSound(const MixerSettings& settings);

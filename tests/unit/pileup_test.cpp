@@ -30,7 +30,7 @@ struct Band {
     explicit Band(const PracticeSettings& settings, std::vector<std::string> list = {})
         : pileup(settings, std::move(list), "Q1ABC") {}
     std::vector<Transmission> Send(std::string_view text) {
-        pileup.Hear(text, nowMs, Wpm);
+        pileup.Hear(text, nowMs, nowMs, Wpm);
         nowMs += 10'000;
         return pileup.TakeEnded(nowMs);
     }
@@ -114,7 +114,7 @@ TEST(Pileup, TheCallersSpanOfSpeedIsSetAndNeverGoesBelowTenWpm) {
         int lowest = 99, highest = 0;
         std::set<std::string> drawn;
         for (int i = 0; i < 40; ++i) {
-            pileup.Hear("CQ TEST Q1ABC", i * 10'000LL, c.operatorWpm);
+            pileup.Hear("CQ TEST Q1ABC", i * 10'000LL, i * 10'000LL, c.operatorWpm);
             for (const Transmission& t : pileup.TakeEnded(i * 10'000LL + 9'999)) {
                 if (!drawn.insert(t.caller).second) continue;
                 lowest = std::min(lowest, t.wpm);
