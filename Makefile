@@ -48,8 +48,10 @@ $(RUN_BUILD)/.configured:
 build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Everything that cmake --install takes from the folder: the program and its compressed
+# manual and changes.
 program: $(RUN_BUILD)/.configured
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talven
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talven talven_docs
 
 run: program
 	@$(RUN_BUILD)/talven

@@ -884,7 +884,7 @@ void PrintIdleFigures(const IdleFigures& f) {
 void PrintIdle(const Report& r) {
     std::printf("\n3. Idle (no key): clock ticking, seconds shown\n");
     PrintIdleFigures(r.idle);
-    std::printf("   the same with the radio polled (rigctld -m 1, about every 250 ms):\n");
+    std::printf("   the same with the radio polled (rigctld -m 1, at each second and half a second after it):\n");
     PrintIdleFigures(r.idle_radio);
 }
 
@@ -996,8 +996,8 @@ void PrintGoals(const Report& r) {
     std::printf("   %-62s %s\n", "idle wakeups <= 1.5 a second (one for each second shown)",
                 Verdict(idle.measured(), idle.measured() && idle.wakeups_per_second() <= 1.5));
     const IdleFigures& polled = r.idle_radio;
-    std::printf("   %-62s %s\n", "idle wakeups with the radio polled <= 5.5 a second (4 polls + 1)",
-                Verdict(polled.measured(), polled.measured() && polled.wakeups_per_second() <= 5.5));
+    std::printf("   %-62s %s\n", "idle wakeups with the radio polled <= 5 a second (2 polls, 2 answers)",
+                Verdict(polled.measured(), polled.measured() && polled.wakeups_per_second() <= 5));
     const Samples& last = r.startup_full.last;
     const Samples& load = r.startup_full.load;
     std::printf("   %-62s %s\n", "start-up 5000 QSOs + 2000 stations, last key -> main < 50 ms",

@@ -5,28 +5,66 @@
 #include <functional>
 #include <memory>
 
+#include "app/logger.h"
+#include "app/main_loop.h"
+#include "console/headless_console.h"
 #include "console/keys.h"
 #include "practice/practice_keyer.h"
-#include "scenario/harness.h"
 #include "station/messages.h"
 #include "station/morse_timing.h"
+#include "sys/memory.h"
+#include "sys/memory_folder.h"
+#include "sys/program_exit.h"
 #include "sys/wait_plan.h"
 
 namespace bench {
 namespace {
 
 using talven::Transmission;
-using talven::testing::Scenario;
 
 constexpr int Difficulty = 0;
 constexpr int Activity = 3;
 constexpr int LongestIdleMs = 1000;
 
+class AmpleMemory : public talven::MemoryGauge {
+public:
+    std::uint64_t LargestFreeBlock() override { return 500'000; }
+};
+
+// The whole logger on the headless console and a folder in memory, its clock starting at
+// 10:05 UTC.
+struct Run {
+    talven::HeadlessConsole con{2026, 12, 22, 10, 5, 0};
+    talven::MemoryFolder folder;
+    AmpleMemory memory;
+    talven::Logger lg{con, folder, memory};
+    bool ended = false;
+
+    // The start-up dialogue answered: the own call, a new log, the number to send.
+    void StartUp() {
+        con.Type(" ")
+            .Type("Q1ABC")
+            .Key(talven::EnterCode)
+            .Type(" ")
+            .Key(talven::EscCode)
+            .Type("0001")
+            .Key(talven::EnterCode);
+    }
+    void Play() {
+        try {
+            talven::RunProgram(lg);
+        } catch (const talven::ScriptEnd&) {
+        } catch (const talven::ProgramExit&) {
+            ended = true;
+        }
+    }
+};
+
 // Reacts at every moment something can change: the end of each transmission, of its own
 // sending, and of the silence after it.
 class PerfectOperator {
 public:
-    PerfectOperator(Scenario& sc, PracticeCycleFigures& figures) : sc_(sc), con_(sc.con), figures_(figures) {}
+    PerfectOperator(Run& run, PracticeCycleFigures& figures) : run_(run), con_(run.con), figures_(figures) {}
 
     void Start() {
         con_.Idle(100).Do([this] { Cq(); });
@@ -35,14 +73,14 @@ public:
 private:
     enum class Step { AwaitingCaller, AwaitingNumber };
 
-    talven::PracticeSession& session() { return *sc_.lg->practice; }
-    const talven::Polled& keyer() { return dynamic_cast<const talven::Polled&>(*sc_.lg->station.keyer()); }
+    talven::PracticeSession& session() { return *run_.lg.practice; }
+    const talven::Polled& keyer() { return dynamic_cast<const talven::Polled&>(*run_.lg.station.keyer()); }
     bool Quiet() { return keyer().NextDeadlineMs() == talven::WaitPlan::kNoDeadline; }
 
     // Enter, then when the message it keyed began and ends.
     void Enter(std::function<void(long long, long long)> keyed) {
         con_.Key(talven::EnterCode).Do([this, keyed] {
-            const talven::MorseKeyer& k = *sc_.lg->station.keyer();
+            const talven::MorseKeyer& k = *run_.lg.station.keyer();
             const long long start = con_.MonotonicMs();
             keyed(start, start + talven::MorseDurationMs(k.TextBeingSent(), k.SpeedWpm()));
             Wait();
@@ -119,7 +157,7 @@ private:
         });
     }
 
-    Scenario& sc_;
+    Run& run_;
     talven::HeadlessConsole& con_;
     PracticeCycleFigures& figures_;
     Step step_ = Step::AwaitingCaller;
@@ -135,25 +173,25 @@ private:
 PracticeCycleFigures MeasurePracticeCycle(const std::vector<std::uint64_t>& seeds, int minutes, int wpm, bool cut) {
     PracticeCycleFigures figures;
     for (const std::uint64_t seed : seeds) {
-        Scenario sc;
+        Run run;
         talven::PracticeSettings settings;
         settings.seed = seed;
         settings.difficulty = Difficulty;
         settings.activity = Activity;
         settings.minutes = minutes;
         settings.audio = false;
-        sc.lg->practice = std::make_unique<talven::PracticeSession>(settings);
+        run.lg.practice = std::make_unique<talven::PracticeSession>(settings);
         talven::StationSettings station;
         station.enterSends = true;
         if (cut) station.cuts = talven::ParseCutNumbers("0T 9N").cuts;
-        sc.lg->station =
-            talven::StationLink(nullptr, std::make_unique<talven::PracticeKeyer>(*sc.lg->practice, wpm), station);
-        PerfectOperator op(sc, figures);
-        sc.StartUp("Q1ABC", "0001");
+        run.lg.station =
+            talven::StationLink(nullptr, std::make_unique<talven::PracticeKeyer>(*run.lg.practice, wpm), station);
+        PerfectOperator op(run, figures);
+        run.StartUp();
         op.Start();
-        sc.Run();
-        if (!sc.Ended()) figures.problems.push_back("seed " + std::to_string(seed) + ": the practice did not end");
-        figures.qsos += sc.st().contest.QsoCount;
+        run.Play();
+        if (!run.ended) figures.problems.push_back("seed " + std::to_string(seed) + ": the practice did not end");
+        figures.qsos += run.lg.st.contest.QsoCount;
         figures.minutes += minutes;
     }
     return figures;

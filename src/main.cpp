@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/logger.h"
@@ -21,6 +22,7 @@
 #include "console/control_characters.h"
 #include "console/terminal_console.h"
 #include "logfile/exports.h"
+#include "logfile/super_check_file.h"
 #include "practice/practice_keyer.h"
 #include "screen/practice_view.h"
 #include "screen/station_line.h"
@@ -29,6 +31,7 @@
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "sys/serial_line.h"
 #include "sys/system_folder.h"
 #include "sys/utc_clock.h"
 
@@ -86,14 +89,18 @@ void ReadUtcNow(talven::CalendarDay& day, talven::ClockTime& time) {
     time = {now.hour, now.minute, now.second};
 }
 
-// Writes the exports of a log file given on the command line: no terminal, no lock (the
-// files written are the exports beside that log, never the log).
+// Writes the exports of a log file given on the command line, without a terminal; the
+// folder of the log is held meanwhile, and refused while a running talven holds it.
 int ExportLog(const std::string& logPath, const talven::StationDetails& details) {
     using namespace talven;
     CalendarDay day;
     ClockTime time;
     ReadUtcNow(day, time);
     const ExportResult result = ExportLogFile(logPath, details, day, time);
+    if (result.folderHeld) {
+        Say(stderr, result.error);
+        return UnexpectedFailureExit;
+    }
     for (const std::string& written : result.written)
         // A name that cannot be told is a file the user will not find.
         if (!Say(stdout, written))
@@ -135,7 +142,7 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
 }
 
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
-              const std::optional<talven::PracticeSettings>& practice) {
+              const std::optional<talven::PracticeSettings>& practice, talven::SuperCheckCalls superCheck) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -143,6 +150,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         SystemMemory memory;
         TerminalConsole console;
         auto logger = std::make_unique<Logger>(console, folder, memory);
+        logger->st.contest.SuperCheck = std::move(superCheck);
         if (practice) {
             // What the keys send goes to the simulated band alone, never to a keyer or a radio.
             logger->practice = std::make_unique<PracticeSession>(*practice);
@@ -197,6 +205,11 @@ int main(int argc, char** argv) {
         return Fail(fromOptions ? station.problem : settingsPath + ": " + station.problem);
     }
 
+    // Keyer bytes on the operator's own line would cut it; its settings stay as they are.
+    if (const std::optional<std::string>& device = station.station.winkeyer;
+        device && IsTerminalOf(*device, {STDIN_FILENO, STDOUT_FILENO}))
+        return Fail(*device + ": that is this program's own terminal");
+
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
     if (command.line.practice) {
@@ -215,6 +228,13 @@ int main(int argc, char** argv) {
             folderName = NewPracticeFolder(error);
             if (!error.empty()) return Fail(error);
         }
+    }
+
+    // Read before the folder is entered, so that a file named from here is found here.
+    SuperCheckCalls superCheck;
+    if (const std::string path = SuperCheckFileOf(setup.superCheckFile, command.line); !path.empty()) {
+        if (const std::string reason = ReadSuperCheckFile(path, superCheck); !reason.empty())
+            return Fail(path + ": " + reason);
     }
 
     if (::chdir(folderName.c_str()) != 0) return Fail("cannot enter " + folderName + " (" + std::strerror(errno) + ")");
@@ -240,7 +260,7 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, setup.details, practice);
+    const int code = RunLogger(station.station, setup.details, practice, std::move(superCheck));
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
     return code;
 }

@@ -49,6 +49,10 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char* argument) { line.minutes = argument; }},
     {"practice-wav", 0, "FILE", "write the practice's sound to the WAV file FILE instead of playing it",
      [](CommandLine& line, const char* argument) { line.wavFile = argument; }},
+    {"scp", 0, "FILE", "check the typed call against the super check partial file FILE (MASTER.SCP) as well",
+     [](CommandLine& line, const char* argument) { line.superCheckFile = argument; }},
+    {"no-scp", 0, nullptr, "check the typed call against the station list alone, whatever the settings say",
+     [](CommandLine& line, const char*) { line.superCheckFile = ""; }},
     {"help", 'h', nullptr, "show this help and exit", [](CommandLine& line, const char*) { line.help = true; }},
     {"version", 'V', nullptr, "show the version and exit", [](CommandLine& line, const char*) { line.version = true; }},
 };
@@ -179,6 +183,10 @@ PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool s
     return read;
 }
 
+std::string SuperCheckFileOf(const std::string& fromFile, const CommandLine& line) {
+    return line.superCheckFile ? *line.superCheckFile : fromFile;
+}
+
 std::string UsageText() {
     std::string text =
         "Usage: talven [OPTION]... [FOLDER]\n"
@@ -197,9 +205,11 @@ std::string UsageText() {
         "  CALL.sum    the summary sheet, written at quit\n"
         "  CALL.cbr    the log in Cabrillo 3.0, written at quit, for the contest's robot\n"
         "  CALL.adi    the log in ADIF 3.1, written at quit, for a station logbook\n"
+        "  CALL.frq    each QSO's frequency and the radio's mode, kept with a radio\n"
         "  Talven.ini  own call, band and number sent, kept between runs\n"
         "  Talven.lst  an optional list of expected stations, one call a line\n"
         "  CALL.prc    the practice sheet, written at the end of a practice\n"
+        "  .talven-practice  the mark of a practice's folder\n"
         "\nSettings of the station, read at start and never written:\n"
         "  $XDG_CONFIG_HOME/talven/talven.conf (~/.config/talven/talven.conf), or --config FILE\n");
     text.append(SettingsListing());

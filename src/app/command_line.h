@@ -28,6 +28,8 @@ struct CommandLine {
     std::string seed;     // --seed N
     std::string minutes;  // --minutes M
     std::string wavFile;  // --practice-wav FILE
+    // --scp FILE, or an empty text for --no-scp: the last one given, over the settings.
+    std::optional<std::string> superCheckFile;
 };
 
 struct CommandLineRead {
@@ -54,6 +56,9 @@ struct PracticeSettingsRead {
     std::string problem;
 };
 PracticeSettingsRead PracticeSettingsOf(const PracticeSettings& fromFile, bool seedGiven, const CommandLine& line);
+
+// The super check partial file to read: the command line's over the settings'; empty for none.
+std::string SuperCheckFileOf(const std::string& fromFile, const CommandLine& line);
 
 std::string UsageText();    // --help
 std::string VersionText();  // --version

@@ -220,6 +220,10 @@ void DispatchKey(Logger& lg) {
     ContestState& st = lg.st;
     st.entry.LastKey = UpperCase(lg.con.NextKey());
     const std::uint8_t scan = st.entry.LastKey == ExtendedKey ? lg.con.NextKey() : 0;
+    if (st.entry.EditorNoteShown != 0) {
+        st.entry.EditorNoteShown = 0;
+        RedrawLogBoxEdge(lg.con, st);
+    }
     if (OperatingKey(lg, st.entry.LastKey, scan)) return;
     if (GoesThroughKeyTable(st.entry.LastKey)) {
         RunKeyAction(lg, st.KeyTable[st.entry.LastKey]);
@@ -234,8 +238,8 @@ void DispatchKey(Logger& lg) {
                 case TypedFrequency::Tuned: ClearField(lg); break;
                 case TypedFrequency::NoRadio: break;
                 case TypedFrequency::None:
-                    SendForEnter(lg);
-                    EnterKey(lg.con, lg.st);
+                    if (SendForEnter(lg)) EnterKey(lg.con, lg.st);
+                    else KeepQsoOpen(lg.con, lg.st);
                     break;
             }
             break;

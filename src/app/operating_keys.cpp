@@ -8,6 +8,7 @@
 #include "app/station_keys.h"
 #include "console/keys.h"
 #include "model/call_check.h"
+#include "model/record_station.h"
 #include "station/enter_message.h"
 
 namespace talven {
@@ -104,8 +105,8 @@ bool OperatingKey(Logger& lg, std::uint8_t key, std::uint8_t scan) {
     return key == ExtendedKey && KeyOfItsOwn(lg, scan);
 }
 
-void SendForEnter(Logger& lg) {
-    if (lg.station.keyer() == nullptr || !lg.station.operating().enterSends) return;
+bool SendForEnter(Logger& lg) {
+    if (lg.station.keyer() == nullptr || !lg.station.operating().enterSends) return true;
     const ContestState& st = lg.st;
     const Operating& op = lg.station.operating();
     std::string call(st.entry.CallField);
@@ -120,13 +121,16 @@ void SendForEnter(Logger& lg) {
     situation.callAccepted = IsPlausibleCall(call);
     situation.exchangeSent = op.sent.exchange;
     situation.callChanged = op.sent.CallChanged(call);
-    const EnterMessageKeys keys = EnterMessage(op.mode, situation);
-    if (keys.count == 0) return;
+    situation.duplicate = !call.empty() && IsDuplicate(st, call, st.contest.CurrentBand);
+    situation.toldBefore = op.sent.ToldBefore(call);
+    const EnterMessageKeys keys = EnterMessage(op.mode, situation, op.dupes);
+    if (keys.count == 0) return true;
     // The macros take the call as Enter leaves it.
     const Text<9> typed = st.entry.CallField;
     lg.st.entry.CallField = call;
     SendMessages(lg, std::span(keys.keys.data(), static_cast<std::size_t>(keys.count)));
     lg.st.entry.CallField = typed;
+    return !keys.holds;
 }
 
 void ServeOperating(Logger& lg) {
@@ -158,8 +162,11 @@ void PlanOperating(const Logger& lg, WaitPlan& plan) {
     plan.WakeBy(autoCq.NextChangeMs(now));
 }
 
-void NoteSent(Logger& lg, std::string_view messageText) {
-    lg.station.operating().sent.Note(messageText, lg.st.entry.CallField);
+void NoteSent(Logger& lg, int functionKey, std::string_view messageText) {
+    QsoSent& sent = lg.station.operating().sent;
+    sent.Note(messageText, lg.st.entry.CallField);
+    // Told by hand or by Enter, the station knows it was worked before.
+    if (functionKey == kBeforeKey) sent.toldBefore = lg.st.entry.CallField;
 }
 
 }  // namespace talven

@@ -14,13 +14,15 @@ namespace talven {
 // that stops CQ repeated takes it; true when nothing else may act on it.
 bool OperatingKey(Logger& lg, std::uint8_t key, std::uint8_t scan);
 // Enter: the message for the fields and the mode goes out first, when Enter sends one.
-void SendForEnter(Logger& lg);
+// False when that message is all Enter does (a duplicate told "QSO B4"): the QSO stays
+// open, unlogged.
+bool SendForEnter(Logger& lg);
 // The keyer's reports since the last wait end CQs and free the keyer for typed CW; a CQ
 // due goes out.
 void ServeOperating(Logger& lg);
 // The moments the wait must end by: the next CQ, the next second of its countdown.
 void PlanOperating(const Logger& lg, WaitPlan& plan);
-// A message went out with the call field as it is now.
-void NoteSent(Logger& lg, std::string_view messageText);
+// The message of a function key went out with the call field as it is now.
+void NoteSent(Logger& lg, int functionKey, std::string_view messageText);
 
 }  // namespace talven

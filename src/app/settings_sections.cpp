@@ -115,6 +115,44 @@ void ApplyCut(StationSetup& setup, std::string_view value) { setup.station.cuts 
 std::string StartSpeed() { return std::to_string(MorseKeyer::kStartSpeedWpm); }
 
 void ApplyEnterSends(StationSetup& setup, std::string_view value) { setup.station.enterSends = value == "yes"; }
+
+constexpr std::string_view WorkDupes = "work";
+constexpr std::string_view TellDupesBefore = "b4";
+std::string CheckDupes(std::string_view value) {
+    return value == WorkDupes || value == TellDupesBefore ? "" : "the value is work or b4";
+}
+void ApplyDupes(StationSetup& setup, std::string_view value) {
+    setup.station.dupes = value == TellDupesBefore ? DupeHandling::TellBefore : DupeHandling::Work;
+}
+std::string WorkByDefault() { return std::string(WorkDupes); }
+
+constexpr std::string_view SidetoneOff = "off";
+std::string CheckPttTime(std::string_view value) {
+    int ms = 0;
+    return ReadNumber(value, ms) ? PttTimeProblem(ms) : PttTimeProblem(-1);
+}
+std::string CheckWeight(std::string_view value) {
+    int weight = 0;
+    return ReadNumber(value, weight) ? WeightProblem(weight) : WeightProblem(-1);
+}
+std::string CheckSidetone(std::string_view value) {
+    if (value == SidetoneOff) return "";
+    int hz = 0;
+    // A frequency of 0 is no way to write "off".
+    return ReadNumber(value, hz) && hz != WinkeyerSetUp::kSidetoneOff ? SidetoneProblem(hz) : SidetoneProblem(-1);
+}
+template <std::optional<int> WinkeyerSetUp::*Value>
+void ApplyWinkeyerNumber(StationSetup& setup, std::string_view value) {
+    int number = 0;
+    ReadNumber(value, number);
+    setup.station.winkeyerSetUp.*Value = number;
+}
+void ApplySidetone(StationSetup& setup, std::string_view value) {
+    int hz = WinkeyerSetUp::kSidetoneOff;
+    if (value != SidetoneOff) ReadNumber(value, hz);
+    setup.station.winkeyerSetUp.sidetoneHz = hz;
+}
+std::string AsTheKeyerHoldsIt() { return "as the keyer holds it"; }
 void ApplyCqPause(StationSetup& setup, std::string_view value) { ReadSeconds(value, setup.station.cqPauseMs); }
 std::string NoByDefault() { return "no"; }
 std::string DefaultCqPause() {
@@ -199,6 +237,9 @@ std::string NewSeedEachTime() { return "new each time"; }
 
 constexpr int MaxPracticeMinutes = 24 * 60;
 
+std::string CheckFileName(std::string_view value) { return value.empty() ? "a file's name is missing" : ""; }
+void ApplySuperCheckFile(StationSetup& setup, std::string_view value) { setup.superCheckFile = value; }
+
 using Key = SettingKey<StationSetup>;
 
 constexpr Key RigKeys[] = {
@@ -211,8 +252,22 @@ constexpr Key KeyerKeys[] = {
     {"wpm", "the speed to start with, in words a minute, 10 to 50", CheckSpeed, ApplySpeed, StartSpeed},
     {"cut", "cut numbers sent in {SENT}, such as \"0T 9N\"", CheckCut, ApplyCut},
     {"esm", "yes: Enter sends the message of each step of a QSO first", CheckYesNo, ApplyEnterSends, NoByDefault},
+    {"dupes",
+     "b4: in a run, Enter on a duplicate sends F6 (\"QSO B4\") and logs nothing, the next Enter works it; "
+     "work: as any other call",
+     CheckDupes, ApplyDupes, WorkByDefault},
     {"cq_pause", "seconds between repeated CQs, from the end of one, 0.5 to 30", CheckCqPause, ApplyCqPause,
      DefaultCqPause},
+    {"ptt_lead", "a WinKeyer's PTT lead before the keying, in ms, 0 to 2500 in steps of 10; with ptt_tail",
+     CheckPttTime, ApplyWinkeyerNumber<&WinkeyerSetUp::pttLeadMs>, AsTheKeyerHoldsIt},
+    {"ptt_tail", "a WinKeyer's PTT tail after the keying, in ms, 0 to 2500 in steps of 10; with ptt_lead", CheckPttTime,
+     ApplyWinkeyerNumber<&WinkeyerSetUp::pttTailMs>, AsTheKeyerHoldsIt},
+    {"weight", "a WinKeyer's weighting, 10 to 90, 50 normal", CheckWeight, ApplyWinkeyerNumber<&WinkeyerSetUp::weight>,
+     AsTheKeyerHoldsIt},
+    {"sidetone",
+     "a WinKeyer's sidetone in Hz: 400, 444, 500, 571, 666, 800, 1000, 1333, 2000 or 4000; off: none for what is "
+     "sent, the paddle's at 800",
+     CheckSidetone, ApplySidetone, AsTheKeyerHoldsIt},
 };
 
 static_assert(kMessageKeys == 8, "one key of [messages] for each function key");
@@ -262,10 +317,15 @@ constexpr Key PracticeKeys[] = {
     {"text", "no: what the stations send is not shown, copy by ear alone", CheckYesNo, ApplyText, YesByDefault},
 };
 
+constexpr Key CallCheckKeys[] = {
+    {"scp", "a super check partial file (MASTER.SCP) the typed call is checked against as well", CheckFileName,
+     ApplySuperCheckFile},
+};
+
 // Each section that talven reads is declared here once, with its keys.
 constexpr SettingSection<StationSetup> Sections[] = {
-    {"rig", RigKeys},          {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys},
-    {"messages", MessageKeys}, {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys},
+    {"rig", RigKeys},           {"keyer", KeyerKeys},       {"broadcast", BroadcastKeys}, {"messages", MessageKeys},
+    {"cabrillo", CabrilloKeys}, {"practice", PracticeKeys}, {"callcheck", CallCheckKeys},
 };
 
 std::string_view Trimmed(std::string_view text) {

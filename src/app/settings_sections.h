@@ -1,5 +1,5 @@
 // The station's settings: the sections talven knows, where its settings file lives, and the
-// radio, keyer and Cabrillo details taken from it.
+// radio, keyer, Cabrillo details and call check taken from it.
 #pragma once
 
 #include <span>
@@ -13,12 +13,13 @@
 namespace talven {
 
 // What the settings file sets: the radio, the keyer, its speed, cut numbers and messages,
-// the Cabrillo header's details, and the practice's pile-up.
+// the Cabrillo header's details, the practice's pile-up, and the call check's file.
 struct StationSetup {
     StationSettings station;
     StationDetails details;
     PracticeSettings practice;
     bool practiceSeedGiven = false;  // else each practice takes a new seed
+    std::string superCheckFile;      // [callcheck] scp: empty for none
 };
 
 // Every section of the settings file, each with its keys, their checks and how each is

@@ -34,6 +34,8 @@ void WaitForKeyOrStation(Logger& lg) {
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
     const long long now = lg.con.MonotonicMs();
+    // A second the clock's tick will show after this wait: the radio's poll goes with it.
+    if (lg.con.ReadTime().second != lg.st.contest.LastSecond) lg.station.SecondBegan(now);
     lg.station.Serve(plan, now);
     ServeOperating(lg);
     lg.station.ReportRadio(lg.st.contest.OwnCall.view(), now);
@@ -105,7 +107,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
         const std::string& message = settings.messages[static_cast<std::size_t>(key - 1)];
         parts.push_back(ExpandMessage(message, fields, settings.cuts));
         joined += parts.back().size() + 1;
-        NoteSent(lg, message);
+        NoteSent(lg, key, message);
     }
     // As one text unless that is more than the keyer takes at once.
     if (joined - 1 <= kLongestSentText) {

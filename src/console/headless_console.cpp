@@ -78,7 +78,7 @@ bool HeadlessConsole::Advance(bool waitForKey) {
         if (step.kind == Step::KeyStep) return true;
         if (step.kind == Step::ActionStep) {
             auto action = std::move(step.action);
-            steps_.pop_front();
+            PopStep();
             action();
             continue;
         }
@@ -93,7 +93,7 @@ bool HeadlessConsole::Advance(bool waitForKey) {
                 continue;
             }
             idleArmed_ = false;
-            steps_.pop_front();
+            PopStep();
             continue;
         }
         if (!idleArmed_) {
@@ -104,9 +104,31 @@ bool HeadlessConsole::Advance(bool waitForKey) {
         if (waitForKey && nowMs_ < idleUntil_) Elapse(idleUntil_ - nowMs_);
         if (nowMs_ < idleUntil_ && !(step.done && step.done())) return false;
         idleArmed_ = false;
-        steps_.pop_front();
+        PopStep();
     }
     return true;  // the script is used up: the next key read ends the run
+}
+
+void HeadlessConsole::PopStep() {
+    steps_.pop_front();
+    ++stepsTaken_;
+}
+
+std::string HeadlessConsole::NextStepText() const {
+    if (steps_.empty()) return {};
+    const Step& step = steps_.front();
+    std::string what;
+    switch (step.kind) {
+        case Step::KeyStep:
+            what = step.key >= 0x20 && step.key < 0x7F ? std::string("the key '") + static_cast<char>(step.key) + "'"
+                                                       : "the key code " + std::to_string(step.key);
+            break;
+        case Step::IdleStep: what = "idle for " + std::to_string(step.idleMs) + " ms"; break;
+        case Step::ActionStep: what = "an action"; break;
+        case Step::RealWaitStep: what = "a wait of up to " + std::to_string(step.idleMs) + " ms of real time"; break;
+    }
+    const std::size_t total = static_cast<std::size_t>(stepsTaken_) + steps_.size();
+    return "step " + std::to_string(stepsTaken_ + 1) + " of " + std::to_string(total) + ": " + what;
 }
 
 bool HeadlessConsole::KeyWaiting() { return Advance(false); }
@@ -161,7 +183,7 @@ std::uint8_t HeadlessConsole::NextKey() {
     Advance(true);
     if (steps_.empty()) throw ScriptEnd{};
     std::uint8_t key = steps_.front().key;
-    steps_.pop_front();
+    PopStep();
     return key;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     int ToneCount() const { return toneCount_; }
     int LastToneHz() const { return lastToneHz_; }
     bool ScriptDone() const { return steps_.empty(); }
+    // The first step not yet taken, numbered from 1 in the order scripted, and what it
+    // is ("step 12 of 15: the key 'H'"); empty when the script is used up.
+    std::string NextStepText() const;
     // The peer is served by every wait from now on; it must outlive the waits.
     void AddPeer(VirtualPeer& peer) { peers_.push_back(&peer); }
 
@@ -87,7 +91,11 @@ private:
     // Serves every peer; the earliest of their next deadlines.
     long long ServePeers();
 
+    // Takes the step at the head.
+    void PopStep();
+
     std::deque<Step> steps_;
+    int stepsTaken_ = 0;
     std::int64_t nowMs_ = 0;
     long long steadyMs_ = 0;
     std::vector<VirtualPeer*> peers_;

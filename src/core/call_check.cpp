@@ -12,7 +12,7 @@ namespace talven {
 void CheckPartialCall(Console& con, ContestState& st) {
     const CallMatches matches = MatchingStations(st);
     st.entry.DupeFlag = matches.duplicate ? 1 : 0;
-    ShowCallMatches(con, st, matches);
+    ShowCallMatches(con, st, matches, SuperCheckMatches(st, CallMatchCapacity - FirstFileSlot(st, matches)));
 }
 
 void CompleteCall(Console& con, ContestState& st) {

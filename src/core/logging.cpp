@@ -78,6 +78,12 @@ void EnterKey(Console& con, ContestState& st) {
     }
 }
 
+void KeepQsoOpen(Console& con, ContestState& st) {
+    if (LooksLikeSuffix(st)) CompleteTypedSuffix(con, st);
+    if (st.entry.ActiveField == 1) st.entry.FieldCursor = static_cast<std::int8_t>(st.entry.CallField.size() + 1);
+    ReturnToActiveField(con, st);
+}
+
 void F12Key(Console& con, ContestState& st) {
     switch (FieldsFilled(st)) {
         case 1: GoToNumberField(con, st); break;

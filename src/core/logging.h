@@ -17,6 +17,9 @@ int FieldsFilled(const ContestState& st);
 // Enter: completes a short call, moves between the fields, or asks for the QSO to be
 // logged when both are filled and the call is plausible.
 void EnterKey(Console& con, ContestState& st);
+// Enter that did no more than tell a duplicate "QSO B4": a typed suffix is completed as
+// Enter completes it, the fields stay and the QSO is not logged.
+void KeepQsoOpen(Console& con, ContestState& st);
 // F12: as Enter, but logs the call exactly as typed.
 void F12Key(Console& con, ContestState& st);
 

@@ -34,6 +34,23 @@ constexpr int RowsShown = 5;
 // An emptied number sent stays blank; the log reader keeps its column apart.
 std::string WidenedNumber(std::string_view word) { return Fitted(WidenNumber(Copy(word, 1, 4)), 4); }
 
+// The note on a band not taken stands after " LOG EDITION:" while the editor is open, and
+// on the log box's bottom edge under the status line's alert area once it is left.
+constexpr int EditorNoteX = 18;
+constexpr int MainNoteEndX = 55;
+constexpr int LogBoxEdgeRow = 22;
+
+std::string NoBandNote(std::string_view typed, int keptBand) {
+    return WithoutTrailingBlanks(typed) + " is no band: the QSO stays on " + WithoutTrailingBlanks(BandName[keptBand]);
+}
+
+// The note in the alerts' colours, a blank either side; the closing blank is the pane's
+// own, as a character written in a one-row window's last column would scroll it away.
+void ShowNote(Console& con, int x, int y, std::string_view note) {
+    OpenPane(con, x, y, x + static_cast<int>(note.size()) + 1, y, LightGray, Red);
+    con.WriteText(" " + std::string(note));
+}
+
 bool InsertsAnywhere(std::uint8_t key) {
     return key == ' ' || key == '?' || key == '/' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
 }
@@ -59,14 +76,6 @@ public:
             if (!leave_ && firstShown_ == oldFirst && selectedRow_ == oldRow) continue;
             const int edited = oldFirst + oldRow;
             const Applied applied = lineChanged_ ? ApplyLine(edited) : Applied::Kept;
-            if (applied == Applied::Refused) {
-                // The line stays as typed, on its row, for the operator to correct.
-                Beep(con_);
-                firstShown_ = oldFirst;
-                selectedRow_ = oldRow;
-                leave_ = false;
-                continue;
-            }
             if (leave_) break;
             if (applied == Applied::Removed) {
                 if (st_.contest.QsoCount == 0) break;
@@ -78,6 +87,7 @@ public:
                 DrawListRow(oldRow);
             }
             Select();
+            if (!bandNote_.empty()) ShowNote(con_, EditorNoteX, LogBox.y1, bandNote_);
         }
         Finish();
     }
@@ -137,6 +147,7 @@ private:
     void HandleKey() {
         std::uint8_t scan = 0;
         const std::uint8_t key = UpperCase(ReadKey(con_, scan));
+        if (!bandNote_.empty()) ClearEditorNote();
         if (key == ExtendedKey) {
             HandleExtendedKey(scan);
         } else if (InsertsAnywhere(key) || (key == '.' && editColumn_ == 2) || (key == ':' && editColumn_ == 7)) {
@@ -205,16 +216,17 @@ private:
         }
     }
 
-    enum class Applied { Kept, Removed, Refused };
+    enum class Applied { Kept, Removed };
 
-    // Applies the edit line to QSO k: kept with its new words, removed when its call was
-    // blanked, or refused when the band is none of the six. Such a band would be logged
-    // as 1.8 without a word; the band that is kept is the band's name, as the log writes
-    // it, so that the screen, the memory and the log show the same QSO.
+    // Applies the edit line to QSO k: kept with its new words, or removed when its call
+    // was blanked. A band the log knows under another name (metres, kHz) is kept under
+    // the band's name, as the log writes it, so that the screen, the memory and the log
+    // show the same QSO. A band that is none of the six would be logged as 1.8 without a
+    // word: the QSO keeps the band it had, takes the rest of the line, and the note says so.
     Applied ApplyLine(int k) {
         std::string words = editRow_ + std::string(40, ' ');
         if (words.size() > EditRowCapacity) words.resize(EditRowCapacity);
-        const int band = MatchingBand(Fitted(CutWord(words), 3));
+        const std::string bandWord = Fitted(CutWord(words), 3);
         const std::string time = NormaliseTime(CutWord(words));
         const std::string callWord = CutWord(words);
         const std::string sent = WidenedNumber(CutWord(words));
@@ -228,20 +240,22 @@ private:
             RemoveQso(k);
             return Applied::Removed;
         }
-        if (band == 0) return Applied::Refused;
         anyChanged_ = true;
         if (std::none_of(edited_.begin(), edited_.end(), [&](const auto& e) { return e.first == before.tag.id; }))
             edited_.emplace_back(before.tag.id, LogLineOfStored(st_, before));
         const std::string_view line = LineOf(k);
+        const int typedBand = MatchingBand(bandWord);
+        const std::string band =
+            typedBand != 0 ? std::string(BandName[typedBand]) : FittedField(line, QsoLineColumn::Band);
+        if (typedBand == 0) bandNote_ = NoBandNote(bandWord, BandFromText(band));
         // The edit line shows eight characters of the call: a nine-character call whose
         // eight shown characters were left as they were keeps its ninth.
         const std::string oldCall = FittedField(line, QsoLineColumn::Call);
         const std::string call =
             oldCall.back() != ' ' && callWord == oldCall.substr(0, 8) ? oldCall : Fitted(callWord, 9);
-        st_.contest.QsoLineStore[k]->line =
-            Fitted(FittedField(line, QsoLineColumn::DateAndGap) + std::string(BandName[band]) + " " + time + " " +
-                       call + "  " + sent + "    " + received,
-                   QsoLine::Capacity);
+        st_.contest.QsoLineStore[k]->line = Fitted(FittedField(line, QsoLineColumn::DateAndGap) + band + " " + time +
+                                                       " " + call + "  " + sent + "    " + received,
+                                                   QsoLine::Capacity);
         return Applied::Kept;
     }
 
@@ -285,7 +299,16 @@ private:
             ClearStatusBanner(con_, st_);
         }
         ShowLastQsos(con_, st_);
+        if (!bandNote_.empty()) {
+            ShowNote(con_, MainNoteEndX + 1 - static_cast<int>(bandNote_.size()) - 2, LogBoxEdgeRow, bandNote_);
+            st_.entry.EditorNoteShown = 1;
+        }
         con_.SetBackColour(LightGray);
+    }
+
+    void ClearEditorNote() {
+        OpenPane(con_, EditorNoteX, LogBox.y1, LogBox.x2, LogBox.y1, Cyan, White);
+        bandNote_.clear();
     }
 
     // The station's other programs hear of each QSO edited, as the rewrite left it, and of
@@ -318,6 +341,8 @@ private:
     bool anyChanged_ = false;
     bool leave_ = false;
     std::string editRow_;
+    // What the operator is told of the row last applied, until his next key.
+    std::string bandNote_;
 };
 
 }  // namespace

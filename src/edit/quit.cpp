@@ -10,7 +10,7 @@
 #include "logfile/exports.h"
 #include "model/formats.h"
 #include "practice/sheet.h"
-#include "screen/entry_fields.h"
+#include "screen/main_screen.h"
 #include "screen/practice_view.h"
 #include "screen/primitives.h"
 #include "sys/program_exit.h"
@@ -18,16 +18,6 @@
 
 namespace talven {
 namespace {
-
-// Columns 10-57 of the log box's bottom edge, which the prompt covered.
-void RedrawLogBoxEdge(Console& con, ContestState& st) {
-    OpenPane(con, 10, 22, 58, 22, Blue, LightGray);
-    for (int i = 0; i < 47; ++i) con.WriteChar(FrameBottom);
-    con.WriteChar(FrameBottomRight);
-    con.SetBackColour(LightGray);
-    con.SetTextColour(Blue);
-    ReturnToActiveField(con, st);
-}
 
 // A generator of the farewell's own, seeded from the clock, so that its place varies
 // from one quit to the next.

@@ -13,6 +13,7 @@
 #include "logfile/loader.h"
 #include "model/calendar.h"
 #include "model/formats.h"
+#include "sys/folder_lock.h"
 #include "sys/run_time_error.h"
 #include "sys/system_folder.h"
 
@@ -150,6 +151,14 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
         dir.emplace(folderPath);
     } catch (const std::system_error& e) {
         result.error = Failure("open the folder of", logPath, e.code().value());
+        return result;
+    }
+    const FolderLock lock(folderPath);
+    if (lock.Result() == FolderLock::Outcome::HeldElsewhere) {
+        result.folderHeld = true;
+        result.error = "talven is running in this folder";
+        if (lock.Holder() != 0) result.error += " (process " + std::to_string(lock.Holder()) + ")";
+        result.error += "; quit it first";
         return result;
     }
     const WholeFile log = dir->ReadWholeFile(name, LogSizeLimit);

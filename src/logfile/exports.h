@@ -23,6 +23,9 @@ std::string WriteExportFiles(const ContestState& st, const Folder& dir, const St
 struct ExportResult {
     std::vector<std::string> written;  // the paths of the files written, in that order
     std::string error;                 // empty when both were written
+    // A running talven holds the log's folder: error says so as it stands, without the
+    // program's name before it, and nothing is written.
+    bool folderHeld = false;
 };
 
 // The Cabrillo and ADIF files of the log file at logPath (a log or a backup, in any
@@ -30,7 +33,9 @@ struct ExportResult {
 // and QSO lines before any dated one dated, with the moment given (UT). Where those are
 // the exports of the log beside it (logPath is not that log, the backup say), or where
 // one would be logPath itself, they are named after logPath instead: logPath followed by
-// ".cbr" and ".adi". A file that is not a log, or that cannot be read, writes nothing.
+// ".cbr" and ".adi". A file that is not a log, or that cannot be read, writes nothing;
+// nor does a log whose folder a running talven holds, which writes the same files under
+// the same temporary names: the folder is held for the export's time, as the program holds it.
 ExportResult ExportLogFile(const std::string& logPath, const StationDetails& details, const CalendarDay& date,
                            const ClockTime& time);
 

@@ -5,19 +5,143 @@
 #include "model/record_station.h"
 
 namespace talven {
+namespace {
+
+constexpr char AnyCharacter = '?';
+
+// A typed character against one of a call: "?" stands for any, but not for a blank, which
+// is no character of a call.
+bool Fits(char typed, char c) { return typed == c || (typed == AnyCharacter && c != ' '); }
+
+// Where the typed call first stands in a station's entry, 1-based as Pos; a "?" stands
+// only for a character of the call, never for a band mark.
+std::size_t PosInEntry(std::string_view typed, std::string_view entry) {
+    if (typed.find(AnyCharacter) == std::string_view::npos) return Pos(typed, entry);
+    for (std::size_t at = 0; at + typed.size() <= entry.size(); ++at) {
+        bool fits = true;
+        for (std::size_t k = 0; k < typed.size() && fits; ++k)
+            fits = typed[k] == AnyCharacter ? at + k < BandMarkOffset && Fits(typed[k], entry[at + k])
+                                            : typed[k] == entry[at + k];
+        if (fits) return at + 1;
+    }
+    return 0;
+}
+
+std::string_view EntryCall(const StationEntry& entry) {
+    std::string_view call = entry.Sub(1, 8);
+    return call.substr(0, call.find_last_not_of(' ') + 1);
+}
+
+// The file's calls that contain the typed call and are no known station: those beginning
+// with it, then the others, each in the file's order, each at most room.
+void AddFileMatches(const ContestState& st, std::string_view typed, std::size_t room, std::vector<PanelCall>& out) {
+    const SuperCheckCalls& file = st.contest.SuperCheck;
+    std::vector<std::string_view> leading, inside;
+    // Whether the call is wanted; false once nothing more is.
+    auto take = [&](std::string_view call, bool begins) {
+        std::vector<std::string_view>& list = begins ? leading : inside;
+        if (list.size() < room && !IsKnownStation(st, call)) list.push_back(call);
+        return leading.size() < room;
+    };
+    if (typed.find(AnyCharacter) == std::string_view::npos) {
+        // No "?": one search through the whole text finds every call holding it.
+        const std::string_view text = file.text;
+        for (std::size_t at = text.find(typed); at != std::string_view::npos;) {
+            const std::size_t i = file.CallAt(at);
+            if (!take(file.Call(i), text[at - 1] == '\n')) break;
+            at = text.find(typed, file.starts[i + 1]);
+        }
+    } else {
+        for (std::size_t i = 0; i < file.Count(); ++i) {
+            const std::size_t at = FindTypedCall(typed, file.Call(i));
+            if (at != std::string_view::npos && !take(file.Call(i), at == 0)) break;
+        }
+    }
+    for (const std::vector<std::string_view>* list : {&leading, &inside})
+        for (std::string_view call : *list)
+            if (out.size() < room) out.push_back({call, CallGroup::FileMatch, false, -1});
+}
+
+// A call one character off the typed call, and not one that holds it, which the groups
+// before have shown; odd: the place of the character that is off.
+bool OneOffNotHolding(std::string_view typed, std::string_view call, int& odd) {
+    odd = OneOffPlace(typed, call);
+    return odd >= 0 && FindTypedCall(typed, call) == std::string_view::npos;
+}
+
+// From this many typed characters, one off is near enough to be worth a warning.
+constexpr std::size_t OneOffFrom = 3;
+
+void AddOneOff(const ContestState& st, std::string_view typed, std::size_t room, std::vector<PanelCall>& out) {
+    if (typed.size() < OneOffFrom) return;
+    for (int j = 1; j <= st.contest.StationCount && out.size() < room; ++j) {
+        const StationEntry& entry = st.contest.StationTable[j];
+        if (int odd = -1; OneOffNotHolding(typed, EntryCall(entry), odd))
+            out.push_back({EntryCall(entry), CallGroup::OneOff, WorkedOn(entry, st.contest.CurrentBand), odd});
+    }
+    const SuperCheckCalls& file = st.contest.SuperCheck;
+    for (std::size_t i = 0; i < file.Count() && out.size() < room; ++i) {
+        const std::size_t length = file.starts[i + 1] - file.starts[i] - 1;
+        if (length + 1 < typed.size() || length > typed.size() + 1) continue;
+        const std::string_view call = file.Call(i);
+        // The known stations were offered above, with their marks.
+        if (int odd = -1; OneOffNotHolding(typed, call, odd) && !IsKnownStation(st, call))
+            out.push_back({call, CallGroup::OneOff, false, odd});
+    }
+}
+
+}  // namespace
 
 CallMatches MatchingStations(const ContestState& st) {
     CallMatches matches;
     const std::string_view typed = st.entry.CallField.view();
     const std::string call8 = StationKey(st.entry.CallField);
+    const bool anyCharacter = st.contest.SuperCheck.Configured();
     for (int j = 1; j <= st.contest.StationCount && matches.count < CallMatchCapacity; ++j) {
         const StationEntry& entry = st.contest.StationTable[j];
-        const std::size_t at = Pos(typed, entry.view());
+        const std::size_t at = anyCharacter ? PosInEntry(typed, entry.view()) : Pos(typed, entry.view());
         if (at < 1 || at > BandMarkOffset) continue;
         matches.station[static_cast<std::size_t>(matches.count++)] = static_cast<std::uint16_t>(j);
         if (WorkedOn(entry, st.contest.CurrentBand) && entry.Sub(1, 8) == call8) matches.duplicate = true;
     }
     return matches;
+}
+
+std::vector<PanelCall> SuperCheckMatches(const ContestState& st, int room) {
+    std::vector<PanelCall> calls;
+    if (!st.contest.SuperCheck.Configured() || room <= 0) return calls;
+    const std::string_view typed = st.entry.CallField.view();
+    AddFileMatches(st, typed, static_cast<std::size_t>(room), calls);
+    AddOneOff(st, typed, static_cast<std::size_t>(room), calls);
+    return calls;
+}
+
+std::size_t FindTypedCall(std::string_view typed, std::string_view call) {
+    if (typed.find(AnyCharacter) == std::string_view::npos) return call.find(typed);
+    for (std::size_t at = 0; at + typed.size() <= call.size(); ++at) {
+        std::size_t k = 0;
+        while (k < typed.size() && Fits(typed[k], call[at + k])) ++k;
+        if (k == typed.size()) return at;
+    }
+    return std::string_view::npos;
+}
+
+int OneOffPlace(std::string_view typed, std::string_view call) {
+    const std::size_t n = typed.size();
+    const std::size_t m = call.size();
+    if (m + 1 < n || m > n + 1 || m == 0) return -1;
+    // The first place they differ is where the one difference can be put (a "?" only
+    // ever widens what fits, so nothing later fits better).
+    std::size_t at = 0;
+    while (at < n && at < m && Fits(typed[at], call[at])) ++at;
+    // What follows the difference: the same place in both when changed, one on in the
+    // call when added, one on in the typed call when dropped.
+    if (m == n && at == n) return -1;  // no difference at all
+    const std::size_t typedNext = m == n + 1 ? at : at + 1;
+    const std::size_t callNext = m + 1 == n ? at : at + 1;
+    for (std::size_t t = typedNext, c = callNext; t < n; ++t, ++c)
+        if (!Fits(typed[t], call[c])) return -1;
+    return static_cast<int>(std::min(at, m - 1));
 }
 
 bool WorkedOn(const StationEntry& entry, int band) {

@@ -76,8 +76,17 @@ void RecordStation(ContestState& st, std::string_view call, int band, char& poin
 }
 
 char PointMarkFor(const ContestState& st, std::string_view call, int band) {
+    return IsDuplicate(st, call, band) ? '-' : '1';
+}
+
+bool IsDuplicate(const ContestState& st, std::string_view call, int band) {
     int mid = 0;
-    return FindStation(st, StationKey(call), mid) && ScoredOn(st, mid, band) ? '-' : '1';
+    return FindStation(st, StationKey(call), mid) && ScoredOn(st, mid, band);
+}
+
+bool IsKnownStation(const ContestState& st, std::string_view call) {
+    int mid = 0;
+    return FindStation(st, StationKey(call), mid);
 }
 
 }  // namespace talven

@@ -24,5 +24,10 @@ inline std::string StationKey(std::string_view call) { return Fitted(call.substr
 // The point mark RecordStation will give a QSO with call on band, found without changing
 // anything, so that its log line can be on disk before the QSO is counted.
 char PointMarkFor(const ContestState& st, std::string_view call, int band);
+// A QSO with call on band now would be a duplicate: the station scored there in this tour.
+bool IsDuplicate(const ContestState& st, std::string_view call, int band);
+
+// Whether StationTable holds the station of call (its first eight characters).
+bool IsKnownStation(const ContestState& st, std::string_view call);
 
 }  // namespace talven

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/bands.h"
+#include "model/super_check.h"
 #include "model/text.h"
 
 namespace talven {
@@ -73,6 +74,8 @@ struct Contest {
     // Entries of the station list left out at its last reading, each with a character no
     // call has; the start-up says how many.
     std::uint16_t StationsLeftOut = 0;
+    // The super check partial file's calls, read once at start; none unless one is set.
+    SuperCheckCalls SuperCheck;
 
     // QSOs in memory, oldest first; slots 1..QsoCount in use.
     std::array<std::unique_ptr<StoredQso>, QsoStoreSize + 1> QsoLineStore{};
@@ -136,6 +139,9 @@ struct EntryLine {
     std::uint8_t LastKey = 0;
     std::uint8_t NewTourShown = 0;
     std::uint8_t HelpShown = 0;
+    // The log editor's note on a band it did not take stands on the log box's edge until
+    // the next key.
+    std::uint8_t EditorNoteShown = 0;
     std::int8_t LoopState = QsoToLog;
 };
 

@@ -62,28 +62,13 @@ CwMixer::Keying CwMixer::MakeKeying(std::string_view text, long long startMs, in
     k.startMs = startMs;
     k.phaseStep = 2 * std::numbers::pi * hz / settings_.sampleRate;
     k.amplitude = amplitude;
-    const double dot = 1.2 * settings_.sampleRate / std::max(1, wpm);
-    double at = static_cast<double>(std::max(MsToSample(startMs), rendered_));
-    bool afterSign = false;
-    for (char c : text) {
-        if (c == ' ') {
-            at += 7 * dot;
-            afterSign = false;
-            continue;
-        }
-        if (afterSign) at += 3 * dot;
-        const std::string_view sign = MorseSign(c);
-        if (sign.empty()) {
-            at += 22 * dot;  // timed as the longest sign, as the keyer times it
-        } else {
-            for (std::size_t i = 0; i < sign.size(); ++i) {
-                if (i > 0) at += dot;
-                const double length = sign[i] == '-' ? 3 * dot : dot;
-                k.elements.push_back({std::llround(at), std::llround(at + length)});
-                at += length;
-            }
-        }
-        afterSign = true;
+    // A dot in samples; each edge is placed from the start and rounded to a sample, so that
+    // no rounding adds up along the text.
+    const double dot = static_cast<double>(kMorseDotMsAtOneWpm) / 1000.0 * settings_.sampleRate / std::max(1, wpm);
+    const double at = static_cast<double>(std::max(MsToSample(startMs), rendered_));
+    for (const MorseElement& e : MorseElements(text)) {
+        k.elements.push_back({std::llround(at + static_cast<double>(e.onDots) * dot),
+                              std::llround(at + static_cast<double>(e.offDots) * dot)});
     }
     k.endSample = k.elements.empty() ? 0 : k.elements.back().off + riseSamples_;
     return k;

@@ -6,26 +6,20 @@
 #include "station/morse_timing.h"
 
 namespace talven {
-namespace {
 
-// The stations take a message as ended after this much silence: text that follows sooner
-// (typed CW, a letter at a time) belongs to it.
-constexpr long long WordSpaceDots = 7;
-
-}  // namespace
-
-PracticeKeyer::PracticeKeyer(PracticeSession& session, int speedWpm)
-    : session_(session), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
+PracticeKeyer::PracticeKeyer(PracticeSession& session, int speedWpm) : TimedKeyer(speedWpm), session_(session) {}
 
 void PracticeKeyer::OnTimer(long long nowMs) {
     if (keying_ && nowMs >= endMs_) {
         keying_ = false;
-        reports_.Add(KeyerReport::Kind::Sent, endMs_);
+        Report(KeyerReport::Kind::Sent, endMs_);
         text_.clear();
-        heardAtMs_ = endMs_ + MorseDurationMs("E", speedWpm_) * WordSpaceDots;
+        // The stations take a message as ended after a word space of silence: text that
+        // follows sooner (typed CW, a letter at a time) belongs to it.
+        heardAtMs_ = endMs_ + MorseDotMs(SpeedWpm()) * kMorseWordSpaceDots;
     }
     if (!keying_ && !heard_.empty() && nowMs >= heardAtMs_) {
-        session_.OperatorSent(heard_, endMs_, heardAtMs_, speedWpm_);
+        session_.OperatorSent(heard_, endMs_, heardAtMs_, SpeedWpm());
         heard_.clear();
     }
     session_.Serve(nowMs);
@@ -48,28 +42,21 @@ bool PracticeKeyer::Send(std::string_view text, long long nowMs) {
     }
     text_ += text;
     heard_ += text;
-    endMs_ = startMs_ + MorseDurationMs(text_, speedWpm_);
+    endMs_ = startMs_ + MorseDurationMs(text_, SpeedWpm());
     keying_ = true;
-    session_.OperatorKeying(text_, startMs_, speedWpm_);
+    session_.OperatorKeying(text_, startMs_, SpeedWpm());
     return true;
 }
 
 void PracticeKeyer::Abort(long long nowMs) {
     // A message cut off is heard by no one as a message.
     if (keying_) {
-        reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+        Report(KeyerReport::Kind::Aborted, nowMs);
         session_.OperatorStopped(nowMs);
     }
     keying_ = false;
     text_.clear();
     heard_.clear();
-}
-
-bool PracticeKeyer::ChangeSpeed(int steps, long long) {
-    const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_) return false;
-    speedWpm_ = next;
-    return true;
 }
 
 }  // namespace talven

@@ -20,6 +20,31 @@ constexpr int ListX = 59, ListY = 2, ListColumnStep = 12, ListSlotWidth = 9;
 
 constexpr std::string_view DupeAlert = " DUPE ";
 
+// A call of the file may be as long as the call field: its slot is one column wider than
+// a station's, so that the ninth character does not scroll the one-row window.
+constexpr std::size_t FileCallShown = 9;
+
+void OpenSlot(Console& con, int shown, int width) {
+    const int x = ListX + ListColumnStep * (shown / CallMatchRows);
+    const int y = ListY + shown % CallMatchRows;
+    con.SetWindow(x, y, x + width - 1, y);
+}
+
+void ShowFileCall(Console& con, const PanelCall& call, int shown) {
+    OpenSlot(con, shown, ListSlotWidth + 1);
+    const int colour = call.worked ? LightRed : call.group == CallGroup::OneOff ? OneOffColour : FileMatchColour;
+    const std::string_view text = call.call.substr(0, FileCallShown);
+    const std::size_t odd = call.odd < 0 ? text.size() : std::min(static_cast<std::size_t>(call.odd), text.size());
+    con.SetTextColour(colour);
+    con.WriteText(text.substr(0, odd));
+    if (odd < text.size()) {
+        con.SetTextColour(OffCharacterColour);
+        con.WriteText(text.substr(odd, 1));
+        con.SetTextColour(colour);
+        con.WriteText(text.substr(odd + 1));
+    }
+}
+
 void ShowDuplicate(Console& con, const ContestState& st, std::string_view call8) {
     SetWindow(con, SidePanelBelowTop);
     con.SetTextColour(LightGray);
@@ -51,16 +76,24 @@ std::string QsoInfoLine(std::string_view line) {
     return info;
 }
 
-void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches) {
+int FirstFileSlot(const ContestState& st, const CallMatches& matches) {
+    // The slots of rows 2 to 4: the duplicate's heading and QSO take the last two.
+    constexpr int BelowDuplicate = 3;
+    const bool duplicateShown = st.entry.DupeFlag == 1 && st.entry.NewTourShown != 1;
+    return duplicateShown ? std::max(matches.count, BelowDuplicate) : matches.count;
+}
+
+void ShowCallMatches(Console& con, const ContestState& st, const CallMatches& matches,
+                     const std::vector<PanelCall>& fileCalls) {
     OpenPane(con, SidePanel, Blue, LightGray);
     for (int shown = 0; shown < matches.count; ++shown) {
         const StationEntry& entry = st.contest.StationTable[matches.station[static_cast<std::size_t>(shown)]];
-        const int x = ListX + ListColumnStep * (shown / CallMatchRows);
-        const int y = ListY + shown % CallMatchRows;
-        con.SetWindow(x, y, x + ListSlotWidth - 1, y);
+        OpenSlot(con, shown, ListSlotWidth);
         con.SetTextColour(WorkedOn(entry, st.contest.CurrentBand) ? LightRed : LightGray);
         con.WriteText(entry.Sub(1, 8));
     }
+    const int first = FirstFileSlot(st, matches);
+    for (std::size_t k = 0; k < fileCalls.size(); ++k) ShowFileCall(con, fileCalls[k], first + static_cast<int>(k));
 
     // The tour banner owns the alert area until the next QSO is logged.
     if (st.entry.NewTourShown != 1) {

@@ -131,6 +131,15 @@ void ShowCounters(Console& con, const ContestState& st) {
     con.WriteNumber(st.contest.Totals.points, 6);
 }
 
+void RedrawLogBoxEdge(Console& con, const ContestState& st) {
+    OpenPane(con, 10, 22, 58, 22, Blue, LightGray);
+    for (int i = 0; i < 47; ++i) con.WriteChar(FrameBottom);
+    con.WriteChar(FrameBottomRight);
+    con.SetBackColour(LightGray);
+    con.SetTextColour(Blue);
+    ReturnToActiveField(con, st);
+}
+
 void ShowLastQsos(Console& con, const ContestState& st) {
     constexpr int ListRows = 6;
     OpenPane(con, LogBoxList, Blue, LightGray);

@@ -18,6 +18,10 @@ void ShowCounters(Console& con, const ContestState& st);
 // The last six QSOs in memory, the newest on row 20.
 void ShowLastQsos(Console& con, const ContestState& st);
 
+// Columns 10-57 of the log box's bottom edge, after the quit prompt or a note covered
+// them; the active entry field's window is current again.
+void RedrawLogBoxEdge(Console& con, const ContestState& st);
+
 // "Rewriting CALL Log..." in the log box's pane, while the log is written afresh.
 void ShowRewriting(Console& con, const ContestState& st);
 

@@ -58,14 +58,21 @@ private:
 constexpr int ListNoticeRow = 12;
 constexpr int ListNoticeX1 = 10, ListNoticeX2 = 79;
 
-// Says, while the number to send is asked for, how many entries of the station list were
-// left out, so that a list spoilt by an editor is mended before it is missed.
-void ShowStationsLeftOut(Console& con, const ContestState& st) {
-    const int count = st.contest.StationsLeftOut;
+void ShowLeftOut(Console& con, int row, const std::string& file, int count, const char* one, const char* many) {
     if (count == 0) return;
-    OpenPane(con, ListNoticeX1, ListNoticeRow, ListNoticeX2, ListNoticeRow, Black, Yellow);
-    con.WriteText(std::string(StationListFileName) + ": " + std::to_string(count) +
-                  (count == 1 ? " entry" : " entries") + " left out, with a character no call has");
+    OpenPane(con, ListNoticeX1, row, ListNoticeX2, row, Black, Yellow);
+    con.WriteText(file + ": " + std::to_string(count) + (count == 1 ? one : many) +
+                  " left out, with a character no call has");
+}
+
+// Says, while the number to send is asked for, how many entries of the station list and
+// lines of the super check partial file were left out, so that a list spoilt by an editor
+// is mended before it is missed.
+void ShowStationsLeftOut(Console& con, const ContestState& st) {
+    ShowLeftOut(con, ListNoticeRow, StationListFileName, st.contest.StationsLeftOut, " entry", " entries");
+    const SuperCheckCalls& file = st.contest.SuperCheck;
+    ShowLeftOut(con, ListNoticeRow + 1, file.path.substr(file.path.rfind('/') + 1), file.linesLeftOut, " line",
+                " lines");
 }
 
 }  // namespace

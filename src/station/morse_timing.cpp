@@ -1,4 +1,4 @@
-// The length of Morse signs in dots.
+// The Morse signs and the layout of their elements in dots.
 #include "station/morse_timing.h"
 
 #include <array>
@@ -23,19 +23,9 @@ constexpr std::array<std::pair<char, std::string_view>, 54> Signs{{
 // clang-format on
 
 constexpr long long CharacterGapDots = 3;
-constexpr long long WordSpaceDots = 7;
 constexpr long long LongestSignDots = 22;  // "$", seven elements
 
-long long SignDots(char c) {
-    const std::string_view elements = MorseSign(c);
-    if (elements.empty()) return LongestSignDots;
-    long long dots = static_cast<long long>(elements.size()) - 1;  // the gaps inside
-    for (char e : elements) dots += e == '-' ? 3 : 1;
-    return dots;
-}
-
-}  // namespace
-
+// The dots and dashes of a character's sign (".-" for A); empty for one without a sign.
 std::string_view MorseSign(char c) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const auto& [sign, elements] : Signs)
@@ -43,25 +33,49 @@ std::string_view MorseSign(char c) {
     return {};
 }
 
-long long MorseDots(std::string_view text) {
-    long long dots = 0;
+// Walks text's keying, adding each element to elements where it is given; the dots the
+// whole text lasts.
+long long LayOut(std::string_view text, std::vector<MorseElement>* elements) {
+    long long at = 0;
     bool afterSign = false;  // a sign stands before, so a gap comes before the next one
     for (char c : text) {
         if (c == ' ') {
             // The word space stands in for the gap after the sign before it.
-            dots += WordSpaceDots;
+            at += kMorseWordSpaceDots;
             afterSign = false;
             continue;
         }
-        if (afterSign) dots += CharacterGapDots;
-        dots += SignDots(c);
+        if (afterSign) at += CharacterGapDots;
         afterSign = true;
+        const std::string_view sign = MorseSign(c);
+        if (sign.empty()) {
+            at += LongestSignDots;
+            continue;
+        }
+        for (std::size_t i = 0; i < sign.size(); ++i) {
+            if (i > 0) at += 1;  // the gap inside the character
+            const long long length = sign[i] == '-' ? 3 : 1;
+            if (elements != nullptr) elements->push_back({at, at + length});
+            at += length;
+        }
     }
-    return dots;
+    return at;
 }
 
+}  // namespace
+
+std::vector<MorseElement> MorseElements(std::string_view text) {
+    std::vector<MorseElement> elements;
+    LayOut(text, &elements);
+    return elements;
+}
+
+long long MorseDots(std::string_view text) { return LayOut(text, nullptr); }
+
+long long MorseDotMs(int speedWpm) { return kMorseDotMsAtOneWpm / (speedWpm > 0 ? speedWpm : 1); }
+
 long long MorseDurationMs(std::string_view text, int speedWpm) {
-    return MorseDots(text) * 1200 / (speedWpm > 0 ? speedWpm : 1);
+    return MorseDots(text) * kMorseDotMsAtOneWpm / (speedWpm > 0 ? speedWpm : 1);
 }
 
 }  // namespace talven

@@ -13,6 +13,7 @@ namespace talven {
 struct Operating {
     bool enterSends = false;  // Enter sends the message first
     OperatingMode mode = OperatingMode::Run;
+    DupeHandling dupes = DupeHandling::Work;
     AutoCq autoCq;
     TypedCw typed;
     QsoSent sent;

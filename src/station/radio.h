@@ -31,6 +31,9 @@ public:
     virtual bool Garbled() const { return false; }
     // False when the radio cannot be told now.
     virtual bool SetFrequency(long long hz) = 0;
+    // The clock's second began: told on the wake-up that shows it, so that a poll due
+    // about then goes out on the same wake-up instead of one of its own.
+    virtual void SecondBegan(long long /*nowMs*/) {}
 };
 
 }  // namespace talven

@@ -10,6 +10,10 @@ namespace {
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// The frequency and the mode of the VFO in use, in one answer.
+constexpr std::string_view kPollRequest = "+\\get_vfo_info currVFO\n";
+constexpr std::string_view kPollCommand = "get_vfo_info";
+
 }  // namespace
 
 RigClient::RigClient(NetAddress address) : RigClient(TcpOpener(std::move(address))) {}
@@ -53,6 +57,15 @@ void RigClient::OnTimer(long long nowMs) {
             ServeQueue(nowMs);
             return;
     }
+}
+
+void RigClient::SecondBegan(long long nowMs) {
+    secondMs_ = nowMs;
+    if (phase_ != Phase::Connected) return;
+    // A poll that went out less than half an interval ago is not repeated: the next one
+    // goes half a second after this second, and the one after it at the next.
+    nextPollMs_ = nowMs - lastPollMs_ >= kPollIntervalMs / 2 ? nowMs : nowMs + kPollIntervalMs;
+    ServeQueue(nowMs);
 }
 
 void RigClient::OnReady(const WatchedFd& found, long long nowMs) {
@@ -114,6 +127,7 @@ void RigClient::StartConnection(long long nowMs) {
 void RigClient::BecomeConnected(long long nowMs) {
     phase_ = Phase::Connected;
     problem_.clear();
+    oneRequestAnswered_ = false;
     nextPollMs_ = nowMs;
     ServeQueue(nowMs);
 }
@@ -140,9 +154,9 @@ void RigClient::DropGarbled(std::string reason, long long nowMs) {
 void RigClient::ServeQueue(long long nowMs) {
     if (phase_ != Phase::Connected || !outstanding_.empty()) return;
     if (queue_.empty() && nowMs >= nextPollMs_) {
-        queue_.push_back({"+f\n", "get_freq"});
-        queue_.push_back({"+m\n", "get_mode"});
-        nextPollMs_ = nowMs + kPollIntervalMs;
+        QueuePoll();
+        lastPollMs_ = nowMs;
+        nextPollMs_ = NextPollAfter(nowMs);
     }
     if (queue_.empty()) return;
     for (Request& r : queue_) unsent_ += r.line;
@@ -150,6 +164,23 @@ void RigClient::ServeQueue(long long nowMs) {
     queue_.clear();
     answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
     Flush(nowMs);
+}
+
+// The poll at a second is followed by one half a second later, and that one by the next
+// second's, which the second itself sends; without seconds, one every interval.
+long long RigClient::NextPollAfter(long long nowMs) const {
+    if (!secondMs_ || nowMs - *secondMs_ >= kSecondMs) return nowMs + kPollIntervalMs;
+    if (nowMs - *secondMs_ < kPollIntervalMs / 2) return *secondMs_ + kPollIntervalMs;
+    return *secondMs_ + kSecondMs + kSecondLateMs;
+}
+
+void RigClient::QueuePoll() {
+    if (pollsInOne_) {
+        queue_.push_back({std::string(kPollRequest), std::string(kPollCommand)});
+        return;
+    }
+    queue_.push_back({"+f\n", "get_freq"});
+    queue_.push_back({"+m\n", "get_mode"});
 }
 
 void RigClient::Flush(long long nowMs) {
@@ -166,6 +197,13 @@ void RigClient::ReadAnswers(long long nowMs) {
     const IoResult read = ReadAvailable(socket_, arrived, kReadPerWakeBytes);
     reader_.Feed(arrived);
     while (std::optional<RigAnswer> answer = reader_.Next()) {
+        if (OneRequestUnknown(*answer)) {
+            // Made afresh at once, without the stray answers, and polled the older way.
+            pollsInOne_ = false;
+            Drop("rigctld does not know get_vfo_info", nowMs);
+            retryAtMs_ = nowMs;
+            return;
+        }
         if (outstanding_.empty() || answer->command != outstanding_.front().command) {
             DropGarbled("rigctld answered a request not asked", nowMs);
             return;
@@ -187,16 +225,39 @@ void RigClient::ReadAnswers(long long nowMs) {
     }
 }
 
+bool RigClient::OneRequestUnknown(const RigAnswer& answer) const {
+    return pollsInOne_ && !oneRequestAnswered_ && !outstanding_.empty() &&
+           outstanding_.front().command == kPollCommand && answer.command != kPollCommand;
+}
+
 void RigClient::Apply(const RigAnswer& answer) {
+    if (answer.command == kPollCommand) {
+        oneRequestAnswered_ = true;
+        // A radio whose backend cannot answer it is asked the two questions apart.
+        if (answer.code != 0) {
+            pollsInOne_ = false;
+            return;
+        }
+        TakeFrequency(answer.Value("Freq"));
+        TakeMode(answer.Value("Mode"));
+        return;
+    }
     if (answer.code != 0) return;
     if (answer.command == "get_freq") {
-        // A frequency that cannot be read is not taken, and the one before it no longer
-        // holds: no frequency is shown rather than a wrong one.
-        const auto value = answer.Value("Frequency");
-        frequencyHz_ = value ? ReadRigHz(*value) : std::nullopt;
+        TakeFrequency(answer.Value("Frequency"));
     } else if (answer.command == "get_mode") {
-        if (const auto value = answer.Value("Mode")) mode_ = *value;
+        TakeMode(answer.Value("Mode"));
     }
+}
+
+// A frequency that cannot be read is not taken, and the one before it no longer holds: no
+// frequency is shown rather than a wrong one.
+void RigClient::TakeFrequency(const std::optional<std::string>& value) {
+    frequencyHz_ = value ? ReadRigHz(*value) : std::nullopt;
+}
+
+void RigClient::TakeMode(const std::optional<std::string>& value) {
+    if (value) mode_ = *value;
 }
 
 }  // namespace talven

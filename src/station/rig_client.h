@@ -18,12 +18,18 @@ namespace talven {
 // terminal, until NextDeadlineMs() at the latest, and hands what it found over with the
 // console's monotonic time in milliseconds. Requests go in batches, each batch in one write
 // once the one before it is answered: rigctld answers in order, each answer naming its
-// request, so that a poll of frequency and mode costs one wake-up for its timer and one
-// for its answers. An answer missing for a second drops the connection, which is tried
-// again every few seconds.
+// request. A poll asks for the frequency and the mode in one request (get_vfo_info), which
+// rigctld answers in one write, so that a poll costs one wake-up for its timer and one for
+// its answer; a rigctld that does not know the request is asked for the two apart. An
+// answer missing for a second drops the connection, which is tried again every few seconds.
 class RigClient final : public Radio {
 public:
-    static constexpr long long kPollIntervalMs = 250;
+    // Polls go at each second of the clock and half a second after it. A poll waiting for
+    // the second is sent by its own timer this long after the second was due, should no
+    // second come.
+    static constexpr long long kPollIntervalMs = 500;
+    static constexpr long long kSecondMs = 1000;
+    static constexpr long long kSecondLateMs = 50;
     static constexpr long long kAnswerTimeoutMs = 1000;
     static constexpr long long kConnectTimeoutMs = 1000;
     static constexpr long long kRetryIntervalMs = 3000;
@@ -41,6 +47,7 @@ public:
     Interest Wants() const override;
     void OnReady(const WatchedFd& found, long long nowMs) override;
     void OnTimer(long long nowMs) override;
+    void SecondBegan(long long nowMs) override;
     // When OnTimer is next due; at or before now: at once.
     long long NextDeadlineMs() const override;
 
@@ -50,6 +57,9 @@ public:
     std::optional<long long> FrequencyHz() const override { return frequencyHz_; }
     const std::string& Mode() const override { return mode_; }  // empty until known
     int LostAnswers() const { return lostAnswers_; }
+    // False once this rigctld was found not to know get_vfo_info: it is polled with
+    // get_freq and get_mode from then on.
+    bool PollsInOneRequest() const { return pollsInOne_; }
     bool AwaitingAnswer() const { return !outstanding_.empty(); }
 
     // Each queues a request, sent by the next OnTimer or OnReady; false when not
@@ -78,6 +88,13 @@ private:
     void Flush(long long nowMs);
     void ReadAnswers(long long nowMs);
     void Apply(const RigAnswer& answer);
+    void TakeFrequency(const std::optional<std::string>& value);
+    void TakeMode(const std::optional<std::string>& value);
+    // An answer that is not for the get_vfo_info asked first on a connection: a rigctld
+    // that does not know it, having read its argument as requests of its own.
+    bool OneRequestUnknown(const RigAnswer& answer) const;
+    void QueuePoll();
+    long long NextPollAfter(long long nowMs) const;
 
     SocketOpener open_;
     Socket socket_;
@@ -85,6 +102,8 @@ private:
     long long retryAtMs_ = 0;
     long long connectDeadlineMs_ = 0;
     long long nextPollMs_ = 0;
+    long long lastPollMs_ = 0;
+    std::optional<long long> secondMs_;  // when the clock's last second was seen to begin
     long long answerDeadlineMs_ = 0;
     std::deque<Request> queue_;
     std::deque<Request> outstanding_;  // sent, in the order the answers come
@@ -95,6 +114,9 @@ private:
     std::string problem_ = "not connected yet";
     int lostAnswers_ = 0;
     bool garbled_ = false;
+    bool pollsInOne_ = true;
+    // get_vfo_info has been answered on this connection: what follows it is rigctld's.
+    bool oneRequestAnswered_ = false;
 };
 
 }  // namespace talven

@@ -7,12 +7,12 @@
 
 namespace talven {
 
-RigKeyer::RigKeyer(RigClient& rig, int speedWpm) : rig_(rig), speedWpm_(SteppedSpeedWpm(speedWpm, 0)) {}
+RigKeyer::RigKeyer(RigClient& rig, int speedWpm) : TimedKeyer(speedWpm), rig_(rig) {}
 
 void RigKeyer::OnTimer(long long nowMs) {
     if (!keying_ || nowMs < endMs_) return;
     keying_ = false;
-    reports_.Add(KeyerReport::Kind::Sent, nowMs);
+    Report(KeyerReport::Kind::Sent, nowMs);
 }
 
 long long RigKeyer::NextDeadlineMs() const { return keying_ ? endMs_ : WaitPlan::kNoDeadline; }
@@ -21,23 +21,18 @@ bool RigKeyer::Send(std::string_view text, long long nowMs) {
     if (!rig_.SendMorse(text)) return false;
     text_ = text;
     // Behind text still being keyed, it starts where that ends.
-    endMs_ = (keying_ ? std::max(endMs_, nowMs) : nowMs) + MorseDurationMs(text, speedWpm_);
+    endMs_ = (keying_ ? std::max(endMs_, nowMs) : nowMs) + MorseDurationMs(text, SpeedWpm());
     keying_ = true;
     return true;
 }
 
 void RigKeyer::Abort(long long nowMs) {
     rig_.StopMorse();
-    if (keying_) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+    if (keying_) Report(KeyerReport::Kind::Aborted, nowMs);
     keying_ = false;
 }
 
-bool RigKeyer::ChangeSpeed(int steps, long long) {
-    const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_ || !rig_.SetMorseSpeed(next)) return false;
-    speedWpm_ = next;
-    return true;
-}
+bool RigKeyer::TakeSpeed(int speedWpm, long long) { return rig_.SetMorseSpeed(speedWpm); }
 
 std::string_view RigKeyer::TextBeingSent() const { return Sending() ? std::string_view(text_) : std::string_view(); }
 

@@ -30,7 +30,8 @@ StationLink::StationLink(const StationSettings& settings, SocketOpener openRig, 
         polled_.push_back(keyer.get());
         keyer_ = std::move(keyer);
     } else if (settings.winkeyer) {
-        auto client = std::make_unique<WinkeyerClient>(*settings.winkeyer, settings.wpm, settings.followKnob);
+        auto client = std::make_unique<WinkeyerClient>(*settings.winkeyer, settings.wpm, settings.followKnob,
+                                                       settings.winkeyerSetUp);
         polled_.push_back(client.get());
         keyer_ = std::move(client);
     } else if (settings.keyer) {
@@ -50,6 +51,7 @@ StationLink::StationLink(std::unique_ptr<Radio> radio, std::unique_ptr<MorseKeye
 
 void StationLink::TakeOperatingSettings() {
     operating_.enterSends = settings_.enterSends;
+    operating_.dupes = settings_.dupes;
     operating_.autoCq = AutoCq(settings_.cqPauseMs);
 }
 
@@ -66,6 +68,10 @@ void StationLink::Serve(const WaitPlan& plan, long long nowMs) {
         if (const WatchedFd found = plan.Found(p->Fd()); found.ready) p->OnReady(found, nowMs);
         if (p->NextDeadlineMs() <= nowMs) p->OnTimer(nowMs);
     }
+}
+
+void StationLink::SecondBegan(long long nowMs) {
+    if (radio_ != nullptr) radio_->SecondBegan(nowMs);
 }
 
 std::optional<long long> StationLink::TakeNewFrequency() {

@@ -46,6 +46,8 @@ public:
     // After the wait: each connection takes what was found on its socket and runs its
     // timers that are due. Never waits.
     void Serve(const WaitPlan& plan, long long nowMs);
+    // The clock's second began on this wake-up; the radio's poll goes with it.
+    void SecondBegan(long long nowMs);
 
     // A frequency the radio reports for the first time since it last changed, or since
     // the connection came; it becomes the band's last frequency.

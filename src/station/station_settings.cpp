@@ -26,6 +26,10 @@ std::string StationSettingsProblem(const StationSettings& settings) {
     if (settings.keyerOnRig && !settings.rig) return "the radio's keyer needs a radio";
     if (settings.keyerOnRig && settings.keyer) return "the keyer is either the radio's or cwdaemon, not both";
     if (settings.followKnob && !settings.winkeyer) return "only a WinKeyer has a speed knob to follow";
+    // Without a keyer they set nothing; another keyer has no such settings.
+    if (settings.winkeyerSetUp.Any() && (settings.keyer || settings.keyerOnRig))
+        return "ptt_lead, ptt_tail, weight and sidetone are a WinKeyer's settings, and the keyer is not one";
+    if (std::string problem = WinkeyerSetUpProblem(settings.winkeyerSetUp); !problem.empty()) return problem;
     if (std::string problem = SpeedProblem(settings.wpm); !problem.empty()) return problem;
     if (std::string problem = CqPauseProblem(settings.cqPauseMs); !problem.empty()) return problem;
     for (int key = 1; key <= kMessageKeys; ++key) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "station/auto_cq.h"
+#include "station/enter_message.h"
 #include "station/messages.h"
 #include "station/morse_keyer.h"
+#include "station/winkeyer_setup.h"
 #include "sys/net_address.h"
 
 namespace talven {
@@ -21,8 +23,10 @@ struct StationSettings {
     bool keyerOnRig = false;              // the radio's own keyer, through rigctld
     std::vector<NetAddress> broadcast;    // the station's other programs, told of QSOs and the radio
     int wpm = MorseKeyer::kStartSpeedWpm;
-    bool followKnob = false;  // the speed follows the WinKeyer's knob
-    bool enterSends = false;  // Enter sends the message first, with a keyer
+    bool followKnob = false;      // the speed follows the WinKeyer's knob
+    WinkeyerSetUp winkeyerSetUp;  // a WinKeyer's PTT times, weighting and sidetone
+    bool enterSends = false;      // Enter sends the message first, with a keyer
+    DupeHandling dupes = DupeHandling::Work;
     int cqPauseMs = AutoCq::kDefaultPauseMs;
     CutNumbers cuts;
     std::array<std::string, kMessageKeys> messages = DefaultMessages();

@@ -23,8 +23,8 @@ std::string OpenProblem(int err) {
 
 }  // namespace
 
-WinkeyerClient::WinkeyerClient(std::string path, int speedWpm, bool followKnob)
-    : path_(std::move(path)), session_(speedWpm, followKnob) {}
+WinkeyerClient::WinkeyerClient(std::string path, int speedWpm, bool followKnob, WinkeyerSetUp setUp)
+    : path_(std::move(path)), session_(speedWpm, followKnob, setUp) {}
 
 WinkeyerClient::~WinkeyerClient() {
     // Text still held is never written after it: the keyer goes back to its own paddle.

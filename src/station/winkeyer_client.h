@@ -22,7 +22,7 @@ public:
     // their turn.
     static constexpr std::size_t kReadPerWake = 256;
 
-    WinkeyerClient(std::string path, int speedWpm, bool followKnob);
+    WinkeyerClient(std::string path, int speedWpm, bool followKnob, WinkeyerSetUp setUp = {});
     // Host close, the last thing written to the line, on every way out.
     ~WinkeyerClient() override;
     WinkeyerClient(const WinkeyerClient&) = delete;

@@ -35,14 +35,16 @@ constexpr std::uint8_t kKnobValue = 0x3F;
 constexpr bool IsVersion(std::uint8_t b) { return b >= 10 && b <= 39 && b != ' '; }
 
 // The end of sending comes with the last sign's end; a second more and it is overdue.
+// A keyer may echo a sign as it starts keying it, or as it ends: what is left to key after
+// an echo is counted from the start of the sign echoed.
 constexpr long long kEndSlackMs = 1000;
 
 std::string Command(char code, char argument) { return std::string{code, argument}; }
 
 }  // namespace
 
-WinkeyerSession::WinkeyerSession(int speedWpm, bool followKnob)
-    : speedWpm_(SteppedSpeedWpm(speedWpm, 0)), followKnob_(followKnob) {}
+WinkeyerSession::WinkeyerSession(int speedWpm, bool followKnob, WinkeyerSetUp setUp)
+    : speedWpm_(SteppedSpeedWpm(speedWpm, 0)), followKnob_(followKnob), setUp_(setUp) {}
 
 std::string WinkeyerSession::CloseRequest() const {
     // A command cut short by the line would take the close's bytes as its arguments.
@@ -95,6 +97,8 @@ void WinkeyerSession::SetUp() {
     Queue(Command(kModeRegister, kEchoMode));
     Queue(std::string{kKnobSetUp, static_cast<char>(kKnobMinWpm), static_cast<char>(kKnobRangeWpm), 0});
     SetSpeed(speedWpm_);
+    // A keyer plugged back has come up with the values it stores: they are set again.
+    for (const std::string& command : SetUpCommands(setUp_)) Queue(command);
     // Where the knob stands, so that the speed shown follows it from the start.
     if (followKnob_) Queue(std::string(1, kGetKnob));
 }
@@ -175,8 +179,8 @@ void WinkeyerSession::TakeEcho(std::uint8_t sign, long long nowMs) {
     if (!sending_) return;  // the echo of text cleared or given up
     if (unkeyed_ > 0) --unkeyed_;
     if (echoed_ < text_.size() && std::toupper(sign) == std::toupper(static_cast<unsigned char>(text_[echoed_]))) {
-        ++echoed_;
         endDeadlineMs_ = nowMs + MorseDurationMs(std::string_view(text_).substr(echoed_), speedWpm_) + kEndSlackMs;
+        ++echoed_;
     }
 }
 

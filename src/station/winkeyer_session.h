@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "station/morse_keyer.h"
+#include "station/winkeyer_setup.h"
 
 namespace talven {
 
@@ -29,7 +30,8 @@ public:
     // An open that gets no version back in this long finds no keyer.
     static constexpr long long kOpenAnswerMs = 2000;
 
-    WinkeyerSession(int speedWpm, bool followKnob);
+    // setUp is written at every open, after the speed.
+    WinkeyerSession(int speedWpm, bool followKnob, WinkeyerSetUp setUp = {});
 
     // Host close: the keyer goes back to its own paddle and knob. Text held is dropped; a
     // command the line took only part of is finished first.
@@ -88,6 +90,7 @@ private:
 
     int speedWpm_;
     bool followKnob_;
+    WinkeyerSetUp setUp_;
     std::string commands_;                  // written before any text, as they act at once
     std::deque<std::size_t> commandSizes_;  // of each command in commands_, in order
     bool cut_ = false;                      // the first of them is partly written

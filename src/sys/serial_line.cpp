@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -84,6 +86,18 @@ IoResult SerialLine::Read(std::string& into, std::size_t maxBytes) const {
         break;
     }
     return result;
+}
+
+bool IsTerminalOf(const std::string& path, std::initializer_list<int> fds) {
+    struct stat device {};
+    if (::stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return false;
+    constexpr unsigned ControllingTerminalMajor = 5, ControllingTerminalMinor = 0;
+    if (device.st_rdev == makedev(ControllingTerminalMajor, ControllingTerminalMinor)) return true;
+    for (const int fd : fds) {
+        struct stat own {};
+        if (::fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == device.st_rdev) return true;
+    }
+    return false;
 }
 
 int SetKeyerLine(int fd) {

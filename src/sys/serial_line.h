@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ public:
 private:
     int fd_ = -1;
 };
+
+// The device at path is the terminal of one of fds, however the path reaches it (a link,
+// /proc/self/fd/0), or the controlling terminal's own name, /dev/tty, which always stands
+// for the program's terminal. Nothing is opened: a serial keyer's lines stay as they are.
+bool IsTerminalOf(const std::string& path, std::initializer_list<int> fds);
 
 // Sets an open terminal device to the keyer's line: 1200 8N2, raw, no flow control, reads
 // that never wait, DTR on and RTS off. A device without modem lines (a pseudo-terminal)

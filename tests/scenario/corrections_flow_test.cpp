@@ -182,81 +182,6 @@ TEST(CorrectionsFlow, ANumberEditedShortIsWidenedAndReadsBackTheSame) {
     }
 }
 
-// A band overtyped in the log editor on the last of two QSOs: a text of no band is
-// refused with a beep and kept for correcting; a band the log knows by another name
-// (metres, kHz, MHz) is kept under the band's name at once, on the screen as in the log.
-struct BandEdit {
-    const char* typed;
-    const char* correction;  // typed after the refusal; none when the band is taken
-    const char* saved;
-};
-const BandEdit BandEdits[] = {
-    {"X.8", "3.5", "3.5"}, {"29", "28", "28 "}, {"50", "7", "7  "}, {"20", nullptr, "14 "}, {"3510", nullptr, "3.5"},
-};
-
-// The band's characters deleted from the front of the edit line, then word typed there.
-void OvertypeBand(Scenario& sc, std::size_t erased, std::string_view word) {
-    sc.con.Extended(Home);
-    for (std::size_t i = 0; i < erased; ++i) sc.con.Extended(Del);
-    sc.con.Type(word);
-}
-
-// The two QSOs as the log holds them, K2BB on the edited band; its row in the last QSOs'
-// box, columns 5-54, with its point mark or, before the log is rewritten, none.
-std::string BandEditedLog(std::string_view band) {
-    return LogQsoLine("DEC.22.2026", "1.8", "10:05", "K1AA", "0001", "0101") +
-           LogQsoLine("DEC.22.2026", band, "10:05", "K2BB", "0101", "0202");
-}
-std::string BandEditedRow(std::string_view band, char mark) {
-    return "   " + std::string(band) + " 10:05    " + Call9("K2BB") + "  0101    0202    " + mark + "      ";
-}
-
-void ExpectBandSaved(Scenario& sc, std::string_view band) {
-    ASSERT_EQ(sc.st().contest.QsoCount, 2);
-    EXPECT_EQ(sc.st().contest.QsoLineStore[2]->line.Sub(10, 3), band);
-    EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), BandEditedLog(band));
-    EXPECT_EQ(sc.Row(LastQsoRow, 5, 54), BandEditedRow(band, '1'));
-}
-
-TEST(CorrectionsFlow, ABandEditedIsShownAsTheLogHoldsItOrRefusedWhenItIsNoBand) {
-    for (const BandEdit& edit : BandEdits) {
-        SCOPED_TRACE(edit.typed);
-        Scenario first;
-        first.StartUp("Q1ABC", "0001");
-        LogByKeys(first, "K1AA", "11");
-        LogByKeys(first, "K2BB", "22");
-        first.con.Extended(AltE);
-        OvertypeBand(first, 3, edit.typed);
-        // Up would apply the line and move to QSO 1.
-        first.con.Extended(Up);
-        if (edit.correction != nullptr) {
-            first.con.Key(EnterCode).Do([&] {
-                EXPECT_EQ(first.con.ToneCount(), 2);
-                EXPECT_EQ(first.con.screen.ScreenCursorY(), LastQsoRow);
-                const std::string asTyped = std::string(edit.typed) + " 10:05    K2BB";
-                EXPECT_EQ(first.Row(LastQsoRow, 8, 7 + static_cast<int>(asTyped.size())), asTyped);
-                EXPECT_EQ(first.st().contest.QsoLineStore[2]->line.Sub(10, 3), "1.8");
-                EXPECT_EQ(QsoLinesOf(first.ReadFile(LogName)), BandEditedLog("1.8"));
-            });
-            OvertypeBand(first, std::string_view(edit.typed).size(), edit.correction);
-            first.con.Extended(Up);
-        }
-        first.con.Do([&] {
-            EXPECT_EQ(first.con.screen.ScreenCursorY(), LastQsoRow - 1);
-            EXPECT_EQ(first.Row(LastQsoRow, 5, 54), BandEditedRow(edit.saved, ' '));
-        });
-        first.con.Key(EscCode).Do([&] { ExpectBandSaved(first, edit.saved); });
-        first.con.Extended(AltX).Type("Y");
-        first.Run();
-        ASSERT_TRUE(first.Ended());
-
-        Scenario second(first.files);
-        // The own call and the number to send as offered.
-        second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] { ExpectBandSaved(second, edit.saved); });
-        second.Run();
-    }
-}
-
 void ExpectQuitPrompt(const Scenario& sc) {
     EXPECT_EQ(sc.Row(22, 10, 48), "   Do you really want to quit?  (Y/N)  ");
     EXPECT_EQ(sc.TextColourAt(13, 22), White);
@@ -267,6 +192,168 @@ void ExpectLogBoxEdge(const Scenario& sc) {
     EXPECT_EQ(sc.Row(22, 10, 57), std::string(47, '\xC4') + "\xD9");
     EXPECT_EQ(sc.TextColourAt(10, 22), LightGray);
     EXPECT_EQ(sc.BackColourAt(10, 22), Blue);
+}
+
+// A band overtyped in the log editor on the last of two QSOs made on 7 MHz. A band the log
+// knows by another name (metres, kHz, MHz) is kept under the band's name at once, on the
+// screen as in the log; a text of no band leaves the QSO on 7 MHz with the rest of its
+// line taken, and a note says so. Whatever the band, every key that ends the editor ends
+// it.
+struct BandEdit {
+    const char* typed;
+    const char* saved;
+    const char* note;  // none when the band is taken
+};
+const BandEdit BandEdits[] = {
+    {"29", "7  ", "29 is no band: the QSO stays on 7"},
+    {"X.8", "7  ", "X.8 is no band: the QSO stays on 7"},
+    {"20", "14 ", nullptr},
+    {"14010", "14 ", nullptr},
+    {"3.5", "3.5", nullptr},
+};
+
+struct LeavingKey {
+    const char* name;
+    std::uint8_t key;  // 0: the extended key scan
+    std::uint8_t scan;
+};
+const LeavingKey LeavingKeys[] = {
+    {"Enter", EnterCode, 0},
+    {"Esc", EscCode, 0},
+    {"Alt+E", 0, AltE},
+    {"Alt+X", 0, AltX},
+};
+
+void Press(HeadlessConsole& con, const LeavingKey& key) {
+    if (key.key != 0) {
+        con.Key(key.key);
+    } else {
+        con.Extended(key.scan);
+    }
+}
+
+// Two QSOs logged on 7 MHz, the band two steps above 1.8.
+void LogTwoOnSeven(Scenario& sc) {
+    sc.StartUp("Q1ABC", "0001");
+    sc.con.Extended(AltB).Extended(AltB);
+    LogByKeys(sc, "K1AA", "11");
+    LogByKeys(sc, "K2BB", "22");
+}
+
+// The band's characters deleted from the front of the edit line, then word typed there
+// and the time made 1006, so that the line counts as changed whatever the band.
+void OvertypeBandAndTime(Scenario& sc, std::string_view word) {
+    sc.con.Extended(Home);
+    for (int i = 0; i < 3; ++i) sc.con.Extended(Del);
+    sc.con.Type(word);
+    sc.con.Extended(Home);
+    for (int i = 1; i < 5 + static_cast<int>(word.size()) - 3; ++i) sc.con.Extended(Right);
+    for (int i = 0; i < 5; ++i) sc.con.Extended(Del);
+    sc.con.Type("1006");
+}
+
+// The two QSOs as the log holds them, K2BB on the edited band; its row in the last QSOs'
+// box, columns 5-54, with its point mark.
+std::string BandEditedLog(std::string_view band) {
+    return LogQsoLine("DEC.22.2026", "7  ", "10:05", "K1AA", "0001", "0101") +
+           LogQsoLine("DEC.22.2026", band, "10:06", "K2BB", "0101", "0202");
+}
+std::string BandEditedRow(std::string_view band, char mark) {
+    return "   " + std::string(band) + " 10:06    " + Call9("K2BB") + "  0101    0202    " + mark + "      ";
+}
+
+void ExpectBandSaved(Scenario& sc, std::string_view band) {
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    EXPECT_EQ(sc.st().contest.QsoLineStore[2]->line.Sub(10, 3), band);
+    EXPECT_EQ(QsoLinesOf(sc.ReadFile(LogName)), BandEditedLog(band));
+    EXPECT_EQ(sc.Row(LastQsoRow, 5, 54), BandEditedRow(band, '1'));
+}
+
+// The note on the log box's bottom edge, ending under the alert area, in the alerts' red
+// on light gray; the edge itself once the next key has come.
+void ExpectMainNote(const Scenario& sc, std::string_view note) {
+    const std::string shown = " " + std::string(note) + " ";
+    const int x1 = 56 - static_cast<int>(shown.size());
+    EXPECT_EQ(sc.Row(22, x1, 55), shown);
+    EXPECT_EQ(sc.TextColourAt(x1 + 1, 22), Red);
+    EXPECT_EQ(sc.BackColourAt(x1 + 1, 22), LightGray);
+    EXPECT_EQ(sc.Row(22, 10, x1 - 1), std::string(static_cast<std::size_t>(x1 - 10), '\xC4'));
+}
+
+TEST(CorrectionsFlow, EveryKeyThatEndsTheEditorEndsItWhateverTheBandTyped) {
+    for (const BandEdit& edit : BandEdits) {
+        for (const LeavingKey& leaving : LeavingKeys) {
+            SCOPED_TRACE(std::string(edit.typed) + ", left by " + leaving.name);
+            Scenario first;
+            LogTwoOnSeven(first);
+            first.con.Extended(AltE);
+            OvertypeBandAndTime(first, edit.typed);
+            Press(first.con, leaving);
+            first.con.Do([&] {
+                EXPECT_NE(first.Row(15, 4, 16), " LOG EDITION:");
+                EXPECT_EQ(first.con.ToneCount(), 0);
+                ExpectBandSaved(first, edit.saved);
+                if (edit.note != nullptr) {
+                    ExpectMainNote(first, edit.note);
+                } else {
+                    ExpectLogBoxEdge(first);
+                }
+            });
+            // The next key goes to the call field, and the note is gone.
+            first.con.Type("K").Do([&] {
+                ExpectLogBoxEdge(first);
+                EXPECT_EQ(first.Row(StatusLineRow, 21, 29), Call9("K"));
+                EXPECT_EQ(first.con.screen.ScreenCursorY(), StatusLineRow);
+            });
+            first.con.Key(EscCode).Extended(AltX).Type("Y");
+            first.Run();
+            ASSERT_TRUE(first.Ended());
+
+            Scenario second(first.files);
+            // The own call and the number to send as offered.
+            second.con.Type(" ").Key(EnterCode).Key(EnterCode).Do([&] { ExpectBandSaved(second, edit.saved); });
+            second.Run();
+        }
+    }
+}
+
+// In the editor the note stands after " LOG EDITION:" once the row is left by Up or Down,
+// the row shown as applied, until the next key.
+TEST(CorrectionsFlow, ABandOfNoneOfTheSixIsNotedInTheEditorWhenItsRowIsLeft) {
+    const std::string note = " 29 is no band: the QSO stays on 7 ";
+    constexpr int NoteX = 18;
+    for (const std::uint8_t arrow : {Up, Down}) {
+        SCOPED_TRACE(arrow == Up ? "Up" : "Down");
+        Scenario sc;
+        LogTwoOnSeven(sc);
+        sc.con.Extended(AltE);
+        // Down from the bottom row stays on it: the row to leave is QSO 1's, one row up.
+        if (arrow == Down) sc.con.Extended(Up);
+        OvertypeBandAndTime(sc, "29");
+        sc.con.Extended(arrow).Do([&] {
+            EXPECT_EQ(sc.Row(15, 4, 16), " LOG EDITION:");
+            EXPECT_EQ(sc.Row(15, NoteX, NoteX + static_cast<int>(note.size()) - 1), note);
+            EXPECT_EQ(sc.TextColourAt(NoteX + 1, 15), Red);
+            EXPECT_EQ(sc.BackColourAt(NoteX + 1, 15), LightGray);
+            const int row = arrow == Up ? LastQsoRow : LastQsoRow - 1;
+            const int qso = arrow == Up ? 2 : 1;
+            EXPECT_EQ(sc.Row(row, 8, 16), "7   10:06");
+            EXPECT_EQ(sc.st().contest.QsoLineStore[qso]->line.Sub(10, 9), "7   10:06");
+            EXPECT_EQ(sc.con.ToneCount(), 0);
+        });
+        sc.con.Extended(Right).Do([&] {
+            EXPECT_EQ(sc.Row(15, NoteX, 55), std::string(55 - NoteX + 1, ' '));
+            EXPECT_EQ(sc.BackColourAt(NoteX + 1, 15), Cyan);
+        });
+        // Leaving now tells nothing more: the note was seen.
+        sc.con.Key(EscCode).Do([&] {
+            ExpectLogBoxEdge(sc);
+            const std::string lines = QsoLinesOf(sc.ReadFile(LogName));
+            EXPECT_EQ(lines.find("29"), std::string::npos);
+            EXPECT_NE(lines.find("7    CW  10:06"), std::string::npos);
+        });
+        sc.Run();
+    }
 }
 
 TEST(CorrectionsFlow, OvertypedNumberToSendRelaysAndQuitDeclinedReturnsWhereItWasAsked) {

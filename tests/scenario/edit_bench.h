@@ -53,12 +53,7 @@ struct EditBench {
 
     template <class Operation>
     void Run(Operation operation) {
-        try {
-            operation();
-        } catch (const ScriptEnd&) {
-        } catch (const ProgramExit& end) {
-            exit = end;
-        }
+        exit = RunScript(con, operation);
     }
 
     std::string File(const std::string& name) const { return files->Read(name); }

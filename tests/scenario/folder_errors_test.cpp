@@ -21,20 +21,19 @@ const std::string OldLog = LogHeaderText("Q1ABC") +
                            MakeLogLine("DEC.22.2026", "14 ", "CW", "10:01", "K1AA     ", "0001", "0712", '1') + "\r\n" +
                            MakeLogLine("DEC.22.2026", "14 ", "CW", "10:02", "K2BB     ", "1201", "0934", '1') + "\r\n";
 
+// The number to send, the last question of the start-up: typed only where the start-up's
+// rotation of the log is to succeed.
+void AnswerNumberToSend(HeadlessConsole& con) { con.Key(EscCode).Type("0001").Key(EnterCode); }
+
 // The whole program on the headless console and a folder in memory that holds a log of
-// two QSOs, started with own call Q1ABC.
+// two QSOs, given own call Q1ABC (the log is rotated when it is entered).
 struct MemoryRun {
     MemoryRun() {
         dir.Write("Q1ABC.all", OldLog);
-        con.Type(" ").Type("Q1ABC").Key(EnterCode).Key(EscCode).Type("0001").Key(EnterCode);
+        con.Type(" ").Type("Q1ABC").Key(EnterCode);
     }
     void Run() {
-        try {
-            RunProgram(lg);
-        } catch (const ScriptEnd&) {
-        } catch (const ProgramExit& end) {
-            exit = end;
-        }
+        exit = RunScript(con, [this] { RunProgram(lg); });
     }
     // The screen left behind is the plain one: light gray on black, blank.
     bool ScreenReset() const {
@@ -67,9 +66,19 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
         const char* message;
         bool screenReset;
     };
-    auto logOne = [](HeadlessConsole& con) { con.Type("K3CC").Key(TabCode).Type("599").Key(EnterCode); };
-    auto deleteLast = [](HeadlessConsole& con) { con.Extended(AltY).Type("Y"); };
-    auto quit = [](HeadlessConsole& con) { con.Extended(AltX).Type("Y"); };
+    auto logOne = [](HeadlessConsole& con) {
+        AnswerNumberToSend(con);
+        con.Type("K3CC").Key(TabCode).Type("599").Key(EnterCode);
+    };
+    // Alt+Y deletes at once: it asks nothing.
+    auto deleteLast = [](HeadlessConsole& con) {
+        AnswerNumberToSend(con);
+        con.Extended(AltY);
+    };
+    auto quit = [](HeadlessConsole& con) {
+        AnswerNumberToSend(con);
+        con.Extended(AltX).Type("Y");
+    };
     auto none = [](HeadlessConsole&) {};
     const Case cases[] = {
         {"append: write", FolderCall::Append, EIO, "Q1ABC.all", 1, logOne, 101,
@@ -119,6 +128,7 @@ TEST(FolderErrors, AFailedCallEndsWithItsReportAndLosesNoQso) {
 TEST(FolderErrors, AFailedAppendCountsNothingAndAddsNothing) {
     MemoryRun run;
     run.dir.FailCall(FolderCall::Append, ENOSPC, "Q1ABC.all");
+    AnswerNumberToSend(run.con);
     run.con.Type("K3CC").Key(TabCode).Type("599").Key(EnterCode);
     run.Run();
     EXPECT_EQ(run.dir.Read("Q1ABC.all"), NewLog);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -62,13 +63,25 @@ HeadlessConsole& Scenario::StartUp(std::string_view ownCall, std::string_view se
     return con;
 }
 
-void Scenario::Run() {
+std::optional<ProgramExit> RunScript(HeadlessConsole& con, const std::function<void()>& program) {
     try {
-        RunProgram(*lg);
+        program();
     } catch (const ScriptEnd&) {
+        return std::nullopt;
     } catch (const ProgramExit& end) {
-        exit = end;
+        if (!con.ScriptDone()) {
+            ADD_FAILURE() << "the program ended with code " << end.code << " before the end of its script, at "
+                          << con.NextStepText();
+        }
+        return end;
     }
+    if (!con.ScriptDone())
+        ADD_FAILURE() << "the program returned before the end of its script, at " << con.NextStepText();
+    return std::nullopt;
+}
+
+void Scenario::Run() {
+    exit = RunScript(con, [this] { RunProgram(*lg); });
 }
 
 }  // namespace talven::testing

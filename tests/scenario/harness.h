@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,12 @@ private:
     MemoryFolder memory_;
 };
 
+// Runs program (the logger, or a part of it) on con until the script is used up or the
+// program ends, and gives the end's exit, if it ended. A program that ends before the
+// script is used up fails the test, naming the step it stopped at: every check scripted
+// after that step would otherwise pass without running.
+std::optional<ProgramExit> RunScript(HeadlessConsole& con, const std::function<void()>& program);
+
 // One run of the program. Script the keys on con, then Run().
 class Scenario {
 public:
@@ -79,7 +86,7 @@ public:
     HeadlessConsole& StartUp(std::string_view ownCall = "Q1ABC", std::string_view sentNumber = "0001",
                              bool logExists = false);
 
-    // Runs the program until the script is used up or the program ends.
+    // Runs the program until the script is used up or the program ends (RunScript).
     void Run();
     bool Ended() const { return exit.has_value(); }
     int ExitCode() const { return exit ? exit->code : -1; }

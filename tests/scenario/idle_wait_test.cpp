@@ -8,6 +8,8 @@
 #include "app/dispatch.h"
 #include "app/logger.h"
 #include "scenario/harness.h"
+#include "scenario/station_fakes.h"
+#include "sys/net_address.h"
 
 namespace talven::testing {
 namespace {
@@ -110,6 +112,31 @@ TEST_F(IdleWait, ADescriptorWaitingToBeWrittenEndsTheWaitWhenItCanBe) {
     EXPECT_FALSE(reading.Found(ends[0]).ready);
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// Idle with a radio polled (the fake rigctld answers at once, on the virtual clock): each
+// second wakes the program four times, once for the second with the poll sent on the same
+// wake-up, once for its answer, and the same for the poll half a second later.
+TEST_F(IdleWait, WithARadioTheSecondAndAPollShareOneWakeUpAndEachAnswerTakesOne) {
+    FakeRigctld rigctld;
+    StationSettings settings;
+    settings.rig = ParseNetAddress("127.0.0.1:4532").address;
+    lg.station = StationLink(settings, rigctld.Opener(), SocketOpener{});
+    con.AddPeer(rigctld);
+    con.Pause(250);
+    con.Idle(4750).Type("q");
+    DispatchKey(lg);
+    ASSERT_TRUE(lg.station.RadioConnected());
+    std::vector<std::int64_t> lastThree;
+    for (std::int64_t end : con.waitEnds)
+        if (end >= 2000 && end < 5000) lastThree.push_back(end);
+    EXPECT_EQ(lastThree,
+              (std::vector<std::int64_t>{2000, 2000, 2500, 2500, 3000, 3000, 3500, 3500, 4000, 4000, 4500, 4500}));
+    std::vector<std::string> polls;
+    for (const std::string& r : rigctld.requests)
+        if (r != "+\\get_vfo_info currVFO") polls.push_back(r);
+    EXPECT_TRUE(polls.empty()) << "every request a poll in one";
+    EXPECT_EQ(lg.st.entry.CallField, "Q");
 }
 
 }  // namespace

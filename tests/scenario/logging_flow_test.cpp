@@ -285,13 +285,7 @@ TEST(Logging, FailedWriteEndsWithTheRunTimeErrorAndCountsNothing) {
     dir.FailCall(FolderCall::Append, ENOSPC, LogName);
     con.Type(" ").Type("Q1ABC").Key(EnterCode).Type(" ").Key(EscCode).Type("0001").Key(EnterCode);
     con.Type("Q1XYZ").Key(TabCode).Type("599").Key(EnterCode);
-    std::optional<ProgramExit> exit;
-    try {
-        RunProgram(lg);
-    } catch (const ScriptEnd&) {
-    } catch (const ProgramExit& end) {
-        exit = end;
-    }
+    const std::optional<ProgramExit> exit = RunScript(con, [&lg] { RunProgram(lg); });
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->code, 101);
     EXPECT_EQ(exit->message, "Runtime error 101: cannot write Q1ABC.all (No space left on device)");

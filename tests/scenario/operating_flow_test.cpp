@@ -97,9 +97,10 @@ std::string KeyerLine(std::string_view part) { return Padded(std::string(40, ' '
 
 // The logger with a timed keyer (or none), Enter sending or not.
 struct Station {
-    explicit Station(bool enterSends = true, bool withKeyer = true) {
+    explicit Station(bool enterSends = true, bool withKeyer = true, DupeHandling dupes = DupeHandling::Work) {
         StationSettings settings;
         settings.enterSends = enterSends;
+        settings.dupes = dupes;
         auto owned = withKeyer ? std::make_unique<TimedKeyer>() : nullptr;
         keyer = owned.get();
         sc.lg->station = StationLink(nullptr, std::move(owned), settings);
@@ -146,15 +147,88 @@ TEST_F(Operating, ACallCorrectedAfterItWentOutGoesBackBeforeTheThanks) {
 TEST_F(Operating, SearchAndPounceSendsTheOwnCallAndThenTheExchange) {
     sc.StartUp("Q1ABC", "0001").Extended(AltM).Idle(10);
     sc.con.Do([&] { EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm S&P")); });
-    sc.con.Key(EnterCode);  // nothing in S&P
-    sc.con.Type("Q2AA").Key(EnterCode);
+    sc.con.Key(EnterCode);  // the own call, before the call is copied
+    sc.con.Do([&] {
+        EXPECT_EQ(sc.st().entry.ActiveField, 1);
+        EXPECT_EQ(sc.st().entry.FieldCursor, 1) << "the empty fields stay as they were";
+    });
+    Idle().Type("Q2AA").Key(EnterCode);
     sc.con.Do([&] { EXPECT_EQ(sc.st().entry.ActiveField, 2); });
     Idle().Key(EnterCode);  // no exchange went out yet: the own call again
     Idle().Type("12").Key(EnterCode);
     Idle(100);
     sc.Run();
-    EXPECT_EQ(keyer->Texts(), (Texts{"Q1ABC", "Q1ABC", "0001"}));
+    EXPECT_EQ(keyer->Texts(), (Texts{"Q1ABC", "Q1ABC", "Q1ABC", "0001"}));
     EXPECT_EQ(sc.st().contest.QsoCount, 1);
+}
+
+// A duplicate (Q2AA, logged with F12 a moment before) worked with Enter alone, for each
+// value of dupes in Run and in S&P: with b4 in a run the first Enter sends "QSO B4" and
+// logs nothing, the call kept and " DUPE " shown; the next Enter works it as any other,
+// and it is logged as a duplicate. Without Enter's sending the setting changes nothing.
+TEST(OperatingDuplicates, EnterOnADuplicateByTheSettingAndTheMode) {
+    const struct Case {
+        const char* what;
+        DupeHandling dupes;
+        bool searchAndPounce;
+        bool enterSends;
+        Texts firstEnter;  // what the first Enter on the duplicate sent
+        Texts all;
+    } cases[] = {
+        {"b4 in a run", DupeHandling::TellBefore, false, true, {"QSO B4"}, {"QSO B4", "Q2AA 0201", "TU Q1ABC"}},
+        {"work in a run", DupeHandling::Work, false, true, {"Q2AA 0201"}, {"Q2AA 0201", "TU Q1ABC"}},
+        {"b4 in S&P", DupeHandling::TellBefore, true, true, {"Q1ABC"}, {"Q1ABC", "0201"}},
+        {"work in S&P", DupeHandling::Work, true, true, {"Q1ABC"}, {"Q1ABC", "0201"}},
+        {"b4 with Enter sending nothing", DupeHandling::TellBefore, false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Station run(c.enterSends, true, c.dupes);
+        Scenario& sc = run.sc;
+        sc.StartUp("Q1ABC", "0001").Type("Q2AA").Key(' ').Type("12").Extended(F12);
+        if (c.searchAndPounce) sc.con.Extended(AltM);
+        sc.con.Type("Q2AA").Idle(10).Key(EnterCode);
+        sc.con.Do([&] {
+            EXPECT_EQ(run.keyer->Texts(), c.firstEnter);
+            EXPECT_EQ(sc.st().contest.QsoCount, 1) << "nothing logged yet";
+            EXPECT_EQ(sc.st().entry.CallField, "Q2AA");
+            EXPECT_NE(sc.Row(Row21).find(" DUPE "), std::string::npos) << sc.Row(Row21);
+        });
+        if (c.firstEnter == Texts{"QSO B4"}) {
+            // Told so, the station calls again: Enter works it as any other.
+            run.Idle().Key(EnterCode);
+            sc.con.Do([&] { EXPECT_EQ(sc.st().entry.ActiveField, 2); });
+        }
+        run.Idle().Type("34").Key(EnterCode);
+        run.Idle(100);
+        sc.Run();
+        EXPECT_EQ(run.keyer->Texts(), c.all);
+        ASSERT_EQ(sc.st().contest.QsoCount, 2);
+        EXPECT_NE(sc.ReadFile("Q1ABC.all").find("  Q2AA        0201     0304      -\r\n"), std::string::npos)
+            << sc.ReadFile("Q1ABC.all");
+    }
+}
+
+// F6 by hand tells the station as Enter would: the next Enter works the duplicate. A
+// suffix typed for a duplicate is completed when Enter tells it, so that " DUPE " shows.
+TEST(OperatingDuplicates, FSixByHandTellsTheStationAndASuffixIsCompletedWhenEnterTellsIt) {
+    Station byHand(true, true, DupeHandling::TellBefore);
+    byHand.sc.StartUp("Q1ABC", "0001").Type("Q2AA").Key(' ').Type("12").Extended(F12);
+    byHand.sc.con.Type("Q2AA").Extended(F1 + 5);
+    byHand.Idle().Key(EnterCode).Idle(100);
+    byHand.sc.Run();
+    EXPECT_EQ(byHand.keyer->Texts(), (Texts{"QSO B4", "Q2AA 0201"}));
+    EXPECT_EQ(byHand.sc.st().entry.ActiveField, 2);
+
+    Station suffix(true, true, DupeHandling::TellBefore);
+    suffix.sc.StartUp("Q1ABC", "0001").Type("Q2AA").Key(' ').Type("12").Extended(F12);
+    suffix.sc.con.Type("AA").Key(EnterCode).Idle(100);
+    suffix.sc.Run();
+    EXPECT_EQ(suffix.keyer->Texts(), (Texts{"QSO B4"}));
+    EXPECT_EQ(suffix.sc.st().entry.CallField, "Q2AA");
+    EXPECT_EQ(suffix.sc.st().entry.FieldCursor, 5) << "at the end of the completed call";
+    EXPECT_NE(suffix.sc.Row(Row21).find(" DUPE "), std::string::npos) << suffix.sc.Row(Row21);
+    EXPECT_EQ(suffix.sc.st().contest.QsoCount, 1);
 }
 
 TEST_F(Operating, ARefusedCallSendsNothingAndOnlyANumberAsksAgain) {

@@ -66,6 +66,89 @@ TEST_F(RigClientInVirtualTime, AFrequencyWrittenWithAnExponentIsReadToTheHertz) 
     EXPECT_NE(rig_.FrequencyHz(), std::optional<long long>(14'030'000));
 }
 
+// A poll asks for the frequency and the mode in one request, which rigctld answers in one
+// piece. A rigctld older than the request reads its argument as requests of its own: the
+// connection is made afresh at once and polled with the two requests, as is, without a new
+// connection, a radio whose backend reports an error to it.
+TEST_F(RigClientInVirtualTime, PollsInOneRequestWhereRigctldKnowsItAndWithTwoWhereNot) {
+    const struct {
+        const char* name;
+        bool knowsVfoInfo;
+        int report;
+        bool inOne;
+        int connections;
+    } cases[] = {
+        {"rigctld 4.1 and later", true, 0, true, 1},
+        {"rigctld before get_vfo_info", false, 0, false, 2},
+        {"a backend that cannot answer it", true, -11, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRigctld rigctld;
+        RigClient rig(rigctld.Opener());
+        VirtualLoop loop;
+        auto turnUntil = [&](auto done) { return loop.TurnUntil(rig, rigctld, done); };
+        rigctld.knowsVfoInfo = c.knowsVfoInfo;
+        rigctld.vfoInfoReport = c.report;
+        rigctld.hz = 7'012'000;
+        rigctld.mode = "CW";
+        ASSERT_TRUE(turnUntil([&] { return rig.FrequencyHz() == 7'012'000 && rig.Mode() == "CW"; })) << rig.Problem();
+        // Two polls more, as they go now.
+        const std::size_t asked = rigctld.requests.size();
+        ASSERT_TRUE(turnUntil([&] { return rigctld.requests.size() >= asked + (c.inOne ? 2 : 4); }));
+        const std::vector<std::string> polls(rigctld.requests.begin() + static_cast<std::ptrdiff_t>(asked),
+                                             rigctld.requests.end());
+        const std::vector<std::string> want =
+            c.inOne ? std::vector<std::string>{"+\\get_vfo_info currVFO", "+\\get_vfo_info currVFO"}
+                    : std::vector<std::string>{"+f", "+m", "+f", "+m"};
+        EXPECT_EQ(polls, want);
+        EXPECT_EQ(rig.PollsInOneRequest(), c.inOne);
+        EXPECT_EQ(rigctld.Connections(), c.connections);
+        EXPECT_TRUE(rig.Connected()) << rig.Problem();
+        EXPECT_FALSE(rig.Garbled());
+        rigctld.hz = 14'025'000;
+        EXPECT_TRUE(turnUntil([&] { return rig.FrequencyHz() == 14'025'000; })) << rig.Problem();
+    }
+}
+
+// Polls go at each second of the clock, on the wake-up that shows it, and half a second
+// after it. A second soon after a poll does not repeat it; a second that does not come
+// leaves the poll to its timer a little after it was due.
+TEST_F(RigClientInVirtualTime, PollsGoAtTheClocksSecondsAndHalfASecondAfterThem) {
+    ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
+    ASSERT_TRUE(TurnUntil([&] { return !rig_.AwaitingAnswer(); }));
+    const long long polled = rig_.NextDeadlineMs() - RigClient::kPollIntervalMs;
+    auto at = [&](long long ms) { clock_.Skip(polled + ms - clock_.NowMs()); };
+    auto answered = [&] { return TurnUntil([&] { return !rig_.AwaitingAnswer(); }, 1); };
+    const struct {
+        long long atMs;
+        bool second;  // the second begins then; otherwise the poll's timer is due
+        bool polls;
+        long long nextMs;  // the next poll's deadline after it
+    } steps[] = {
+        {100, true, false, 600},    // 100 ms after a poll: the next half a second after it
+        {600, false, true, 1150},   // its half-second poll waits for the next second
+        {1100, true, true, 1600},   // which sends it, and the next goes half a second on
+        {1600, false, true, 2150},  // no second comes...
+        {2150, false, true, 2650},  // ...so its timer sends it, and then every interval
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.atMs);
+        at(step.atMs);
+        const std::size_t asked = rigctld_->requests.size();
+        if (step.second) {
+            rig_.SecondBegan(clock_.NowMs());
+        } else {
+            ASSERT_EQ(rig_.NextDeadlineMs(), clock_.NowMs());
+            rig_.OnTimer(clock_.NowMs());
+        }
+        EXPECT_EQ(rig_.AwaitingAnswer(), step.polls);
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(rigctld_->requests.size(), asked + (step.polls ? 1 : 0));
+        EXPECT_EQ(rig_.NextDeadlineMs(), polled + step.nextMs);
+    }
+}
+
 // A peer that streams what is no answer: read a bounded piece at each wake-up, and
 // dropped once it holds more of an unfinished answer than any answer is long.
 TEST_F(RigClientInVirtualTime, APeerStreamingWithoutEndIsReadAPieceAtATimeAndDropped) {

@@ -99,10 +99,21 @@ void FakeRigctld::Serve(long long nowMs) {
     FloodOnce(FloodChunk());
 }
 
+std::string FakeRigctld::FrequencyText() const { return hzText.empty() ? std::to_string(hz) : hzText; }
+
 void FakeRigctld::Answer(std::string_view request) {
     auto args = [&](std::size_t from) { return std::string(request.substr(std::min(from, request.size()))); };
-    if (request == "+f") {
-        Send("get_freq:\nFrequency: " + (hzText.empty() ? std::to_string(hz) : hzText) + "\nRPRT 0\n");
+    if (request == "+\\get_vfo_info currVFO" && knowsVfoInfo && vfoInfoReport != 0) {
+        Send("get_vfo_info: currVFO\nRPRT " + std::to_string(vfoInfoReport) + "\n");
+    } else if (request == "+\\get_vfo_info currVFO" && knowsVfoInfo) {
+        Send("get_vfo_info: currVFO\nFreq: " + FrequencyText() + "\nMode: " + mode +
+             "\nWidth: 500\nSplit: 0\nSatMode: 0\nRPRT 0\n");
+    } else if (request.starts_with("+\\get_vfo_info ")) {
+        // As rigctld before get_vfo_info: the request is passed over and its argument read
+        // as requests of one letter each, "c" (get_ctcss_tone) and a "u" short of its own.
+        Send("get_ctcss_tone:\nCTCSS Tone: 0\nRPRT 0\nRPRT -1\n");
+    } else if (request == "+f") {
+        Send("get_freq:\nFrequency: " + FrequencyText() + "\nRPRT 0\n");
     } else if (request == "+m") {
         Send("get_mode:\nMode: " + mode + "\nPassband: 500\nRPRT 0\n");
     } else if (request.starts_with("+F ")) {

@@ -74,11 +74,16 @@ public:
     std::string mode = "FM";
     // When set, the frequency as the answer writes it instead of hz's digits.
     std::string hzText;
+    // Off: a rigctld older than get_vfo_info. The report get_vfo_info ends with: a radio
+    // whose backend cannot answer it reports an error.
+    bool knowsVfoInfo = true;
+    int vfoInfoReport = 0;
     std::vector<std::string> requests;  // each request line as it came
     std::vector<std::string> morse;     // what send_morse was given
 
 private:
     void Answer(std::string_view request);
+    std::string FrequencyText() const;
     std::string unread_;
     bool loseNext_ = false;
 };

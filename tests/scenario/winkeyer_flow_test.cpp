@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 #include "scenario/harness.h"
@@ -82,6 +83,42 @@ TEST_F(WinkeyerFlow, ARunQsoTakesEnterAloneAndEachMessageIsKeyed) {
     EXPECT_EQ(host.substr(0, 5), std::string("\x13\x13\x13\x00\x02", 5)) << "in step, then the host open";
     EXPECT_NE(host.find("\x0e\x04"), std::string::npos) << "serial echo asked for";
     EXPECT_EQ(wk.Overflowed(), 0U);
+    // No PTT time, weighting or sidetone given: the keyer keeps its own.
+    EXPECT_EQ(std::vector<int>({wk.PttLead(), wk.PttTail(), wk.Weight(), wk.SidetoneByte()}),
+              std::vector<int>({-1, -1, -1, -1}));
+}
+
+// The PTT times, the weighting and the sidetone the settings give are set at the open,
+// before any text, and set again when the keyer is plugged back and has come up with its
+// own.
+TEST_F(WinkeyerFlow, ThePttTimesWeightAndSidetoneAreSetAtEachOpen) {
+    StationSettings settings;
+    settings.winkeyer = wk.Path();
+    settings.winkeyerSetUp.pttLeadMs = 40;
+    settings.winkeyerSetUp.pttTailMs = 120;
+    settings.winkeyerSetUp.weight = 60;
+    settings.winkeyerSetUp.sidetoneHz = 500;
+    sc.lg->station = StationLink(settings);
+    const std::vector<int> set{4, 12, 60, 8};
+    const auto setUp = [&] { return std::vector<int>({wk.PttLead(), wk.PttTail(), wk.Weight(), wk.SidetoneByte()}); };
+    StartOpened().Idle(100).Do([&] {
+        EXPECT_EQ(setUp(), set);
+        wk.Unplug();
+    });
+    sc.con.Idle(100).Do([&] {
+        wk.Plug();
+        EXPECT_EQ(setUp(), std::vector<int>({-1, -1, -1, -1})) << "come up with its own";
+    });
+    sc.con.IdleUntil([&] { return wk.Opens() == 2 && StationLineSays("WK2.3"); }, kKeyingMs).Extended(F4);
+    UntilKeyed("Q1ABC");
+    sc.Run();
+    EXPECT_EQ(setUp(), set);
+    const std::string& host = wk.FromHost();
+    const std::string commands("\x04\x04\x0C\x03\x3C\x01\x08", 7);
+    const std::size_t second = host.rfind(commands);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(host.rfind(commands, second - 1), std::string::npos) << "at the first open too";
+    EXPECT_LT(second, host.rfind("Q1ABC")) << "before the text";
 }
 
 // The pause between repeated CQs runs from the moment the keyer's busy bit falls.
@@ -95,6 +132,32 @@ TEST_F(WinkeyerFlow, CqRepeatedPausesFromTheEndOfSendingTheKeyerReports) {
     const long long pauseMs = wk.TextCameAtMs()[kCq.size()] - firstEndMs;
     EXPECT_GE(pauseMs, 2000);
     EXPECT_LE(pauseMs, 2010);
+}
+
+// A keyer that echoes each sign as it starts keying it, at 10 wpm, a CQ ending in a long
+// sign (a "0" keys for 2.3 s): the end of sending is due by that sign's length after its
+// echo, so CQ repeated goes on cycle after cycle, and nothing is reported overdue.
+TEST_F(WinkeyerFlow, AKeyerEchoingEachSignAsItStartsKeepsCqRepeatedGoing) {
+    StationSettings settings;
+    settings.winkeyer = wk.Path();
+    settings.wpm = 10;
+    settings.messages[0] = "TEST 0";
+    sc.lg->station = StationLink(settings);
+    wk.EchoEachSignAtItsStart();
+    const auto cqsKeyed = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = wk.Keyed().find("TEST 0"); at != std::string::npos;
+             at = wk.Keyed().find("TEST 0", at + 1))
+            ++n;
+        return n;
+    };
+    StartOpened().Extended(F9);
+    sc.con.IdleUntil([&] { return cqsKeyed() == 3; }, 3 * kKeyingMs).Idle(500);
+    sc.Run();
+    EXPECT_EQ(cqsKeyed(), 3u) << wk.Keyed();
+    EXPECT_TRUE(StationLineSays("auto CQ")) << StationLine();
+    EXPECT_FALSE(StationLineSays("did not report")) << StationLine();
+    EXPECT_EQ(wk.Wpm(), 10);
 }
 
 // Esc while a CQ goes out clears the keyer's buffer; the next message goes out whole and

@@ -171,12 +171,39 @@ TEST_F(OperatingWithCwdaemon, ARunQsoWithEnterAloneAndACorrectedCallSentBackBefo
 }
 
 TEST_F(OperatingWithCwdaemon, SearchAndPounceWithEnterAlone) {
-    sc.StartUp("Q1ABC", "0001").Extended(AltM).Key(EnterCode).Type("Q2AA").Key(EnterCode);
-    UntilKeyed("Q1ABC").Type("12").Key(EnterCode);
+    sc.StartUp("Q1ABC", "0001").Extended(AltM).Key(EnterCode);
+    // Enter on empty fields gives the own call, as it does with the call typed.
+    sc.con.WaitFor([&] { return TextsSent().size() == 1 && !sc.lg->station.keyer()->Sending(); }, WaitMs);
+    sc.con.Type("Q2AA").Key(EnterCode);
+    sc.con.WaitFor([&] { return TextsSent().size() == 2 && !sc.lg->station.keyer()->Sending(); }, WaitMs);
+    sc.con.Type("12").Key(EnterCode);
     UntilKeyed("0001");
     sc.Run();
-    EXPECT_EQ(TextsSent(), (Texts{"Q1ABC", "0001"})) << "nothing for the first Enter on empty fields";
+    EXPECT_EQ(TextsSent(), (Texts{"Q1ABC", "Q1ABC", "0001"}));
     EXPECT_EQ(sc.st().contest.QsoCount, 1);
+}
+
+// With dupes = b4, Enter on a duplicate in a run sends F6's "QSO B4" and logs nothing;
+// Enter again works it, and only then is it logged, as a duplicate.
+TEST_F(OperatingWithCwdaemon, ADuplicateIsToldQsoB4AndLoggedOnlyWhenEnterIsPressedAgain) {
+    StationSettings settings = sc.lg->station.Settings();
+    settings.dupes = DupeHandling::TellBefore;
+    sc.lg->station = StationLink(settings);
+    sc.StartUp("Q1ABC", "0001").Type("Q2AA").Key(' ').Type("12").Extended(F12);
+    sc.con.Type("Q2AA").Key(EnterCode);
+    UntilKeyed("QSO B4").Do([&] {
+        EXPECT_EQ(sc.st().contest.QsoCount, 1) << "the duplicate is not logged";
+        EXPECT_EQ(sc.st().entry.CallField, "Q2AA");
+        EXPECT_NE(sc.Row(21).find(" DUPE "), std::string::npos) << sc.Row(21);
+    });
+    sc.con.Key(EnterCode);
+    UntilKeyed("Q2AA 0201").Type("34").Key(EnterCode);
+    UntilKeyed("TU Q1ABC");
+    sc.Run();
+    EXPECT_EQ(TextsSent(), (Texts{"QSO B4", "Q2AA 0201", "TU Q1ABC"}));
+    ASSERT_EQ(sc.st().contest.QsoCount, 2);
+    const std::string log = sc.ReadFile("Q1ABC.all");
+    EXPECT_NE(log.find("  Q2AA        0201     0304      -\r\n"), std::string::npos) << log;
 }
 
 TEST_F(OperatingWithCwdaemon, ThreeCqsEachThePauseAfterCwdaemonsEchoUntilALetterStopsThem) {

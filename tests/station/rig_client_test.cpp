@@ -48,6 +48,7 @@ TEST_F(RigClientTest, ConnectsAndReadsTheRadiosFrequencyAndMode) {
     EXPECT_EQ(rig_.Problem(), "");
     EXPECT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.Mode().empty(); })) << rig_.Problem();
     EXPECT_EQ(rig_.Mode(), "FM");
+    EXPECT_TRUE(rig_.PollsInOneRequest()) << "rigctld answers get_vfo_info: one request a poll";
 }
 
 TEST_F(RigClientTest, FollowsAFrequencySetByAnotherProgram) {

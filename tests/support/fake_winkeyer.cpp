@@ -70,6 +70,7 @@ void FakeWinkeyer::Plug() {
     buffer_.clear();
     keying_ = busy_ = breakIn_ = xoff_ = false;
     lastStatus_ = 0xC0;
+    sidetone_ = weight_ = pttLead_ = pttTail_ = -1;
 }
 
 void FakeWinkeyer::Unplug() {
@@ -88,7 +89,7 @@ void FakeWinkeyer::Serve(long long nowMs) {
         nowMs_ = currentEndMs_;
         keyed_ += current_;
         keyedAtMs_.push_back(currentEndMs_);
-        if ((mode_ & kEchoMode) != 0) Reply(static_cast<std::uint8_t>(current_));
+        if ((mode_ & kEchoMode) != 0 && !echoAtStart_) Reply(static_cast<std::uint8_t>(current_));
         StartNext(currentEndMs_);
     }
     nowMs_ = nowMs;
@@ -160,7 +161,13 @@ void FakeWinkeyer::Command(std::uint8_t code, const std::string& args, long long
     }
     if (!hostOpen_) return;
     switch (code) {
+        case 0x01: sidetone_ = arg(0); break;
         case 0x02: wpm_ = arg(0); break;
+        case 0x03: weight_ = arg(0); break;
+        case 0x04:
+            pttLead_ = arg(0);
+            pttTail_ = arg(1);
+            break;
         case 0x05: knobMin_ = arg(0); break;
         case 0x07: Reply(static_cast<std::uint8_t>(0x80 | knob_)); break;
         case 0x08:
@@ -190,6 +197,7 @@ void FakeWinkeyer::StartNext(long long fromMs) {
     keying_ = true;
     currentEndMs_ = fromMs + CharacterMs(current_);
     ReportStatus();
+    if ((mode_ & kEchoMode) != 0 && echoAtStart_) Reply(static_cast<std::uint8_t>(current_));
 }
 
 long long FakeWinkeyer::CharacterMs(char c) const {

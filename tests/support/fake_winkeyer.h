@@ -42,6 +42,8 @@ public:
     // The operator on the paddle: break-in, which empties the buffer, until released.
     void PressPaddle();
     void ReleasePaddle();
+    // Each sign echoed as its keying starts, as some keyers do, rather than at its end.
+    void EchoEachSignAtItsStart() { echoAtStart_ = true; }
     // The speed knob moved: its byte, the speed above the knob's minimum.
     void TurnKnob(int aboveMinimum);
 
@@ -54,6 +56,12 @@ public:
     int Opens() const { return opens_; }
     int Closes() const { return closes_; }
     int Wpm() const { return wpm_; }
+    // What the host set since the keyer was last plugged in (and came up with the values it
+    // stores); -1: not set. The sidetone is its command's byte, the PTT times in 10 ms.
+    int SidetoneByte() const { return sidetone_; }
+    int Weight() const { return weight_; }
+    int PttLead() const { return pttLead_; }
+    int PttTail() const { return pttTail_; }
     bool Busy() const { return busy_; }
     // Text that came while the buffer was full, and was lost.
     std::size_t Overflowed() const { return overflowed_; }
@@ -88,9 +96,14 @@ private:
     std::string args_;
     std::deque<char> buffer_;
     bool keying_ = false;
+    bool echoAtStart_ = false;
     char current_ = 0;
     long long currentEndMs_ = 0;
     int wpm_ = 20;
+    int sidetone_ = -1;
+    int weight_ = -1;
+    int pttLead_ = -1;
+    int pttTail_ = -1;
     int bufferedWpm_ = 0;  // a speed change inside the buffer, until cancelled
     int knobMin_ = 5;
     std::uint8_t knob_ = 0;

@@ -106,6 +106,12 @@ TEST_F(UnixProgramTest, CommandLineAnswersWithoutATerminal) {
          "",
          "talven: --keyer 1.2.3:6789: host is not an IPv4 address, localhost or [IPv6 address]\n" + Hint},
         {{"--keyer", "rig"}, 1, "", "talven: the radio's keyer needs a radio\n"},
+        {{"--scp"}, 2, "", "talven: option --scp needs an argument\n" + Hint},
+        {{"--scp", "missing.scp"}, 1, "", "talven: missing.scp: No such file or directory\n"},
+        {{"--scp", "/dev/zero"}, 1, "", "talven: /dev/zero: not a regular file\n"},
+        {{"--no-scp", "--scp", "missing.scp"}, 1, "", "talven: missing.scp: No such file or directory\n"},
+        // The last of the two counts: no file is read.
+        {{"--scp", "missing.scp", "--no-scp"}, 1, "", "talven: standard input and output must be a terminal\n"},
         {{"--export"}, 2, "", "talven: option --export needs an argument\n" + Hint},
         {{"--export", "missing.all"}, 1, "", "talven: cannot open missing.all: No such file or directory\n"},
         {{}, 1, "", "talven: standard input and output must be a terminal\n"},
@@ -244,6 +250,45 @@ TEST_F(UnixProgramTest, ASecondCopyInTheFolderRefusesAndTouchesNothing) {
     EXPECT_FALSE(fs::exists(folder / "Q1ABC.bak"));
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.WaitForExit());
+}
+
+// The exports of a log whose folder a running copy holds would share the temporary names
+// of the copy's own at its quit: refused, every file as it was; once it has ended, made.
+TEST_F(UnixProgramTest, AnExportBesideARunningCopyIsRefusedAndTouchesNothing) {
+    const fs::path folder = dir_ / "contest";
+    fs::create_directories(folder);
+    PtyOptions options = HomeOptions();
+    options.workDir = folder.string();
+    PtySession running(options);
+    StartContest(running, false);
+    running.Send("Q2XYZ\t12\r");
+    ASSERT_TRUE(running.WaitForText(21, 20, "Q2XYZ")) << running.Text(1, 20, 80);
+    const std::string handMade = "typed by hand\r\n";
+    WriteFile(folder / "Q1ABC.cbr", handMade);
+    const std::string log = ReadFile(folder / "Q1ABC.all");
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+
+    const Answer refused = RunTalven(dir_, {"--export", "contest/Q1ABC.all"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "talven is running in this folder (process " + std::to_string(running.Pid()) + "); quit it first\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(ReadFile(folder / "Q1ABC.cbr"), handMade);
+    EXPECT_EQ(ReadFile(folder / "Q1ABC.all"), log);
+
+    running.Signal(SIGTERM);
+    ASSERT_TRUE(running.WaitForExit());
+    const Answer made = RunTalven(dir_, {"--export", "contest/Q1ABC.all"});
+    EXPECT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(made.out, "contest/Q1ABC.cbr\ncontest/Q1ABC.adi\n");
+    EXPECT_NE(ReadFile(folder / "Q1ABC.cbr").find("Q2XYZ"), std::string::npos);
 }
 
 TEST_F(UnixProgramTest, ACopyKilledOutrightNeverBlocksTheNextStart) {

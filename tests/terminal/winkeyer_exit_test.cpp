@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
 
 #include "support/fake_winkeyer.h"
 #include "terminal/terminal_fixture.h"
@@ -105,6 +109,38 @@ TEST_F(WinkeyerExitTest, TheLineIsAskedForDtrOnAndRtsOff) {
     EXPECT_NE(calls.find("TIOCMBIS, [TIOCM_DTR]"), std::string::npos) << calls;
     EXPECT_NE(calls.find("TIOCMBIC, [TIOCM_RTS]"), std::string::npos) << calls;
     EXPECT_LT(calls.find("TIOCMBIS, [TIOCM_DTR]"), calls.find("TIOCMBIC, [TIOCM_RTS]"));
+}
+
+// The program's own terminal named as the keyer, by the controlling terminal's name or
+// through its own descriptors, is refused at start: exit status 1, the reason said, and
+// the terminal left at its speed and settings, as a fresh pseudo-terminal has them.
+TEST_F(TerminalTest, TheOwnTerminalAsTheKeyerIsRefusedAndKeepsItsSpeed) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios fresh{};
+    ::tcgetattr(slave, &fresh);
+    ::close(master);
+    ::close(slave);
+    for (const char* device : {"/dev/tty", "/proc/self/fd/0", "serial:/proc/self/fd/1"}) {
+        SCOPED_TRACE(device);
+        PtyOptions o = Options();
+        o.env = {{"HOME", dir_.string()}, {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
+        o.arguments = {"--keyer", device};
+        PtySession s(o);
+        ASSERT_TRUE(s.WaitForExit());
+        ASSERT_TRUE(s.Status()->exited);
+        EXPECT_EQ(s.Status()->code, 1);
+        const std::string named = std::string(device).substr(std::string_view(device).starts_with("serial:") ? 7 : 0);
+        EXPECT_NE(s.Output().find("talven: " + named + ": that is this program's own terminal"), std::string::npos)
+            << s.Output();
+        EXPECT_FALSE(s.AltScreen());
+        const termios left = s.Settings();
+        EXPECT_EQ(::cfgetospeed(&left), ::cfgetospeed(&fresh));
+        EXPECT_EQ(::cfgetispeed(&left), ::cfgetispeed(&fresh));
+        EXPECT_EQ(left.c_cflag, fresh.c_cflag);
+        EXPECT_EQ(left.c_lflag, fresh.c_lflag);
+        EXPECT_EQ(left.c_iflag, fresh.c_iflag);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The rules of keying a QSO: which message Enter sends, what went out in the QSO, how long
 // a text keys for, CQ repeated by itself, typed CW, and the sending part of the station line.
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "screen/station_line.h"
 #include "station/auto_cq.h"
@@ -26,7 +28,7 @@ TEST(EnterMessage, EachStateOfTheFieldsSendsItsMessageInRunAndInSearchAndPounce)
     };
     // callTyped, numberTyped, inNumberField, callAccepted, exchangeSent, callChanged
     const Case cases[] = {
-        {"both empty", {false, false, false, false, false, false}, Keys(1), Keys()},
+        {"both empty", {false, false, false, false, false, false}, Keys(1), Keys(4)},
         {"only the call", {true, false, false, true, false, false}, Keys(5, 2), Keys(4)},
         {"only the call, a short one", {true, false, false, false, false, false}, Keys(5, 2), Keys(4)},
         {"only the call, again from the number field before the exchange",
@@ -48,6 +50,47 @@ TEST(EnterMessage, EachStateOfTheFieldsSendsItsMessageInRunAndInSearchAndPounce)
     for (const Case& c : cases) {
         EXPECT_EQ(EnterMessage(InRun, c.s), c.run) << c.what;
         EXPECT_EQ(EnterMessage(Sp, c.s), c.sp) << c.what;
+    }
+}
+
+// With dupes = b4 a duplicate in a run is told "QSO B4" and Enter does no more; told once,
+// or once the exchange went out, it is worked as any other. In S&P the setting plays no
+// part, and with dupes = work a duplicate is worked at once.
+TEST(EnterMessage, ADuplicateInARunIsToldBeforeItIsWorkedWhenTheOperatorAsks) {
+    constexpr DupeHandling Work = DupeHandling::Work, Before = DupeHandling::TellBefore;
+    const EnterMessageKeys toldBefore{{6, 0}, 1, true};
+    struct Case {
+        const char* what;
+        EnterSituation s;
+        EnterMessageKeys runB4, runWork, spB4;
+    };
+    // callTyped, numberTyped, inNumberField, callAccepted, exchangeSent, callChanged, duplicate, toldBefore
+    const Case cases[] = {
+        {"a duplicate alone", {true, false, false, true, false, false, true, false}, toldBefore, Keys(5, 2), Keys(4)},
+        {"a duplicate with its number",
+         {true, true, true, true, false, false, true, false},
+         toldBefore,
+         Keys(3),
+         Keys(2)},
+        {"a duplicate told so", {true, false, false, true, false, false, true, true}, Keys(5, 2), Keys(5, 2), Keys(4)},
+        {"a duplicate told so, with its number",
+         {true, true, true, true, false, false, true, true},
+         Keys(3),
+         Keys(3),
+         Keys(2)},
+        {"a duplicate whose exchange went out",
+         {true, true, true, true, true, false, true, false},
+         Keys(3),
+         Keys(3),
+         Keys(2)},
+        {"no duplicate", {true, false, false, true, false, false, false, false}, Keys(5, 2), Keys(5, 2), Keys(4)},
+        {"only the number", {false, true, true, false, false, false, true, false}, Keys(7), Keys(7), Keys(7)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnterMessage(InRun, c.s, Before), c.runB4) << c.what;
+        EXPECT_EQ(EnterMessage(InRun, c.s, Work), c.runWork) << c.what;
+        EXPECT_EQ(EnterMessage(Sp, c.s, Before), c.spB4) << c.what;
+        EXPECT_EQ(EnterMessage(Sp, c.s, Work), c.spB4) << c.what;
     }
 }
 
@@ -79,6 +122,32 @@ TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
     // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
     EXPECT_EQ(MorseDurationMs("PARIS", 30), 1720);
     EXPECT_EQ(MorseDurationMs("E", 24), 50);
+}
+
+TEST(MorseTiming, EachElementFallsWhereTheTextsLengthCountsIt) {
+    struct Case {
+        const char* text;
+        std::vector<MorseElement> elements;
+    };
+    const Case cases[] = {
+        {"E", {{0, 1}}},
+        {"AE", {{0, 1}, {2, 5}, {8, 9}}},
+        {"e e", {{0, 1}, {8, 9}}},
+        {"\x01"
+         "E",
+         {{25, 26}}},  // nothing keyed for the longest sign, then the gap
+        {"T ", {{0, 3}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MorseElements(c.text), c.elements) << c.text;
+        // A text that ends in a sign lasts to its last key-up.
+        if (!c.elements.empty() && c.text[std::strlen(c.text) - 1] != ' ') {
+            EXPECT_EQ(MorseDots(c.text), c.elements.back().offDots) << c.text;
+        }
+    }
+    EXPECT_EQ(MorseDotMs(24), 50);
+    EXPECT_EQ(MorseDotMs(0), 1200);
 }
 
 TEST(AutoCq, TheFirstCqIsDueAtOnceAndEachNextThePauseAfterTheReportedEnd) {

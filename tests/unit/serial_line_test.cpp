@@ -56,5 +56,28 @@ TEST(SerialLine, ADeviceThatIsNoTerminalOrIsMissingIsRefusedWithItsReason) {
     EXPECT_FALSE(line.IsOpen());
 }
 
+// A terminal is the program's own when it is the device of one of its descriptors, by
+// any name, or the controlling terminal's name; another terminal, a device that is none
+// and a file are not.
+TEST(SerialLine, TheProgramsOwnTerminalIsToldByItsDeviceWhateverTheName) {
+    support::TempFolder dir;
+    support::FakeWinkeyer own(dir.path() + "/ttyOwn");
+    support::FakeWinkeyer other(dir.path() + "/ttyOther");
+    SerialLine line;
+    ASSERT_EQ(line.Open(own.Path()), 0);
+    const int fd = line.Fd();
+    const struct {
+        std::string path;
+        bool own;
+    } cases[] = {
+        {own.Path(), true},   {"/proc/self/fd/" + std::to_string(fd), true},
+        {"/dev/tty", true},   {other.Path(), false},
+        {"/dev/null", false}, {dir.path() + "/missing", false},
+        {dir.path(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsTerminalOf(c.path, {-1, fd}), c.own) << c.path;
+    EXPECT_FALSE(IsTerminalOf(own.Path(), {})) << "no descriptor of the program's";
+}
+
 }  // namespace
 }  // namespace talven

@@ -7,7 +7,13 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/practice_folder.h"
 #include "app/settings_sections.h"
+#include "logfile/config.h"
+#include "logfile/frequency_file.h"
+#include "logfile/station_list.h"
+#include "model/formats.h"
+#include "practice/sheet.h"
 
 namespace talven {
 namespace {
@@ -68,6 +74,17 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
         {"keyer", "esm", "yes", [](const StationSetup& s) { return std::string(s.station.enterSends ? "yes" : "no"); },
          "yes"},
         {"keyer", "cq_pause", "2.5", [](const StationSetup& s) { return std::to_string(s.station.cqPauseMs); }, "2500"},
+        {"keyer", "ptt_lead", "50",
+         [](const StationSetup& s) { return std::to_string(s.station.winkeyerSetUp.pttLeadMs.value_or(-1)); }, "50"},
+        {"keyer", "ptt_tail", "0",
+         [](const StationSetup& s) { return std::to_string(s.station.winkeyerSetUp.pttTailMs.value_or(-1)); }, "0"},
+        {"keyer", "weight", "55",
+         [](const StationSetup& s) { return std::to_string(s.station.winkeyerSetUp.weight.value_or(-1)); }, "55"},
+        {"keyer", "sidetone", "off",
+         [](const StationSetup& s) { return std::to_string(s.station.winkeyerSetUp.sidetoneHz.value_or(-1)); }, "0"},
+        {"keyer", "dupes", "b4",
+         [](const StationSetup& s) { return std::string(s.station.dupes == DupeHandling::TellBefore ? "b4" : "work"); },
+         "b4"},
         {"messages", "f1", "CQ 1", message(0), "CQ 1"},
         {"messages", "f2", "NR 2", message(1), "NR 2"},
         {"messages", "f3", "TU 3", message(2), "TU 3"},
@@ -112,6 +129,8 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
          "10 2"},
         {"practice", "audio", "no", [](const StationSetup& s) { return std::to_string(s.practice.audio); }, "0"},
         {"practice", "text", "no", [](const StationSetup& s) { return std::to_string(s.practice.text); }, "0"},
+        {"callcheck", "scp", "/usr/share/hamradio-files/MASTER.SCP",
+         [](const StationSetup& s) { return s.superCheckFile; }, "/usr/share/hamradio-files/MASTER.SCP"},
     };
     // Every declared key has its case, so that a key added later is tried too.
     std::set<std::string> declared, tried;
@@ -392,6 +411,56 @@ TEST(SettingsSections, EnterThatSendsAndThePauseBetweenCqs) {
     }
 }
 
+// A WinKeyer's PTT times, weighting and sidetone: each value checked as the keyer takes
+// it, the PTT times given together, and refused with any other keyer; without a keyer
+// they set nothing and stop nothing.
+TEST(SettingsSections, AWinkeyersPttTimesWeightAndSidetoneAreCheckedAndOnlyAWinkeyerTakesThem) {
+    constexpr const char* pttRange = "a PTT time is 0 to 2500 ms in steps of 10";
+    constexpr const char* tones =
+        "the sidetone is off or one of the keyer's 400, 444, 500, 571, 666, 800, 1000, 1333, "
+        "2000 or 4000 Hz";
+    const struct {
+        const char* keyer;  // the address
+        const char* lines;
+        std::string error;    // of the file; empty: read
+        std::string problem;  // of the settings together
+    } cases[] = {
+        {"/dev/ttyUSB0", "ptt_lead = 0\nptt_tail = 2500\nweight = 10\nsidetone = 4000\n", "", ""},
+        {"/dev/ttyUSB0", "ptt_lead = 20\nptt_tail = 30\nweight = 90\nsidetone = off\n", "", ""},
+        {"/dev/ttyUSB0", "sidetone = 571\n", "", ""},
+        {"/dev/ttyUSB0", "ptt_lead = 2510\nptt_tail = 0\n", pttRange, ""},
+        {"/dev/ttyUSB0", "ptt_lead = 15\nptt_tail = 0\n", pttRange, ""},
+        {"/dev/ttyUSB0", "ptt_lead = -10\nptt_tail = 0\n", pttRange, ""},
+        {"/dev/ttyUSB0", "ptt_tail = 20ms\n", pttRange, ""},
+        {"/dev/ttyUSB0", "weight = 9\n", "the weight is 10 to 90 (50 normal)", ""},
+        {"/dev/ttyUSB0", "weight = 91\n", "the weight is 10 to 90 (50 normal)", ""},
+        {"/dev/ttyUSB0", "sidetone = 600\n", tones, ""},
+        {"/dev/ttyUSB0", "sidetone = 0\n", tones, ""},
+        {"/dev/ttyUSB0", "sidetone = none\n", tones, ""},
+        {"/dev/ttyUSB0", "ptt_lead = 50\n", "", "ptt_lead and ptt_tail go together: the WinKeyer takes both at once"},
+        {"/dev/ttyUSB0", "ptt_tail = 50\n", "", "ptt_lead and ptt_tail go together: the WinKeyer takes both at once"},
+        {"127.0.0.1:6789", "weight = 50\n", "",
+         "ptt_lead, ptt_tail, weight and sidetone are a WinKeyer's settings, and the keyer is not one"},
+        {"rig", "sidetone = 800\n", "",
+         "ptt_lead, ptt_tail, weight and sidetone are a WinKeyer's settings, and the keyer is not one"},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string("[rig]\naddress = 127.0.0.1:4532\n[keyer]\naddress = ") + c.keyer + "\n" + c.lines;
+        const SettingsRead read = ParseSettings(text, SettingSections());
+        EXPECT_EQ(read.error.empty() ? "" : read.error.substr(read.error.find(": ") + 2), c.error) << text;
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(StationSettingsProblem(StationSetupFrom(read.settings).station), c.problem) << text;
+    }
+    // No keyer at all: nothing to set, nothing refused.
+    const Settings noKeyer = Parsed("[keyer]\nweight = 50\nsidetone = off\n");
+    EXPECT_EQ(StationSettingsProblem(StationSetupFrom(noKeyer).station), "");
+    CommandLine line;
+    line.noKeyer = true;
+    const Settings dropped = Parsed("[keyer]\naddress = 127.0.0.1:6789\nweight = 50\n");
+    EXPECT_EQ(StationSettingsOf(StationSetupFrom(dropped).station, line).problem, "");
+}
+
 TEST(SettingsSections, EsmAndNoEsmStandOverTheFileTheLastOneGiven) {
     const Settings settings = Parsed("[keyer]\naddress = 127.0.0.1:6789\nesm = yes\n");
     struct Case {
@@ -464,6 +533,37 @@ TEST(SettingsSections, TheManualAndTheHelpNameEveryKey) {
             EXPECT_NE(help.find("    " + std::string(key.name) + " = "), std::string::npos) << key.name;
         }
     }
+}
+
+// Every file the program writes in a folder is named by --help and kept out of the
+// repository's changes, so that `make run` in the repository leaves no file untracked.
+TEST(SettingsSections, TheHelpAndTheGitignoreNameEveryFileTheProgramWrites) {
+    const std::string help = UsageText();
+    std::ifstream in(TALVEN_SOURCE_DIR "/.gitignore");
+    std::set<std::string> ignored;
+    for (std::string line; std::getline(in, line);) ignored.insert(line);
+    ASSERT_FALSE(ignored.empty());
+    const struct {
+        std::string name;     // as --help names it
+        std::string pattern;  // as .gitignore covers it
+    } files[] = {
+        {LogFileName("CALL"), "/*.all"},
+        {BackupFileName("CALL"), "/*.bak"},
+        {SummaryFileName("CALL"), "/*.sum"},
+        {CabrilloFileName("CALL"), "/*.cbr"},
+        {AdifFileName("CALL"), "/*.adi"},
+        {FrequencyFileName("CALL"), "/*.frq"},
+        {PracticeSheetFileName("CALL"), "/*.prc"},
+        {ConfigFileName, "/" + std::string(ConfigFileName)},
+        {StationListFileName, "/" + std::string(StationListFileName)},
+        {PracticeMarkFileName, "/" + std::string(PracticeMarkFileName)},
+    };
+    for (const auto& file : files) {
+        EXPECT_NE(help.find("\n  " + file.name + " "), std::string::npos) << file.name;
+        EXPECT_TRUE(ignored.contains(file.pattern)) << file.pattern;
+    }
+    // What a write leaves beside a file while it replaces it.
+    EXPECT_TRUE(ignored.contains("/*" + Folder::TemporaryName(""))) << Folder::TemporaryName("");
 }
 
 }  // namespace

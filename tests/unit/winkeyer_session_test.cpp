@@ -2,8 +2,10 @@
 // keyer told by its top bits, text held while the buffer is full, the end of sending from
 // the busy bit, break-in, the clear and the backspace.
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
+#include "station/morse_timing.h"
 #include "station/winkeyer_session.h"
 
 namespace talven {
@@ -51,6 +53,47 @@ TEST(WinkeyerSession, TheOpenBringsTheKeyerInStepAndTheVersionSetsItUp) {
     session.SetSpeed(32);
     session.Written(1);
     EXPECT_EQ(session.CloseRequest(), std::string("\x20\x00\x03", 3));
+}
+
+// The PTT times, the weighting and the sidetone the settings give follow the speed at
+// every open, each as the keyer's own command; what is not given is never written.
+TEST(WinkeyerSession, TheSetUpGivenFollowsTheSpeedAtEveryOpen) {
+    const auto setUp = [](std::optional<int> lead, std::optional<int> tail, std::optional<int> weight,
+                          std::optional<int> sidetone) {
+        WinkeyerSetUp s;
+        s.pttLeadMs = lead;
+        s.pttTailMs = tail;
+        s.weight = weight;
+        s.sidetoneHz = sidetone;
+        return s;
+    };
+    const struct {
+        const char* what;
+        WinkeyerSetUp setUp;
+        std::string bytes;
+    } cases[] = {
+        {"nothing given", {}, ""},
+        {"no PTT lead or tail", setUp(0, 0, {}, {}), std::string("\x04\x00\x00", 3)},
+        {"lead 50 ms, tail 2.5 s", setUp(50, 2500, {}, {}), "\x04\x05\xFA"},
+        {"the lightest weight", setUp({}, {}, 10, {}), "\x03\x0A"},
+        {"the heaviest weight", setUp({}, {}, 90, {}), "\x03\x5A"},
+        {"the lowest sidetone", setUp({}, {}, {}, 400), "\x01\x0A"},
+        {"the highest sidetone", setUp({}, {}, {}, 4000), "\x01\x01"},
+        {"571 Hz", setUp({}, {}, {}, 571), "\x01\x07"},
+        {"the sidetone off: the paddle's alone, at 800 Hz", setUp({}, {}, {}, WinkeyerSetUp::kSidetoneOff), "\x01\x85"},
+        {"all of them", setUp(20, 30, 55, 800), "\x04\x02\x03\x03\x37\x01\x05"},
+    };
+    const std::string speed("\x0E\x04\x05\x0A\x28\x00\x02\x1E", 8);
+    for (const auto& c : cases) {
+        WinkeyerSession session(30, false, c.setUp);
+        for (int open = 1; open <= 2; ++open) {
+            session.LineOpened(open * 10'000);
+            Drain(session);
+            session.Take("\x17", open * 10'000 + 5);
+            EXPECT_EQ(Drain(session), speed + c.bytes) << c.what << ", open " << open;
+            session.LineLost(open * 10'000 + 100);
+        }
+    }
 }
 
 // Each byte's top bits say what it is: status, the knob, or the echo of a keyed sign.
@@ -185,6 +228,26 @@ TEST(WinkeyerSession, AnEndOverdueOrALineLostIsReportedAsLost) {
     EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Lost, 4100}));
     EXPECT_FALSE(session.Open());
     EXPECT_EQ(session.ToWrite(), "");
+}
+
+// After each echo the end is due by what is left to key counted from the start of the sign
+// echoed, plus the second's slack: a keyer that echoes a sign as it starts it is not
+// overdue while it keys the last one, and one that echoes at the end has a sign to spare.
+TEST(WinkeyerSession, AfterAnEchoTheEndIsDueByTheLengthOfTheSignEchoedAndWhatFollows) {
+    WinkeyerSession session(10, false);
+    session.LineOpened(0);
+    Drain(session);
+    session.Take("\x17", 10);
+    Drain(session);
+    session.Send("E0", 100);
+    EXPECT_EQ(Drain(session), "E0");
+    session.Take(std::string{kBusy}, 110);
+    session.Take("E", 120);
+    EXPECT_EQ(session.EndDeadlineMs(), 120 + MorseDurationMs("E0", 10) + 1000);
+    session.Take("0", 500);  // a "0" keys for 2.28 s at 10 wpm
+    EXPECT_EQ(session.EndDeadlineMs(), 500 + 2280 + 1000);
+    session.Take(std::string{kIdle}, 500 + 2640);
+    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Sent, 500 + 2640}));
 }
 
 }  // namespace
