@@ -2,6 +2,7 @@
 // configuration of the test's own to ALSA's file plugin, what talven played read back by
 // the CW decoder the same as its WAV file of the same seeded practice; and nothing played
 // outside a practice.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -56,14 +57,18 @@ protected:
     }
 };
 
-// The texts heard at the pitch of each call on row 24, and the operator's first message.
+// The operator's first message, then each text of row 24 heard at some pitch, once: how
+// many 10 Hz steps beside a caller's pitch still decode him depends on where in the sound
+// his call began, which the keys' real timing moves by a few ms from one run to the next.
 std::vector<std::string> Decoded(const std::vector<std::int16_t>& sound, const std::string& heardRow) {
     std::vector<std::string> texts;
     const auto sidetone = support::DecodeCw(sound, Rate, PitchHz);
     texts.push_back(sidetone.empty() ? "" : sidetone.front().text);
     for (int hz = PitchHz - 300; hz <= PitchHz + 300; hz += 10)
         for (const auto& d : support::DecodeCw(sound, Rate, hz))
-            if (heardRow.find(d.text) != std::string::npos && d.text.size() >= 4) texts.push_back(d.text);
+            if (heardRow.find(d.text) != std::string::npos && d.text.size() >= 4 &&
+                std::find(texts.begin() + 1, texts.end(), d.text) == texts.end())
+                texts.push_back(d.text);
     return texts;
 }
 
