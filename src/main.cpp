@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/descriptor_budget.h"
 #include "app/logger.h"
 #include "app/main_loop.h"
 #include "app/practice_folder.h"
@@ -28,6 +29,7 @@
 #include "screen/station_line.h"
 #include "station/station_link.h"
 #include "station/station_settings.h"
+#include "sys/descriptors.h"
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
@@ -141,8 +143,10 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
     return sound;
 }
 
+// offeredCall: the own call a practice offers at its prompt, when its folder keeps none.
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
-              const std::optional<talven::PracticeSettings>& practice, talven::SuperCheckCalls superCheck) {
+              const std::optional<talven::PracticeSettings>& practice, talven::SuperCheckCalls superCheck,
+              const std::string& offeredCall) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -160,6 +164,7 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
             logger->station =
                 StationLink(nullptr, std::make_unique<PracticeKeyer>(*logger->practice, station.wpm), practising);
             logger->sound = OpenPracticeSound(*practice, logger->soundProblem);
+            logger->st.contest.OwnCall = offeredCall;
         } else {
             logger->station = StationLink(station);
         }
@@ -212,7 +217,10 @@ int main(int argc, char** argv) {
 
     std::optional<PracticeSettings> practice;
     std::string folderName = command.line.folder;
+    std::string offeredCall;
     if (command.line.practice) {
+        // Each new dated folder starts without a Talven.ini: Enter takes the last call again.
+        offeredCall = LastPracticeOwnCall(PracticesFolder());
         PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
         if (!read.seedGiven) read.settings.seed = NewSeed();
@@ -246,6 +254,12 @@ int main(int argc, char** argv) {
     }
     if (lock.Result() == FolderLock::Outcome::NoFolder)
         return Fail("cannot open " + folderName + " (" + std::strerror(lock.Error()) + ")");
+    // A socket that took the descriptor a QSO is written through would cost the QSO.
+    if (const int open = OpenDescriptorCount(); open >= 0) {
+        const int needed = DescriptorsNeeded(station.station, practice.has_value(), open);
+        if (const std::string problem = DescriptorLimitProblem(needed, DescriptorLimit()); !problem.empty())
+            return Fail(problem);
+    }
 
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("talven: standard input and output must be a terminal\n", stderr);
@@ -260,7 +274,7 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, setup.details, practice, std::move(superCheck));
+    const int code = RunLogger(station.station, setup.details, practice, std::move(superCheck), offeredCall);
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
     return code;
 }

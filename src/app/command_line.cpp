@@ -29,7 +29,7 @@ constexpr OptionEntry Options[] = {
      [](CommandLine& line, const char* argument) { line.keyer = argument; }},
     {"broadcast", 0, "ADDRESS",
      "tell the station's other programs of each QSO and of the radio, as UDP datagrams to ADDRESS "
-     "(HOST:PORT, or several split by blanks or commas)",
+     "(HOST:PORT, or up to 16 split by blanks or commas)",
      [](CommandLine& line, const char* argument) { line.broadcast = argument; }},
     {"no-rig", 0, nullptr, "leave the radio alone, whatever the settings say",
      [](CommandLine& line, const char*) { line.noRig = true; }},

@@ -2,6 +2,7 @@
 #include "app/dispatch.h"
 
 #include "app/operating_keys.h"
+#include "app/practice.h"
 #include "app/station_keys.h"
 #include "console/keys.h"
 #include "core/call_check.h"
@@ -220,6 +221,7 @@ void DispatchKey(Logger& lg) {
     ContestState& st = lg.st;
     st.entry.LastKey = UpperCase(lg.con.NextKey());
     const std::uint8_t scan = st.entry.LastKey == ExtendedKey ? lg.con.NextKey() : 0;
+    NotePracticeKey(lg);
     if (st.entry.EditorNoteShown != 0) {
         st.entry.EditorNoteShown = 0;
         RedrawLogBoxEdge(lg.con, st);

@@ -44,7 +44,7 @@ void EntryCycle(Logger& lg) {
     QsoTag tag = RadioTagOfNewQso(lg);
     const Qso qso = AppendQso(lg.con, lg.st, lg.dir, tag);
     st.contest.RelayDigits = RelayDigitsOf(qso);
-    NotePracticeQso(lg);
+    NotePracticeQso(lg, qso);
     ReportContact(lg.station.broadcaster(), lg.st, ContactKind::Logged, LogLineOf(qso), tag);
     if (st.entry.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.

@@ -142,6 +142,8 @@ void ServeOperating(Logger& lg) {
         else autoCq.Stop();
     }
     const long long now = lg.con.MonotonicMs();
+    // Once a practice's time is up, the QSO in progress is finished and no new one called.
+    if (lg.practice && lg.practice->Over(now)) autoCq.Stop();
     // A CQ due waits for what is being sent; one the keyer will not take ends the run, as
     // does a keyer that loses it.
     if (autoCq.CqDue(now) && !keyer->Sending()) {

@@ -7,11 +7,6 @@
 namespace talven {
 namespace {
 
-int SecondOfDay(Console& con) {
-    const TimeOfDay time = con.ReadTime();
-    return (time.hour * 60 + time.minute) * 60 + time.second;
-}
-
 std::vector<std::string> ListedCalls(const Folder& dir) {
     const auto list = std::make_unique<ContestState>();
     LoadStationList(*list, dir);
@@ -25,15 +20,22 @@ std::vector<std::string> ListedCalls(const Folder& dir) {
 
 void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
+    const TimeOfDay time = lg.con.ReadTime();
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicMs(), SecondOfDay(lg.con));
+                       lg.con.MonotonicMs(), time.hour * 60 + time.minute, time.second);
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});
 }
 
-void NotePracticeQso(Logger& lg) {
-    if (lg.practice) lg.practice->OperatorLogged(lg.st.contest.QsoCount);
+void NotePracticeQso(Logger& lg, const Qso& qso) {
+    if (lg.practice)
+        lg.practice->OperatorLogged(lg.st.contest.QsoCount, WithoutTrailingBlanks(qso.call), qso.received,
+                                    lg.con.MonotonicMs());
+}
+
+void NotePracticeKey(Logger& lg) {
+    if (lg.practice) lg.practice->OperatorKey(lg.con.MonotonicMs());
 }
 
 std::string PracticeLead(Logger& lg) {

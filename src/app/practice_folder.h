@@ -11,9 +11,14 @@ namespace talven {
 // The file that marks a folder as a practice's.
 constexpr const char* PracticeMarkFileName = ".talven-practice";
 
-// $XDG_STATE_HOME/talven/practice/ (~/.local/state/talven/practice/) and a folder named
-// for the moment; empty when neither variable gives a place.
+// $XDG_STATE_HOME/talven/practice (~/.local/state/talven/practice), where the dated
+// folders stand; empty when neither variable gives a place.
+std::string PracticesFolder();
+// A folder under it named for the moment; empty when there is no place for it.
 std::string DatedPracticeFolder(int year, int month, int day, int hour, int minute, int second);
+// The own call that the newest dated folder under practices keeps in its Talven.ini,
+// offered to the next practice; empty when none keeps one.
+std::string LastPracticeOwnCall(const std::string& practices);
 // Makes the folder and the ones above it; the reason it cannot, or an empty text.
 std::string MakeFolders(const std::string& path);
 // Why a practice may not run in the folder (it holds a log that no practice made), or an

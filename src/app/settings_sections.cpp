@@ -274,7 +274,7 @@ static_assert(kMessageKeys == 8, "one key of [messages] for each function key");
 constexpr Key BroadcastKeys[] = {
     {"address",
      "HOST:PORT of the station's other programs, told of each QSO and of the radio, such as 127.0.0.1:12060; "
-     "several split by blanks or commas; none by default",
+     "up to 16 split by blanks or commas; none by default",
      CheckBroadcastAddresses, ApplyBroadcastAddresses},
 };
 
@@ -403,6 +403,10 @@ std::string SetBroadcastAddresses(StationSettings& station, std::string_view add
     station.broadcast.clear();
     const std::vector<std::string_view> words = ListedAddresses(addresses);
     if (words.empty()) return "no address is given";
+    // Each address keeps a socket for the run: the descriptors are the log's too.
+    if (words.size() > kMaxBroadcastAddresses)
+        return std::to_string(words.size()) + " addresses, at most " + std::to_string(kMaxBroadcastAddresses) +
+               " are taken";
     for (std::string_view word : words) {
         NetAddressResult address = ParseNetAddress(word);
         if (!address.ok) {

@@ -30,7 +30,7 @@ void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
-    if (lg.practice) plan.WakeBy(lg.practice->EndMs());
+    if (lg.practice) plan.WakeBy(lg.practice->NextCloseCheckMs(lg.con.MonotonicMs()));
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
     const long long now = lg.con.MonotonicMs();
@@ -57,8 +57,8 @@ bool FollowStation(Logger& lg) {
     const long long now = lg.con.MonotonicMs();
     bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
     if (lg.practice) {
-        // The time set for the practice is up: it closes as a quit does.
-        if (lg.practice->Over(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
+        // The time set for the practice is up and its last QSO made: it closes as a quit does.
+        if (lg.practice->Finished(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
         if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);

@@ -29,7 +29,9 @@ std::vector<std::string> PracticeSheetNow(Console& con, const ContestState& st, 
     const std::vector<CheckedQso> log = CheckedLog(st);
     const std::vector<StationQso> stations = practice.pileup() ? practice.pileup()->Qsos() : std::vector<StationQso>{};
     const Judgement judgement = JudgeLog(log, stations, facts.startMinuteOfDay, (facts.elapsedSeconds + 59) / 60);
-    return PracticeSheetLines(facts, log, judgement);
+    const OperatorFigures figures =
+        FiguresOf(log, stations, judgement, practice.Record(con.MonotonicMs()), facts.startMinuteOfDay);
+    return PracticeSheetLines(facts, log, judgement, figures);
 }
 
 }  // namespace talven

@@ -133,8 +133,8 @@ std::string WriteExportFiles(const ContestState& st, const Folder& dir, const St
     if (log.err != 0) RunTimeFileError(log.err, FileOperation::Read, st.contest.LogFile);
     // As at a start-up, a QSO line before any line with a date has today's.
     const std::string today = st.contest.DateText + "." + st.contest.ContestYear;
-    const ExportTexts texts = TextsOf(st, log.content, ReadFrequencyFile(dir, st.contest.LogBaseName).value_or(""),
-                                      today, details, date, time);
+    const ExportTexts texts =
+        TextsOf(st, log.content, ReadFrequencyFile(dir, st.contest.LogBaseName).content, today, details, date, time);
     return WriteExports(dir, texts, CabrilloFileName(st.contest.LogBaseName), AdifFileName(st.contest.LogBaseName), "")
         .error;
 }
@@ -191,7 +191,7 @@ ExportResult ExportLogFile(const std::string& logPath, const StationDetails& det
     for (const std::string& file : {cabrilloName, adifName})
         if (dir->SameFile(name, file)) return OverItsOwnInput(prefix + file, logPath);
     const ExportTexts texts =
-        TextsOf(*st, log.content, ReadFrequencyFile(*dir, base).value_or(""), today, details, date, time);
+        TextsOf(*st, log.content, ReadFrequencyFile(*dir, base).content, today, details, date, time);
     return WriteExports(*dir, texts, cabrilloName, adifName, prefix);
 }
 

@@ -11,7 +11,6 @@ namespace talven {
 namespace {
 
 constexpr std::string_view NoMode = "-";
-constexpr std::size_t IdDigits = 16;
 // Frequencies above this are no radio's; a larger figure is damage.
 constexpr std::int64_t MaxHz = 1'000'000'000'000;
 
@@ -42,7 +41,7 @@ std::optional<std::pair<std::string, QsoTag>> ReadLine(std::string_view line) {
     const std::string_view hz = TakeWord(rest);
     const std::string_view mode = TakeWord(rest);
     QsoTag tag;
-    if (id.size() != IdDigits || !ReadWhole(id, tag.id, 16) || tag.id == 0) return std::nullopt;
+    if (id.size() != QsoIdDigits || !ReadWhole(id, tag.id, 16) || tag.id == 0) return std::nullopt;
     if (!ReadWhole(hz, tag.hz) || tag.hz < 0 || tag.hz > MaxHz) return std::nullopt;
     if (!PrintableWord(mode) || mode.size() > decltype(tag.radioMode)::Capacity) return std::nullopt;
     if (mode != NoMode) tag.radioMode = mode;
@@ -72,8 +71,8 @@ std::uint64_t DerivedQsoId(std::string_view ownCall, std::string_view key, int a
 }
 
 std::string QsoIdText(std::uint64_t id) {
-    std::string text(IdDigits, '0');
-    for (std::size_t i = IdDigits; i-- > 0; id >>= 4) text[i] = "0123456789abcdef"[id & 0xF];
+    std::string text(QsoIdDigits, '0');
+    for (std::size_t i = QsoIdDigits; i-- > 0; id >>= 4) text[i] = "0123456789abcdef"[id & 0xF];
     return text;
 }
 
@@ -90,19 +89,23 @@ FrequencyBook::FrequencyBook(std::string_view content) {
     for (auto& [key, tags] : tags_) std::reverse(tags.begin(), tags.end());
 }
 
-std::optional<QsoTag> FrequencyBook::Take(std::string_view key) {
+std::optional<QsoTag> FrequencyBook::Take(std::string_view key, int band) {
     const auto found = tags_.find(key);
     if (found == tags_.end() || found->second.empty()) return std::nullopt;
-    const QsoTag tag = found->second.back();
+    QsoTag tag = found->second.back();
     found->second.pop_back();
+    // The radio's frequency is kept only inside the band the QSO is logged on.
+    if (!BandHoldsHz(band, tag.hz)) tag.hz = 0;
     return tag;
 }
 
-std::optional<std::string> ReadFrequencyFile(const Folder& dir, std::string_view base) {
+FrequencyFileRead ReadFrequencyFile(const Folder& dir, std::string_view base) {
     WholeFile file = dir.ReadWholeFile(FrequencyFileName(base), FrequencyFileSizeLimit);
-    if (!file.opened && file.err == ENOENT) return std::string();
-    if (file.err != 0 || file.refusal != FileRefusal::None) return std::nullopt;
-    return std::move(file.content);
+    FrequencyFileRead read;
+    if (file.refusal == FileRefusal::TooLarge) read.oversized = true;
+    else if (file.err != 0 || file.refusal != FileRefusal::None) read.unread = file.opened || file.err != ENOENT;
+    else read.content = std::move(file.content);
+    return read;
 }
 
 void AppendFrequencyLine(const Folder& dir, std::string_view base, std::string_view key, const QsoTag& tag) {

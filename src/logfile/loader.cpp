@@ -119,10 +119,11 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
     LoadState load;
     load.newLog = LogHeaderText(st.contest.OwnCall);
     st.contest.UnstoredTags.clear();
-    const std::optional<std::string> frequencyFile = ReadFrequencyFile(dir, st.contest.LogBaseName);
-    st.contest.FrequencyFileUnread = !frequencyFile;
-    if (st.contest.FrequencyFileUnread || !frequencyFile->empty()) st.contest.KeepsFrequencies = true;
-    load.frequencies = FrequencyBook(frequencyFile.value_or(""));
+    const FrequencyFileRead frequencyFile = ReadFrequencyFile(dir, st.contest.LogBaseName);
+    st.contest.FrequencyFileUnread = frequencyFile.unread;
+    if (frequencyFile.unread || frequencyFile.oversized || !frequencyFile.content.empty())
+        st.contest.KeepsFrequencies = true;
+    load.frequencies = FrequencyBook(frequencyFile.content);
     if (previous) {
         host.ShowReading(st);
         // A QSO line read before any line gave a date has today's: a log line must open
@@ -137,6 +138,8 @@ void LoadLog(ContestState& st, const Folder& dir, LoadHost& host) {
             ReplaceFrequencyFile(dir, st.contest.LogBaseName, load.newFrequencies);
     } else {
         WriteNewLog(st, dir, load.newLog);
+        // No QSO has a line in it; appended to as it is, it would never be read again.
+        if (frequencyFile.oversized) ReplaceFrequencyFile(dir, st.contest.LogBaseName, "");
         st.contest.RelayDigits = "00";
         st.contest.SentNumber = "0000";
         host.ConfirmNotFound(st);
@@ -166,7 +169,7 @@ void AddLoadedQso(ContestState& st, LoadState& load, Qso qso) {
     qso.pointMark = RegisterQso(st, qso);
     const std::string logLine = LogLineOf(qso);
     const std::string key = QsoKeyOf(logLine);
-    QsoTag tag = load.frequencies.Take(key).value_or(QsoTag{});
+    QsoTag tag = load.frequencies.Take(key, qso.band).value_or(QsoTag{});
     for (int attempt = 0; tag.id == 0 || load.idsUsed.contains(tag.id); ++attempt)
         tag.id = DerivedQsoId(st.contest.OwnCall.view(), key, attempt);
     load.idsUsed.insert(tag.id);

@@ -16,10 +16,6 @@
 
 namespace talven {
 
-// The most of a log or its backup that is read: a contest's log is some hundred
-// kilobytes, and anything near this is not one.
-constexpr std::size_t LogSizeLimit = std::size_t{64} << 20;
-
 // What the load carries from one line of the previous log to the next.
 struct LoadState {
     std::string date;  // MMM.DD.YYYY of the last line that carried a date

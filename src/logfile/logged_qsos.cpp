@@ -44,7 +44,8 @@ std::vector<Qso> QsosInTimeOrder(std::string_view log, std::string_view dateBefo
         if (!fields.hasCall) continue;
         qsos.push_back(QsoOfLogLine(fields, date));
         // Matched by the line a start-up writes afresh for it.
-        if (const auto tag = frequencies.Take(QsoKeyOf(LogLineOf(qsos.back())))) qsos.back().hz = tag->hz;
+        if (const auto tag = frequencies.Take(QsoKeyOf(LogLineOf(qsos.back())), qsos.back().band))
+            qsos.back().hz = tag->hz;
     }
     // A QSO edited afterwards keeps its place in the log but not in time; those who take
     // the exports expect the contest as it went, while QSOs of one minute stay as logged.

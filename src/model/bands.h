@@ -42,6 +42,11 @@ inline constexpr std::array<Band, BandCount + 1> Bands = {{
 }};
 // clang-format on
 
+// Whether the frequency in Hz lies within the band's edges.
+constexpr bool BandHoldsHz(int band, long long hz) {
+    return band >= 1 && band <= BandCount && hz >= Bands[band].lowKhz * 1000LL && hz <= Bands[band].highKhz * 1000LL;
+}
+
 // The band names alone, for the many places that show or write one.
 inline constexpr std::array<std::string_view, BandCount + 1> BandName = [] {
     std::array<std::string_view, BandCount + 1> names{};

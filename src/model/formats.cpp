@@ -110,7 +110,8 @@ bool ReadTimeNumber(std::string_view digits, int& value) {
 
 bool IsQsoLine(std::string_view line) {
     line = ReadableLine(line);
-    return line.size() > 55 && line.find(':') != std::string_view::npos && line.find("SCORE") == std::string_view::npos;
+    return line.size() >= ShortestQsoLine && line.find(':') != std::string_view::npos &&
+           line.find("SCORE") == std::string_view::npos;
 }
 
 namespace {

@@ -23,6 +23,12 @@ inline std::string SummaryFileName(std::string_view base) { return std::string(b
 inline std::string CabrilloFileName(std::string_view base) { return std::string(base) + ".cbr"; }
 inline std::string AdifFileName(std::string_view base) { return std::string(base) + ".adi"; }
 
+// The most of a log or its backup that is read: a contest's log is some hundred
+// kilobytes, and anything near this is not one.
+constexpr std::size_t LogSizeLimit = std::size_t{64} << 20;
+// The shortest line a reader takes for a QSO, without its line end.
+constexpr std::size_t ShortestQsoLine = 56;
+
 // The nine header lines, each ending in CR LF; the station line keeps the call as typed.
 std::string LogHeaderText(std::string_view ownCall);
 // The three footer lines, each ending in CR LF.
@@ -133,8 +139,8 @@ struct LogLineFields {
 // blanks allowed; anything else is not valid and counts as 0.
 bool ReadTimeNumber(std::string_view digits, int& value);
 
-// Whether a line (at most its first 80 characters are looked at) is a QSO line: longer
-// than 55 characters, with a ":" and without "SCORE".
+// Whether a line (at most its first 80 characters are looked at) is a QSO line: of at
+// least ShortestQsoLine characters, with a ":" and without "SCORE".
 bool IsQsoLine(std::string_view line);
 // The fields of a QSO line, found by the blanks between them.
 LogLineFields ReadLogLine(std::string_view line);

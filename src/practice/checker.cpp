@@ -14,7 +14,8 @@ constexpr int TourMinutes = 30;
 constexpr int RateBlockMinutes = 10;
 constexpr std::size_t StationKeyLength = 8;
 
-// The minutes of each QSO counted on from the first day, so that midnight does not go back.
+}  // namespace
+
 std::vector<int> RunningMinutes(const std::vector<CheckedQso>& log, int startMinuteOfDay) {
     std::vector<int> minutes;
     int day = 0;
@@ -26,8 +27,6 @@ std::vector<int> RunningMinutes(const std::vector<CheckedQso>& log, int startMin
     }
     return minutes;
 }
-
-}  // namespace
 
 Judgement JudgeLog(const std::vector<CheckedQso>& log, const std::vector<StationQso>& stations, int startMinuteOfDay,
                    int elapsedMinutes) {
@@ -59,7 +58,8 @@ Judgement JudgeLog(const std::vector<CheckedQso>& log, const std::vector<Station
             if (v.relayMakes != q.sent) v.faults.push_back(Fault::WrongSentByRelay);
         }
         if (station == nullptr || !station->logged) v.faults.push_back(Fault::NotInLog);
-        else if (station->copied != q.sent) v.faults.push_back(Fault::WrongSentCopied);
+        else if (station->reached != q.sent) v.faults.push_back(Fault::WrongSentCopied);
+        else v.stationMiscopied = station->copied != station->reached;
         const auto key = std::make_tuple(q.call.substr(0, StationKeyLength), q.band, minutes[i] / TourMinutes);
         if (!scored.insert(key).second) v.faults.push_back(Fault::DuplicateInTour);
         if (v.Right()) ++j.verified;
@@ -89,5 +89,7 @@ std::string FaultText(Fault fault, const Verdict& v) {
     }
     return "";
 }
+
+std::string MiscopyText(const Verdict& v) { return "the station copied your number as " + v.stationCopied; }
 
 }  // namespace talven

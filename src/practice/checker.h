@@ -22,7 +22,7 @@ enum class Fault {
     BustedCall,        // the call logged is not the station's
     WrongReceived,     // the number logged is not the one the station sent
     WrongSentByRelay,  // the number sent is not what the relay makes of the last number truly received
-    WrongSentCopied,   // the station copied another number than the one logged as sent
+    WrongSentCopied,   // another number than the one logged as sent reached the station
     NotInLog,          // the station has no such QSO in its log
     DuplicateInTour,   // the station was worked on the band in the tour already
 };
@@ -33,6 +33,9 @@ struct Verdict {
     std::string stationSent;    // the number it truly sent
     std::string relayMakes;     // what the number sent should have been
     std::string stationCopied;  // the number it logged as received
+    // The station's own miscopy of the number that reached it right: told, not charged,
+    // as a log checker charges the station that miscopied.
+    bool stationMiscopied = false;
     bool Right() const { return faults.empty(); }
 };
 
@@ -47,7 +50,13 @@ struct Judgement {
 Judgement JudgeLog(const std::vector<CheckedQso>& log, const std::vector<StationQso>& stations, int startMinuteOfDay,
                    int elapsedMinutes);
 
+// The minutes of the log's QSOs counted on from startMinuteOfDay's day, so that midnight
+// does not go back.
+std::vector<int> RunningMinutes(const std::vector<CheckedQso>& log, int startMinuteOfDay);
+
 // The finding as the sheet words it.
 std::string FaultText(Fault fault, const Verdict& verdict);
+// The station's miscopy as the sheet tells it.
+std::string MiscopyText(const Verdict& verdict);
 
 }  // namespace talven

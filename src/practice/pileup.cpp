@@ -174,9 +174,11 @@ void Pileup::HearStart(std::string_view text, long long startMs, int wpm) {
     if (words.empty() || words.front() != "TU" || startMs == tailEndFromMs_) return;
     tailEndFromMs_ = startMs;
     const long long thanksEnd = startMs + MorseDurationMs("TU", wpm);
-    for (Caller& c : callers_)
-        if (c.state == State::Calling && c.careless && !OnAir(c, thanksEnd))
-            SendAt(c, c.call, thanksEnd + random_.Between(MinTailEndMs, MaxTailEndMs));
+    for (Caller& c : callers_) {
+        if (c.state != State::Calling || !c.careless || OnAir(c, thanksEnd)) continue;
+        SendAt(c, c.call, thanksEnd + random_.Between(MinTailEndMs, MaxTailEndMs));
+        ++c.patience;  // the round it tail-ends in is one it called in, not one it waited through
+    }
 }
 
 void Pileup::CountFailures(const Message& m) {
@@ -208,12 +210,12 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
         return;
     }
     if (match == CallMatch::Near) {
-        if (!m.number.empty()) qso.copied = Copy(caller, m.number);
+        if (!m.number.empty()) Copy(caller, m.number, qso);
         Send(caller, caller.call, endMs);  // its call once more, to have it put right
         return;
     }
     if (m.thanks) {
-        if (!m.number.empty()) qso.copied = Copy(caller, m.number);
+        if (!m.number.empty()) Copy(caller, m.number, qso);
         qso.logged = true;
         lastEnded_ = caller.qso;
         if (!qso.copied.empty()) caller.lastReceived = qso.copied;
@@ -237,7 +239,7 @@ void Pileup::TakeNumber(Caller& caller, std::string_view number, long long endMs
         Send(caller, random_.Chance(0.5) ? "NR?" : "AGN", endMs);
         return;
     }
-    qso.copied = Copy(caller, number);
+    Copy(caller, number, qso);
     Send(caller, Exchange(caller), endMs);
 }
 
@@ -275,8 +277,9 @@ void Pileup::CarelessCallOver(long long endMs) {
 }
 
 void Pileup::NewRound(long long endMs, int wpm) {
+    // A round unanswered costs patience; one still calling (a tail-ender) waits for it.
     for (Caller& c : callers_) {
-        if (c.state != State::Calling || --c.patience > 0) continue;
+        if (c.state != State::Calling || OnAir(c, endMs) || --c.patience > 0) continue;
         c.state = State::Gone;
         departed_.push_back(c.call);
     }
@@ -383,7 +386,7 @@ void Pileup::StartQso(Caller& caller) {
     caller.state = State::InQso;
     caller.qso = static_cast<int>(qsos_.size());
     caller.fillAsked = false;
-    qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0});
+    qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0, ""});
 }
 
 std::string Pileup::Exchange(const Caller& caller) {
@@ -396,13 +399,13 @@ std::string Pileup::Exchange(const Caller& caller) {
     return text;
 }
 
-std::string Pileup::Copy(const Caller& caller, std::string_view number) {
-    std::string copied = WidenNumber(number);
+void Pileup::Copy(const Caller& caller, std::string_view number, StationQso& qso) {
+    qso.reached = WidenNumber(number);
+    qso.copied = qso.reached;
     if (caller.miscopy > 0 && random_.Chance(caller.miscopy)) {
-        char& digit = copied[static_cast<std::size_t>(random_.Between(0, static_cast<int>(copied.size()) - 1))];
+        char& digit = qso.copied[static_cast<std::size_t>(random_.Between(0, static_cast<int>(qso.copied.size()) - 1))];
         digit = static_cast<char>('0' + (digit - '0' + random_.Between(1, 9)) % 10);
     }
-    return copied;
 }
 
 void Pileup::Send(Caller& caller, std::string text, long long afterMs) {
@@ -444,6 +447,19 @@ Pileup::Caller* Pileup::Current() {
     for (Caller& c : callers_)
         if (c.state == State::InQso) return &c;
     return nullptr;
+}
+
+std::string Pileup::InQso() const {
+    for (const Caller& c : callers_)
+        if (c.state == State::InQso) return c.call;
+    return "";
+}
+
+std::vector<std::string> Pileup::CallsOnTheAir() const {
+    std::vector<std::string> calls;
+    for (const Caller& c : callers_)
+        if (c.state != State::Gone) calls.push_back(c.call);
+    return calls;
 }
 
 void Pileup::OperatorLogged(int logIndex) {

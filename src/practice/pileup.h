@@ -37,7 +37,7 @@ struct PracticeSettings {
 // One transmission of a simulated station, as a mixer takes it: who, what, from when, how
 // fast, at which pitch (Hz from the operator's) and how loud (0 to 1). heard: the text as
 // the operator copies it, each character lost to fading or interference as a "_". inQso:
-// sent by the station in the QSO, not by one of the pile-up.
+// sent by the station in a QSO with the operator, as part of it.
 struct Transmission {
     std::string caller;
     std::string text;
@@ -51,14 +51,16 @@ struct Transmission {
 };
 
 // A QSO as the other station had it: its call, the number it sent (its relay number),
-// the number it copied from the operator, whether it logged the QSO (a TU came), and the
-// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile).
+// the number it copied from the operator, whether it logged the QSO (a TU came), the
+// operator's QSO it belongs to (the place in the log, 0: none was logged meanwhile), and
+// the operator's number as it reached it, before its own ear made another of it.
 struct StationQso {
     std::string call;
     std::string sent;
     std::string copied;
     bool logged = false;
     int logIndex = 0;
+    std::string reached;
 };
 
 class Pileup {
@@ -87,6 +89,10 @@ public:
     long long NextDeadlineMs() const;
 
     const std::vector<StationQso>& Qsos() const { return qsos_; }
+    // The call of the station in a QSO with the operator; empty between QSOs.
+    std::string InQso() const;
+    // The calls of the stations calling or in a QSO.
+    std::vector<std::string> CallsOnTheAir() const;
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
     // Calls of stations that called and are not in the station list.
@@ -126,7 +132,7 @@ private:
     void CarelessCallOver(long long endMs);
     void StartQso(Caller& caller);
     void TakeNumber(Caller& caller, std::string_view number, long long endMs);
-    std::string Copy(const Caller& caller, std::string_view number);
+    void Copy(const Caller& caller, std::string_view number, StationQso& qso);
     std::string Exchange(const Caller& caller);
     std::string NearReply(const Caller& caller);
     void Send(Caller& caller, std::string text, long long afterMs);

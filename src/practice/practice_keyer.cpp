@@ -50,10 +50,8 @@ bool PracticeKeyer::Send(std::string_view text, long long nowMs) {
 
 void PracticeKeyer::Abort(long long nowMs) {
     // A message cut off is heard by no one as a message.
-    if (keying_) {
-        Report(KeyerReport::Kind::Aborted, nowMs);
-        session_.OperatorStopped(nowMs);
-    }
+    if (keying_) Report(KeyerReport::Kind::Aborted, nowMs);
+    if (keying_ || !heard_.empty()) session_.OperatorStopped(nowMs);
     keying_ = false;
     text_.clear();
     heard_.clear();

@@ -7,20 +7,27 @@
 #include <vector>
 
 #include "practice/cw_mixer.h"
+#include "practice/figures.h"
+#include "practice/heard_layout.h"
 #include "practice/pileup.h"
 
 namespace talven {
 
+// A message of the operator's: when its first sign went out, and its text once the
+// stations heard it whole (empty while on its way, or when it was cut off).
+struct OperatorMessage {
+    long long startMs = 0;
+    std::string text;
+};
+
 class PracticeSession {
 public:
-    static constexpr std::size_t kHeardWidth = 79;
-
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls; secondOfDay is the time of day at nowMs.
+    // station list's calls; secondOfMinute: how far into the minute of the day it starts.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
-               int secondOfDay);
+               int minuteOfDay, int secondOfMinute);
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full, keyed by endMs and taken as whole at
@@ -35,35 +42,57 @@ public:
     // The operator keys text from startMs (text queued behind keeps the start), or stops.
     void OperatorKeying(std::string_view text, long long startMs, int wpm);
     void OperatorStopped(long long nowMs);
-    // Takes the transmissions ended by nowMs onto the heard line.
+    // Row 24 as it stands at nowMs, and the transmissions ended by then.
     void Serve(long long nowMs);
     long long NextDeadlineMs() const;
 
-    // The operator logged the QSO at this place of the log.
-    void OperatorLogged(int logIndex);
+    // The operator logged the QSO at this place of the log, as he copied it.
+    void OperatorLogged(int logIndex, const std::string& call, const std::string& received, long long nowMs);
+    // The operator pressed a key: the first after a caller's transmission ended shows how
+    // soon he reacted.
+    void OperatorKey(long long nowMs);
+    // What the practice kept of the operator's doing, up to nowMs.
+    OperatorRecord Record(long long nowMs) const;
     // The end that --minutes sets; WaitPlan's no-deadline without one.
     long long EndMs() const;
+    // The time is up: no CQ starts any more.
     bool Over(long long nowMs) const { return Begun() && nowMs >= EndMs(); }
+    // The time is up and the practice may close: the operator's last message has reached
+    // the stations and no QSO is left half made, or the time for finishing one has gone.
+    bool Finished(long long nowMs) const;
+    // When Finished may next turn true by the clock alone.
+    long long NextCloseCheckMs(long long nowMs) const;
+    // A QSO in progress at the end has this long to be finished.
+    static constexpr long long kFinishingMs = 30'000;
     int ElapsedSeconds(long long nowMs) const;
 
     const PracticeSettings& Settings() const { return settings_; }
     int StartMinuteOfDay() const { return startMinuteOfDay_; }
-    const std::string& HeardLine() const { return heard_; }
+    const std::vector<HeardCell>& HeardLine() const { return heard_.Cells(); }
+    const HeardLayout& Heard() const { return heard_; }
     // Every transmission of the stations that has ended, oldest first.
     const std::vector<Transmission>& Aired() const { return aired_; }
+    // Every message the operator began, oldest first.
+    const std::vector<OperatorMessage>& Messages() const { return messages_; }
     const Pileup* pileup() const { return pileup_ ? &*pileup_ : nullptr; }
 
 private:
-    // What the stations keyed goes to the band's sound.
-    void MixKeyed();
+    // The transmissions the pile-up has made since the last look, onto row 24 and into
+    // the sound.
+    void TakeKeyed();
 
     PracticeSettings settings_;
     std::optional<Pileup> pileup_;
     long long startMs_ = 0;
     int startMinuteOfDay_ = 0;
-    std::string heard_;
-    bool newRound_ = false;  // the next answer starts the heard line afresh
+    HeardLayout heard_;
+    int round_ = 0;                // the operator's messages heard so far
+    bool operatorKeying_ = false;  // a message of the operator's is on its way to the stations
     std::vector<Transmission> aired_;
+    std::vector<OperatorMessage> messages_;
+    OperatorRecord record_;
+    long long lastKeyMs_ = -1;
+    long long lastEndMs_ = -1;  // of the transmission that ended last
     std::optional<CwMixer> mixer_;
 };
 

@@ -1,6 +1,9 @@
 // The practice sheet's layout.
 #include "practice/sheet.h"
 
+#include <array>
+#include <cmath>
+
 #include "model/formats.h"
 
 namespace talven {
@@ -29,10 +32,63 @@ std::string Figure(std::string_view label, const std::string& value) {
     return Padded(std::string(label), 16) + ": " + value;
 }
 
+// The figures' columns: the stretch, then each figure right-aligned in its width.
+constexpr std::size_t StretchWidth = 12;
+constexpr std::array<int, 8> FigureWidths = {5, 9, 8, 9, 9, 10, 8, 9};
+
+std::string FigureRow(std::string stretch, const std::array<std::string, 8>& values) {
+    std::string row = Padded(std::move(stretch), StretchWidth);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t width = static_cast<std::size_t>(FigureWidths[i]);
+        row += std::string(width > values[i].size() ? width - values[i].size() : 0, ' ') + values[i];
+    }
+    return row;
+}
+
+std::string Share(int part, int whole) {
+    return whole == 0 ? "-" : std::to_string((part * 100 + whole / 2) / whole) + "%";
+}
+
+// A figure with as many decimals as asked.
+std::string Decimal(double value, int decimals) {
+    const long scale = decimals == 1 ? 10 : 100;
+    const long scaled = std::lround(value * static_cast<double>(scale));
+    std::string fraction = std::to_string(scale + scaled % scale).substr(1);
+    return std::to_string(scaled / scale) + "." + fraction;
+}
+
+std::string FiguresLine(std::string stretch, const Figures& f) {
+    return FigureRow(
+        std::move(stretch),
+        {std::to_string(f.qsos), std::to_string(std::lround(f.perHour)), Share(f.callsRight, f.judged),
+         Share(f.numbersRight, f.judged), f.qsos == 0 ? "-" : Decimal(static_cast<double>(f.repeats) / f.qsos, 2),
+         f.medianReactionMs < 0 ? "-" : Decimal(static_cast<double>(f.medianReactionMs) / 1000, 1) + " s",
+         std::to_string(f.bustedCalls), std::to_string(f.wrongNumbers)});
+}
+
+// "3: 2 one character wrong, 1 a character missing", wrapped under its label.
+void AddKinds(std::vector<std::string>& lines, std::string_view label, int total,
+              const std::map<std::string, int>& kinds) {
+    std::string line = Figure(label, std::to_string(total));
+    const std::string more(18, ' ');
+    bool first = true;
+    for (const auto& [kind, count] : kinds) {
+        const std::string part = (first ? ": " : ", ") + std::to_string(count) + " " + kind;
+        if (line.size() + part.size() > 79) {
+            lines.push_back(line + (first ? ":" : ","));
+            line = more + part.substr(2);
+        } else {
+            line += part;
+        }
+        first = false;
+    }
+    lines.push_back(line);
+}
+
 }  // namespace
 
-std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vector<CheckedQso>& log,
-                                            const Judgement& j) {
+std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vector<CheckedQso>& log, const Judgement& j,
+                                            const OperatorFigures& figures) {
     std::vector<std::string> lines = {
         "TALVEN CONTEST practice",
         Figure("Station", f.ownCall),
@@ -53,19 +109,25 @@ std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vect
         std::string line = RightAligned(static_cast<long>(i + 1), 4) + " " + Clock(q.minuteOfDay) + " " +
                            Padded(q.call, 9) + " " + Padded(q.sent, 4) + " " + Padded(q.received, 4) + "  ";
         if (v.Right()) {
-            lines.push_back(line + "right");
+            lines.push_back(line + (v.stationMiscopied ? "right; " + MiscopyText(v) : "right"));
             continue;
         }
         for (const Fault fault : v.faults) {
             lines.push_back(line + FaultText(fault, v));
             line = std::string(FindingColumn - 1, ' ');
         }
+        if (v.stationMiscopied) lines.push_back(line + MiscopyText(v));
     }
     lines.emplace_back("");
-    lines.emplace_back("QSOs per 10 minutes:");
-    for (std::size_t b = 0; b < j.perTenMinutes.size(); ++b)
-        lines.push_back("  " + Clock(f.startMinuteOfDay + static_cast<int>(b) * 10) +
-                        RightAligned(j.perTenMinutes[b], 5));
+    lines.push_back(FigureRow("", {"", "QSOs", "calls", "numbers", "repeats", "reaction", "busted", "wrong"}));
+    lines.push_back(FigureRow("Figures", {"QSOs", "an hour", "right", "right", "a QSO", "median", "calls", "numbers"}));
+    lines.push_back(FiguresLine("  whole", figures.whole));
+    for (std::size_t b = 0; b < figures.perTenMinutes.size(); ++b)
+        lines.push_back(
+            FiguresLine("  " + Clock(f.startMinuteOfDay + static_cast<int>(b) * 10), figures.perTenMinutes[b]));
+    lines.emplace_back("");
+    AddKinds(lines, "Busted calls", figures.whole.bustedCalls, figures.bustedByKind);
+    AddKinds(lines, "Wrong numbers", figures.whole.wrongNumbers, figures.wrongByKind);
     return lines;
 }
 

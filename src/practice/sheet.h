@@ -1,11 +1,12 @@
 // The practice sheet: the settings it ran with, the scores, each QSO with what the log
-// checker found, and the rate per ten minutes.
+// checker found, and the operator's figures for the whole and for each ten minutes.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "practice/checker.h"
+#include "practice/figures.h"
 
 namespace talven {
 
@@ -19,7 +20,7 @@ struct SheetFacts {
 
 // The sheet's lines, without line ends, none longer than 79 characters.
 std::vector<std::string> PracticeSheetLines(const SheetFacts& facts, const std::vector<CheckedQso>& log,
-                                            const Judgement& judgement);
+                                            const Judgement& judgement, const OperatorFigures& figures);
 // The lines joined, each ending CR LF, as the file holds them.
 std::string PracticeSheetText(const std::vector<std::string>& lines);
 // The sheet's file: the log's base name and ".prc".

@@ -1,28 +1,48 @@
 // Row 24 and the practice sheet on the screen.
 #include "screen/practice_view.h"
 
+#include <array>
+
 #include "screen/primitives.h"
 
 namespace talven {
 namespace {
 
 // The last column stays blank: a character there would scroll the one-row window.
-constexpr std::size_t HeardWidth = 79;
+constexpr std::size_t HeardWidth = HeardLayout::kWidth;
 // The sheet above the prompt, within the 24 rows a practice needs.
 constexpr int SheetRows = 23;
 constexpr int PromptRow = 24;
 
+// The callers' voices: bright colours that read on the row's black and on the blue of the
+// QSO in progress alike, and far enough apart to be told at a glance.
+constexpr std::array<int, HeardLayout::kVoices> VoiceColours = {Yellow,       LightCyan, LightGreen,
+                                                                LightMagenta, LightRed,  White};
+
+Attribute AttributeOf(const HeardCell& cell) {
+    const int text = cell.voice < 0 ? LightGray : VoiceColours[static_cast<std::size_t>(cell.voice)];
+    const int back = cell.inQso ? HeardQsoBack : Black;
+    return Attribute{static_cast<std::uint8_t>(text | back << 4)};
+}
+
 }  // namespace
 
-bool ShowHeardLine(Console& con, std::string_view heard) {
-    std::string wanted(heard.substr(0, HeardWidth));
-    wanted.resize(ScreenModel::Width, ' ');
-    bool same = con.screen.RowText(HeardRow) == wanted;
-    for (int x = 1; same && x <= static_cast<int>(HeardWidth); ++x)
-        same = con.screen.At(x, HeardRow).attr.text() == White;
+int HeardTextColour(int voice) { return VoiceColours[static_cast<std::size_t>(voice)]; }
+
+bool ShowHeardLine(Console& con, const std::vector<HeardCell>& cells) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < cells.size() && i < HeardWidth; ++i) {
+        const Cell& shown = con.screen.At(static_cast<int>(i) + 1, HeardRow);
+        same = shown.glyph == static_cast<std::uint8_t>(cells[i].glyph) && shown.attr == AttributeOf(cells[i]);
+    }
     if (same) return false;
-    OpenPane(con, 1, HeardRow, 80, HeardRow, Black, White);
-    con.WriteText(heard.substr(0, HeardWidth));
+    OpenPane(con, 1, HeardRow, 80, HeardRow, Black, LightGray);
+    for (std::size_t i = 0; i < cells.size() && i < HeardWidth; ++i) {
+        const Attribute a = AttributeOf(cells[i]);
+        con.SetTextColour(a.text());
+        con.SetBackColour(a.back());
+        con.WriteChar(static_cast<std::uint8_t>(cells[i].glyph));
+    }
     return true;
 }
 

@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "console/console.h"
+#include "practice/heard_layout.h"
 
 namespace talven {
 
 constexpr int HeardRow = 24;
+// The background of the QSO in progress, at the start of row 24: the entry line's blue.
+constexpr int HeardQsoBack = Blue;
 
-// Writes the heard text on row 24, White on Black, when it differs from what the row
-// shows; true when it did, which leaves row 24's window current.
-bool ShowHeardLine(Console& con, std::string_view heard);
+// Writes row 24 when it differs from what the row shows, each caller's characters in the
+// colour of his voice, on the QSO's blue where they belong to the QSO in progress, on
+// Black elsewhere, the blanks between LightGray; true when it did, which leaves row 24's
+// window current.
+bool ShowHeardLine(Console& con, const std::vector<HeardCell>& cells);
+// The colour of a caller's voice on row 24.
+int HeardTextColour(int voice);
 // The sheet on a cleared screen, LightGray on Black, as far as it fits above row 24,
 // which names the file that holds all of it and asks for a key, White.
 void ShowPracticeSheet(Console& con, const std::vector<std::string>& lines, std::string_view fileName);

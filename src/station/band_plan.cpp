@@ -12,7 +12,7 @@ constexpr long long HzPerKhz = 1000;
 
 int BandOfFrequencyHz(long long hz) {
     for (int band = 1; band <= BandCount; ++band)
-        if (hz >= Bands[band].lowKhz * HzPerKhz && hz <= Bands[band].highKhz * HzPerKhz) return band;
+        if (BandHoldsHz(band, hz)) return band;
     return 0;
 }
 

@@ -39,4 +39,9 @@ std::string StationSettingsProblem(const StationSettings& settings) {
     return "";
 }
 
+int StationDescriptors(const StationSettings& settings) {
+    const bool ownKeyerLine = settings.keyer.has_value() || settings.winkeyer.has_value();
+    return (settings.rig ? 1 : 0) + (ownKeyerLine ? 1 : 0) + static_cast<int>(settings.broadcast.size());
+}
+
 }  // namespace talven

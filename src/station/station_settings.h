@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,5 +41,12 @@ std::string SpeedProblem(int wpm);
 std::string CqPauseProblem(int pauseMs);
 // Why the settings do not go together, or one of them cannot be taken; empty when all can.
 std::string StationSettingsProblem(const StationSettings& settings);
+
+// The most broadcast addresses the settings take: a socket each, kept for the run.
+constexpr std::size_t kMaxBroadcastAddresses = 16;
+
+// The descriptors the station's connections may hold at once: the radio's, the keyer's
+// (the radio's own keyer goes through the radio's) and a socket for each broadcast address.
+int StationDescriptors(const StationSettings& settings);
 
 }  // namespace talven

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as the frequency file beside a log of three QSOs, read back by
-// the whole loader; every QSO is loaded with an identifier of its own and a frequency no
-// radio exceeds, and the file written afresh holds one line for each, read back alike.
+// the whole loader; every QSO is loaded with an identifier of its own and a frequency of
+// its own band or none, and the file written afresh holds one line for each, read back alike.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "logfile/frequency_file.h"
 #include "logfile/loader.h"
 #include "logfile/rewrite.h"
+#include "model/bands.h"
 #include "model/formats.h"
 #include "setup/dialogue.h"
 #include "sys/program_exit.h"
@@ -38,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::uint64_t> ids;
     for (int i = 1; i <= st.contest.QsoCount; ++i) {
         const QsoTag& tag = st.contest.QsoLineStore[i]->tag;
-        if (tag.id == 0 || !ids.insert(tag.id).second || tag.hz < 0 || tag.hz > 1'000'000'000'000) std::abort();
+        if (tag.id == 0 || !ids.insert(tag.id).second || (tag.hz != 0 && !BandHoldsHz(4, tag.hz))) std::abort();
     }
     if (!st.contest.KeepsFrequencies) return 0;
-    const std::string written = ReadFrequencyFile(f.lg->dir, "Q1ABC").value_or("");
+    const std::string written = ReadFrequencyFile(f.lg->dir, "Q1ABC").content;
     if (fuzz::Count(written, "\r\n") != 3) std::abort();
     FrequencyBook book(written);
     for (int i = 1; i <= st.contest.QsoCount; ++i) {
-        const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLineOfStored(st, *st.contest.QsoLineStore[i])));
+        const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLineOfStored(st, *st.contest.QsoLineStore[i])), 4);
         if (!tag || tag->id != st.contest.QsoLineStore[i]->tag.id || tag->hz != st.contest.QsoLineStore[i]->tag.hz)
             std::abort();
     }

@@ -10,7 +10,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talven;
-    WinkeyerSession session(28, size > 0 && (data[0] & 1U) != 0);
+    // The first byte also chooses whether the PTT times, weighting and sidetone are set.
+    WinkeyerSetUp setUp;
+    if (size > 0 && (data[0] & 2U) != 0) {
+        setUp.pttLeadMs = 2500;
+        setUp.pttTailMs = 0;
+        setUp.weight = 90;
+        setUp.sidetoneHz = WinkeyerSetUp::kSidetoneOff;
+    }
+    WinkeyerSession session(28, size > 0 && (data[0] & 1U) != 0, setUp);
     session.LineOpened(0);
     long long nowMs = 0;
     for (std::size_t i = 0; i < size; ++i, nowMs += 7) {

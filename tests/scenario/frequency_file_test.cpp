@@ -89,8 +89,8 @@ TEST(FrequencyFile, EachQsoKeepsItsFrequencyThroughARestartAnEditAndADeletion) {
     const std::vector<std::string> lines = QsoLines(sc.ReadFile("Q1ABC.all"));
     ASSERT_EQ(lines.size(), 2u);
     FrequencyBook book(sc.ReadFile(FrequencyFile));
-    EXPECT_EQ(book.Take(QsoKeyOf(lines[0])).value_or(QsoTag{}).hz, 14'033'000);
-    EXPECT_EQ(book.Take(QsoKeyOf(lines[1])).value_or(QsoTag{}).hz, 14'040'560);
+    EXPECT_EQ(book.Take(QsoKeyOf(lines[0]), 4).value_or(QsoTag{}).hz, 14'033'000);
+    EXPECT_EQ(book.Take(QsoKeyOf(lines[1]), 4).value_or(QsoTag{}).hz, 14'040'560);
     EXPECT_EQ(SplitLines(sc.ReadFile(FrequencyFile)).size(), 2u);
 }
 
@@ -128,6 +128,15 @@ std::string TwoQsoLog() {
            LogQsoLine("DEC.22.2026", "14 ", "10:02", "Q3BB", "0201", "0103");
 }
 
+// A start with the radio on 14030 kHz, a QSO with Q4CC, and the quit that writes the exports.
+void StartLogQ4ccAndQuit(Scenario& sc) {
+    GiveRadio(sc)->hz = 14'030'000;
+    sc.StartUp("Q1ABC", "0001", true);
+    LogByKeys(sc, "Q4CC", "14");
+    sc.con.Extended(AltX).Type("Y");
+    sc.Run();
+}
+
 TEST(FrequencyFile, ADamagedFileStopsNeitherTheStartNorTheLoggingAndGivesNoQsoAnotherFrequency) {
     const std::string secondKey =
         QsoKeyOf(MakeLogLine("DEC.22.2026", "14 ", "CW", "10:02", Call9("Q3BB"), "0201", "0103", '1'));
@@ -162,11 +171,7 @@ TEST(FrequencyFile, ADamagedFileStopsNeitherTheStartNorTheLoggingAndGivesNoQsoAn
         } else {
             sc.WriteFile(FrequencyFile, c.content);
         }
-        GiveRadio(sc)->hz = 14'030'000;
-        sc.StartUp("Q1ABC", "0001", true);
-        LogByKeys(sc, "Q4CC", "14");
-        sc.con.Extended(AltX).Type("Y");
-        sc.Run();
+        StartLogQ4ccAndQuit(sc);
         ASSERT_EQ(sc.ExitCode(), 0);
         EXPECT_EQ(QsoLines(sc.ReadFile("Q1ABC.all")).size(), 3u);
         const std::vector<std::string> qsos = CabrilloQsoLines(sc.ReadFile("Q1ABC.cbr"));
@@ -174,6 +179,50 @@ TEST(FrequencyFile, ADamagedFileStopsNeitherTheStartNorTheLoggingAndGivesNoQsoAn
         EXPECT_TRUE(qsos[0].starts_with("QSO: 14000 ")) << qsos[0];
         EXPECT_TRUE(qsos[1].starts_with("QSO: " + std::string(c.secondKilohertz) + " ")) << qsos[1];
         EXPECT_TRUE(qsos[2].starts_with("QSO: " + std::string(c.thirdKilohertz) + " ")) << qsos[2];
+    }
+}
+
+// A frequency is kept only inside its QSO's band, and a file larger than any log within
+// its limit has is written afresh from the log at the start, so that the QSOs logged after
+// it keep theirs; each QSO's kHz in the Cabrillo file says which frequency it has.
+TEST(FrequencyFile, AFrequencyOutsideItsBandIsNoneAndAFilePastItsLimitIsWrittenAfresh) {
+    const auto keyOf = [](const char* time, const char* call, const char* sent, const char* received) {
+        return QsoKeyOf(MakeLogLine("DEC.22.2026", "14 ", "CW", time, Call9(call), sent, received, '1'));
+    };
+    const auto fileOf = [&](long long firstHz, long long secondHz) {
+        return FrequencyLine(keyOf("10:01", "Q2AA", "0001", "0102"), QsoTag{0x11, firstHz, "CW"}) + "\r\n" +
+               FrequencyLine(keyOf("10:02", "Q3BB", "0201", "0103"), QsoTag{0x12, secondHz, "CW"}) + "\r\n";
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        bool oversized;
+        std::vector<std::string> kilohertz;  // of Q2AA, Q3BB and Q4CC, logged after the start
+    } cases[] = {
+        {"frequencies of the QSOs' band", fileOf(14'021'000, 14'025'000), false, {"14021", "14025", "14030"}},
+        {"a frequency of no band", fileOf(999'999'999'999, 14'025'000), false, {"14000", "14025", "14030"}},
+        {"a frequency of another band", fileOf(7'010'000, 14'025'000), false, {"14000", "14025", "14030"}},
+        {"a band's edges", fileOf(14'000'000, 14'350'000), false, {"14000", "14350", "14030"}},
+        {"a file past its limit", fileOf(14'021'000, 14'025'000), true, {"14000", "14000", "14030"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario sc(RunFiles::OnDisk());
+        sc.WriteFile("Q1ABC.all", TwoQsoLog());
+        sc.WriteFile(FrequencyFile, c.content);
+        // Past the limit without a byte more to write: the file is never read.
+        if (c.oversized) std::filesystem::resize_file(sc.FilePath(FrequencyFile), FrequencyFileSizeLimit + 1);
+        StartLogQ4ccAndQuit(sc);
+        ASSERT_EQ(sc.ExitCode(), 0);
+        const std::vector<std::string> qsos = CabrilloQsoLines(sc.ReadFile("Q1ABC.cbr"));
+        ASSERT_EQ(qsos.size(), c.kilohertz.size());
+        for (std::size_t i = 0; i < qsos.size(); ++i)
+            EXPECT_TRUE(qsos[i].starts_with("QSO: " + c.kilohertz[i] + " ")) << qsos[i];
+        // Written afresh: a line for each QSO, none of them with a frequency outside its band.
+        const std::string written = sc.ReadFile(FrequencyFile);
+        EXPECT_EQ(SplitLines(written).size(), 3u);
+        EXPECT_EQ(written.find("999999999999"), std::string::npos);
+        EXPECT_EQ(written.find(" 7010000 "), std::string::npos);
     }
 }
 

@@ -417,6 +417,16 @@ TEST_F(WithoutKeyer, EnterSendingLeavesRowsOneToTwentyTwoAndTheLogAsWithoutAKeye
     }
 }
 
+// dupes = b4 without a keyer: Enter on a duplicate logs it as it always has.
+TEST_F(WithoutKeyer, DupesBeforeWithoutAKeyerLogsTheDuplicateAtOnce) {
+    Station told(true, false, DupeHandling::TellBefore);
+    told.sc.StartUp("Q1ABC", "0001").Type("Q2AA").Key(' ').Type("12").Key(EnterCode);
+    told.sc.con.Type("Q2AA").Key(EnterCode).Type("34").Key(EnterCode).Idle(100);
+    told.sc.Run();
+    ASSERT_EQ(told.sc.st().contest.QsoCount, 2);
+    EXPECT_NE(told.sc.ReadFile("Q1ABC.all").find("  Q2AA        0201     0304      -\r\n"), std::string::npos);
+}
+
 TEST(OperatingEnterSendingOff, EnterSendsNothingAndTheStationLineShowsNoMode) {
     Station off(false, true);
     off.sc.StartUp().Key(EnterCode).Type("Q2AA").Key(EnterCode).Type("12").Key(EnterCode).Idle(100);

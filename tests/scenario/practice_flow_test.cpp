@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "practice/heard_layout.h"
 #include "practice/practice_keyer.h"
 #include "practice/sheet.h"
 #include "scenario/harness.h"
+#include "scenario/practice_run.h"
 #include "screen/practice_view.h"
 #include "screen/station_line.h"
 #include "station/morse_timing.h"
@@ -25,154 +27,39 @@
 namespace talven::testing {
 namespace {
 
-constexpr int Wpm = 36;
-
-PracticeSettings Settings(std::uint64_t seed, int difficulty = 0, int minutes = 0) {
-    PracticeSettings s;
-    s.seed = seed;
-    s.difficulty = difficulty;
-    s.minutes = minutes;
-    return s;
+// The sheet's line of QSO nr, and what was found of it, one finding a line.
+std::string QsoLine(const std::vector<std::string>& sheet, int nr) {
+    const std::string lead = RightAligned(nr, 4) + " ";
+    for (const std::string& line : sheet)
+        if (line.starts_with(lead)) return line;
+    return "";
+}
+std::vector<std::string> Findings(const std::vector<std::string>& sheet, int nr) {
+    std::vector<std::string> found;
+    const std::string lead = RightAligned(nr, 4) + " ";
+    const std::string more(32, ' ');
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (!sheet[i].starts_with(lead)) continue;
+        found.push_back(sheet[i].substr(32));
+        for (std::size_t j = i + 1; j < sheet.size() && sheet[j].starts_with(more); ++j)
+            found.push_back(sheet[j].substr(32));
+        break;
+    }
+    if (found.empty()) found.emplace_back("");
+    return found;
 }
 
-// The lines of a text that ends each with CR LF; a last line without one is kept as it is.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    return lines;
+// The sheet's line that starts so.
+std::string LineStarting(const std::vector<std::string>& sheet, std::string_view start) {
+    for (const std::string& line : sheet)
+        if (line.starts_with(start)) return line;
+    return "";
 }
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
-
-// The logger in a practice, with Enter sending the message of each step.
-struct PracticeRun {
-    explicit PracticeRun(const PracticeSettings& settings) : sc(std::make_unique<Scenario>()) {
-        sc->lg->practice = std::make_unique<PracticeSession>(settings);
-        StationSettings station;
-        station.enterSends = true;
-        sc->lg->station = StationLink(nullptr, std::make_unique<PracticeKeyer>(*sc->lg->practice, Wpm), station);
-    }
-    PracticeSession& session() { return *sc->lg->practice; }
-    const Pileup& pileup() { return *session().pileup(); }
-    std::string Sheet() const { return sc->ReadFile("Q1ABC.prc"); }
-
-    std::unique_ptr<Scenario> sc;
-};
-
-// An operator who works the pile-up as the stations are heard: CQ when nobody calls, the
-// first call heard, its number as heard; what it types can be spoiled on purpose.
-class Operator {
-public:
-    explicit Operator(PracticeRun& run) : run_(run), con_(run.sc->con) {}
-
-    // Works qsos QSOs, then quits and leaves the sheet with a key.
-    void Work(int qsos) {
-        target_ = qsos;
-        Await();
-    }
-    // CQ after CQ, nobody answered, until rounds have gone.
-    void CallOnly(int rounds) {
-        cqRoundsLeft_ = rounds;
-        callOnly_ = true;
-        con_.Key(EnterCode);
-        Await();
-    }
-
-    std::function<std::string(int qso, std::string number)> numberTyped = [](int, std::string n) { return n; };
-    int bustAt = 0;                   // the QSO whose call is logged with its last letter changed
-    std::vector<std::string> worked;  // the calls worked, in order
-    std::vector<long long> thanksAt;  // when each QSO's thanks began to be keyed
-
-private:
-    enum class Step { Calling, Exchange };
-
-    void Await() {
-        con_.Idle(200).Do([this] { Look(); });
-    }
-    // Nothing being sent, nothing to be heard, nobody on the air.
-    bool Quiet() {
-        const auto* keyer = dynamic_cast<const Polled*>(run_.sc->lg->station.keyer());
-        return keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
-    }
-    // Once the thanks has gone out and been heard: Alt+X, Y, and a key for the sheet.
-    void Quit() {
-        con_.Idle(200).Do([this] {
-            if (!Quiet()) return Quit();
-            con_.Extended(AltX).Type("Y").Idle(100).Key(' ');
-        });
-    }
-
-    void Look() {
-        // The minutes set are up: the sheet is on the screen, and a key ends it.
-        if (run_.session().Over(con_.MonotonicMs())) {
-            con_.Key(' ');
-            return;
-        }
-        if (!Quiet()) return Await();
-        const std::vector<Transmission>& aired = run_.session().Aired();
-        const std::vector<Transmission> fresh(aired.begin() + static_cast<long>(seen_), aired.end());
-        seen_ = aired.size();
-        if (callOnly_) {
-            if (cqRoundsLeft_-- <= 0) return Quit();
-            con_.Key(EnterCode);
-            return Await();
-        }
-        if (step_ == Step::Exchange) {
-            for (const Transmission& t : fresh) {
-                if (t.caller != call_) continue;
-                const std::string number = NumberIn(t.heard, t.caller);
-                if (number.empty() && (t.heard == "NR?" || t.heard == "AGN")) {
-                    con_.Extended(static_cast<std::uint8_t>(F1 + 1));  // F2: the fill it asked for, the number again
-                    return Await();
-                }
-                ++logged_;
-                // A number partly lost is typed as far as it was heard.
-                con_.Type(numberTyped(logged_, number.empty() ? t.heard.substr(t.heard.rfind(' ') + 1) : number));
-                if (logged_ == bustAt) {
-                    // Back into the call, its last letter changed, and Enter: the changed
-                    // call goes out before the thanks; a CQ follows, not a correction.
-                    con_.Extended(Home).Key(BackspaceCode).Key(BackspaceCode).Type(call_.back() == 'Z' ? "Y" : "Z");
-                    con_.Key(TabCode);
-                    cqNext_ = true;
-                }
-                con_.Key(EnterCode).Do([this] { thanksAt.push_back(con_.MonotonicMs()); });
-                worked.push_back(call_);
-                step_ = Step::Calling;
-                if (logged_ == target_) return Quit();
-                return Await();
-            }
-        }
-        if (fresh.empty() || cqNext_ || step_ == Step::Exchange) {
-            cqNext_ = false;
-            step_ = Step::Calling;
-            con_.Key(EnterCode);  // empty fields: the CQ
-            return Await();
-        }
-        call_ = fresh.front().caller;
-        con_.Type(call_).Key(EnterCode);  // the call and the number to send
-        step_ = Step::Exchange;
-        Await();
-    }
-
-    PracticeRun& run_;
-    HeadlessConsole& con_;
-    std::size_t seen_ = 0;
-    Step step_ = Step::Calling;
-    std::string call_;
-    int logged_ = 0;
-    int target_ = 0;
-    bool cqNext_ = false;
-    bool callOnly_ = false;
-    int cqRoundsLeft_ = 0;
-};
 
 // Row 23 as the station line lays it out: the practice's part, then the keyer's from
 // column 41.
@@ -211,8 +98,20 @@ TEST_F(Practice, AScriptedOperatorWorksThePileUpAndTheSheetFindsEveryQsoRight) {
     }
     for (const StationQso& q : run.pileup().Qsos()) EXPECT_TRUE(q.logged) << q.call;
     EXPECT_EQ(sheet[static_cast<std::size_t>(11 + 7)], "");
-    EXPECT_EQ(sheet[static_cast<std::size_t>(11 + 8)], "QSOs per 10 minutes:");
-    EXPECT_EQ(sheet[static_cast<std::size_t>(11 + 9)], "  10:05    6");
+    // The figures: every copy right, nothing asked again, a reaction within the operator's
+    // looks at the band; the stretch of ten minutes the same as the whole.
+    ASSERT_GE(sheet.size(), 11u + 15);
+    EXPECT_TRUE(sheet[11 + 9].starts_with("Figures      QSOs")) << sheet[11 + 9];
+    for (const std::size_t row : {11u + 10, 11u + 11}) {
+        const std::string& line = sheet[row];
+        EXPECT_EQ(line.substr(0, 12), row == 21 ? "  whole     " : "  10:05     ") << line;
+        EXPECT_EQ(line.substr(12, 5), "    6") << line;
+        EXPECT_EQ(line.substr(26, 26), "    100%     100%     0.00") << line;
+        EXPECT_TRUE(line.substr(52, 10).ends_with(" s")) << line;
+        EXPECT_EQ(line.substr(62), "       0        0") << line;
+    }
+    EXPECT_EQ(sheet[11 + 13], "Busted calls    : 0");
+    EXPECT_EQ(sheet[11 + 14], "Wrong numbers   : 0");
 }
 
 TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberSent) {
@@ -236,6 +135,32 @@ TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberS
     const std::string relay = trueNumber.substr(2, 2) + "01";
     EXPECT_TRUE(sheet[14].ends_with("  wrong number sent, the relay makes " + relay)) << sheet[14];
     EXPECT_EQ(sheet[15], "") << "the third station copied what was sent: no more findings";
+    EXPECT_EQ(LineStarting(sheet, "Wrong numbers"), "Wrong numbers   : 1: 1 one digit wrong");
+    EXPECT_EQ(LineStarting(sheet, "Busted calls"), "Busted calls    : 0");
+}
+
+TEST_F(Practice, AStationsMiscopyOfTheNumberSentIsShownOnItsLineAndStillCounts) {
+    PracticeRun run(Settings(10, 3));
+    Operator op(run);
+    run.sc->StartUp("Q1ABC", "0001");
+    op.Work(20);
+    run.sc->Run();
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 20);
+    const std::vector<std::string> sheet = Lines(run.Sheet());
+    int miscopies = 0, right = 0;
+    for (int nr = 1; nr <= 20; ++nr) right += Findings(sheet, nr).front().starts_with("right") ? 1 : 0;
+    for (const StationQso& q : run.pileup().Qsos()) {
+        if (q.logIndex == 0 || q.copied == q.reached) continue;
+        ++miscopies;
+        const std::vector<std::string> found = Findings(sheet, q.logIndex);
+        EXPECT_EQ(QsoLine(sheet, q.logIndex).substr(21, 4), q.reached) << "the number sent reached it right";
+        const std::string told = "the station copied your number as " + q.copied;
+        if (found.size() == 1) EXPECT_EQ(found.front(), "right; " + told);
+        else EXPECT_EQ(found.back(), told);
+        for (const std::string& f : found) EXPECT_FALSE(f.starts_with("wrong number sent")) << f;
+    }
+    ASSERT_GE(miscopies, 1) << "a station at difficulty 3 miscopies now and then";
+    EXPECT_EQ(sheet[9], "Verified score  : " + std::to_string(right)) << "each miscopy by a station counts";
 }
 
 TEST_F(Practice, ABustedCallIsFoundWithTheStationsOwnCall) {
@@ -255,13 +180,15 @@ TEST_F(Practice, ABustedCallIsFoundWithTheStationsOwnCall) {
     EXPECT_EQ(sheet[14], std::string(32, ' ') + "not in the other station's log")
         << "the changed call went out: the station asked for it again and logged nothing";
     EXPECT_TRUE(sheet[15].ends_with("  right")) << sheet[15];
+    EXPECT_EQ(LineStarting(sheet, "Busted calls"), "Busted calls    : 1: 1 one character wrong");
+    EXPECT_EQ(LineStarting(sheet, "  whole").substr(26, 8), "     67%") << "two calls of three right";
 }
 
 TEST_F(Practice, InASeededHourAStationBackInItsTourIsADuplicateAndNeverWithinTenMinutesOfItsQso) {
     PracticeRun run(Settings(6, 0, 60));
     Operator op(run);
     run.sc->StartUp("Q1ABC", "0001");
-    op.Work(100000);
+    op.WorkToTheEnd();
     run.sc->Run();
     const int qsos = run.sc->st().contest.QsoCount;
     ASSERT_GE(qsos, 200);
@@ -383,8 +310,92 @@ TEST_F(Practice, TheMinutesSetEndThePracticeWithItsSheetOnTheScreen) {
     EXPECT_EQ(Lines(run.Sheet())[7], "QSOs logged     : 0");
 }
 
-TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndWhatWasHeard) {
-    PracticeRun run(Settings(7));
+// A QSO made at the end of a practice of one minute: a CQ 30 s before the end, the first
+// caller called, and its number logged with Enter (which sends the thanks) at enterMs from
+// the end, once the number has been heard.
+struct LastQso {
+    const char* what;
+    long long enterMs;
+};
+
+TEST_F(Practice, TheLastQsoBeforeTheEndIsFinishedAndJudgedRight) {
+    for (const LastQso& c : {LastQso{"the thanks keyed across the end", -100},
+                             LastQso{"the thanks keyed after the end, the QSO in progress", 1500}}) {
+        PracticeRun run(Settings(7, 0, 1));
+        long long endMs = 0;
+        std::string call;
+        const auto aired = [&](const std::string& from) {
+            for (const Transmission& t : run.session().Aired())
+                if (from.empty() || t.caller == from) return true;
+            return false;
+        };
+        HeadlessConsole& con = run.sc->con;
+        // Each step is scripted once the one before has come, behind it.
+        const auto logTheNumber = [&] {
+            ASSERT_LT(con.MonotonicMs(), endMs + c.enterMs) << c.what << ": the number came in time";
+            con.Idle(static_cast<int>(endMs + c.enterMs - con.MonotonicMs()))
+                .Type(run.session().Aired().back().heard)
+                .Key(EnterCode)
+                .Idle(40'000)
+                .Key(' ');  // for the sheet
+        };
+        const auto callTheFirst = [&] {
+            ASSERT_TRUE(aired("")) << c.what;
+            call = run.session().Aired().front().caller;
+            con.Type(call).Key(EnterCode);
+            const std::size_t before = run.session().Aired().size();
+            con.IdleUntil([&, before] { return run.session().Aired().size() > before && aired(call); }, 15'000)
+                .IdleUntil([&] { return run.session().Aired().back().caller == call; }, 15'000)
+                .Idle(200)
+                .Do(logTheNumber);
+        };
+        run.sc->StartUp("Q1ABC", "0001").Do([&] {
+            endMs = run.session().EndMs();
+            con.Idle(static_cast<int>(endMs - 30'000 - con.MonotonicMs()))
+                .Key(EnterCode)
+                .IdleUntil([&] { return aired(""); }, 15'000)
+                .Idle(300)
+                .Do(callTheFirst);
+        });
+        run.sc->Run();
+        ASSERT_TRUE(run.sc->Ended()) << c.what;
+        ASSERT_EQ(run.sc->st().contest.QsoCount, 1) << c.what;
+        const std::vector<std::string> sheet = Lines(run.Sheet());
+        EXPECT_EQ(Findings(sheet, 1), std::vector<std::string>{"right"}) << c.what << "\n" << run.Sheet();
+        EXPECT_EQ(sheet[9], "Verified score  : 1") << c.what;
+        ASSERT_EQ(run.pileup().Qsos().size(), 1u) << c.what;
+        EXPECT_TRUE(run.pileup().Qsos()[0].logged) << c.what << ": the thanks reached " << call;
+        EXPECT_EQ(run.session().Messages().back().text.substr(0, 2), "TU") << c.what;
+    }
+}
+
+TEST_F(Practice, OnceTheTimeIsUpCqRepeatedCallsNoMoreAndThePracticeCloses) {
+    PracticeRun run(Settings(7, 0, 1));
+    run.sc->lg->station.operating().autoCq.ChangePause(-10);
+    run.sc->StartUp("Q1ABC", "0001").Extended(F9).Idle(90'000).Key(' ');
+    run.sc->Run();
+    ASSERT_TRUE(run.sc->Ended()) << "closed with its sheet";
+    const std::vector<OperatorMessage>& sent = run.session().Messages();
+    ASSERT_GE(sent.size(), 5u) << "CQ after CQ for a minute";
+    for (const OperatorMessage& m : sent) EXPECT_LT(m.startMs, run.session().EndMs()) << m.text;
+    EXPECT_TRUE(Lines(run.Sheet())[6].starts_with("Time practised  : 1:0")) << "closed once the last CQ was heard";
+}
+
+// The callers of a round as row 24 lays them out: by the start of each transmission, two
+// blanks between.
+std::string PileupText(const std::vector<Transmission>& aired) {
+    std::vector<Transmission> order = aired;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+    std::string text;
+    for (const Transmission& t : order) text += (text.empty() ? "" : "  ") + t.heard;
+    return text;
+}
+
+TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndEachCallerInHisOwnColour) {
+    PracticeSettings crowded = Settings(7);
+    crowded.activity = PracticeSettings::kMaxActivity;
+    PracticeRun run(crowded);
     run.sc->StartUp("Q1ABC", "0001").Idle(1000).Do([&] {
         EXPECT_EQ(run.sc->Row(StationRow), StationRowText(" PRACTICE 0:01  score 0", "CW 36 wpm Run"));
         for (const int x : {2, 41}) {
@@ -397,43 +408,105 @@ TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndWhatWasHeard) {
         EXPECT_EQ(run.sc->Row(StationRow),
                   StationRowText(" PRACTICE 0:01  score 0", "CW 36 wpm Run  CQ TEST Q1ABC Q1ABC TEST"));
     });
-    std::vector<Transmission> answers;
     run.sc->con.Idle(20'000).Do([&] {
-        answers = run.session().Aired();
-        ASSERT_FALSE(answers.empty());
-        std::string heard;
-        for (const Transmission& t : answers) heard += (heard.empty() ? "" : "  ") + t.heard;
+        std::vector<Transmission> aired = run.session().Aired();
+        ASSERT_GE(aired.size(), 2u) << "a pile-up of more than one";
+        std::stable_sort(aired.begin(), aired.end(),
+                         [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+        const std::string heard = PileupText(aired);
         EXPECT_EQ(run.sc->Row(HeardRow), heard + std::string(80 - heard.size(), ' '));
-        for (int x = 1; x <= static_cast<int>(heard.size()); ++x) {
-            EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), White) << x;
-            EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+        // Cell by cell: each caller's characters in his voice, the blanks between LightGray,
+        // all on Black; no two callers of the round in one colour.
+        std::set<int> colours;
+        int x = 1;
+        for (const Transmission& t : aired) {
+            const int colour = HeardTextColour(run.session().Heard().VoiceOf(t.caller));
+            colours.insert(colour);
+            for (std::size_t i = 0; i < t.heard.size(); ++i, ++x) {
+                EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), colour) << x;
+                EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+            }
+            for (int gap = 0; gap < 2 && x <= 80; ++gap, ++x) {
+                EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), LightGray) << x;
+                EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+            }
         }
+        EXPECT_EQ(colours.size(), aired.size()) << heard;
     });
     run.sc->Run();
-    // Each answer shows only once it has been keyed in full at its speed.
-    for (const Transmission& t : answers) EXPECT_GT(t.EndMs(), t.startMs);
 }
 
-TEST_F(Practice, AnAnswerAppearsOnRowTwentyFourOnlyWhenItHasBeenKeyedInFull) {
+TEST_F(Practice, RowTwentyFourGrowsOneCharacterAtATimeAsEachSoundEnds) {
     PracticeRun run(Settings(7));
     run.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Idle(30'000);
     run.sc->Run();
-    const std::vector<Transmission> aired = run.session().Aired();
+    std::vector<Transmission> aired = run.session().Aired();
     ASSERT_FALSE(aired.empty());
-    const Transmission first = aired.front();
-    // The same session again, stopped a moment before and after the first answer ends.
-    for (const long long offset : {-1LL, 0LL}) {
-        PracticeRun again(Settings(7));
-        again.sc->StartUp("Q1ABC", "0001").Key(EnterCode);
-        again.sc->con.Do([&, offset] {
-            const long long wait = first.EndMs() + offset - again.sc->con.MonotonicMs();
-            again.sc->con.Idle(static_cast<int>(wait)).Do([&, offset] {
-                const bool shown = again.sc->Row(HeardRow).starts_with(first.heard);
-                EXPECT_EQ(shown, offset >= 0) << "at " << offset << " ms from its end";
+    const Transmission first = *std::min_element(
+        aired.begin(), aired.end(), [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+    // The same session again, looked at a moment before and as each character's sound ends.
+    PracticeRun again(Settings(7));
+    HeadlessConsole& con = again.sc->con;
+    std::function<void(std::size_t)> look = [&](std::size_t i) {
+        if (i == first.text.size()) return;
+        const long long end = CharacterEndMs(first, i);
+        con.Idle(static_cast<int>(end - 1 - con.MonotonicMs())).Do([&, i] {
+            EXPECT_EQ(again.sc->Row(HeardRow, 1, static_cast<int>(i) + 1), first.heard.substr(0, i) + " ")
+                << "1 ms before the sound of character " << i << " ends";
+            con.Idle(1).Do([&, i] {
+                const int x = static_cast<int>(i) + 1;
+                EXPECT_EQ(again.sc->Row(HeardRow, 1, x), first.heard.substr(0, i + 1)) << "as it ends";
+                const int voice = again.session().Heard().VoiceOf(first.caller);
+                ASSERT_GE(voice, 0);
+                EXPECT_EQ(again.sc->TextColourAt(x, HeardRow), HeardTextColour(voice)) << x;
+                EXPECT_EQ(again.sc->BackColourAt(x, HeardRow), Black) << x;
+                look(i + 1);
             });
         });
-        again.sc->Run();
-    }
+    };
+    again.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Do([&] { look(0); });
+    again.sc->Run();
+}
+
+TEST_F(Practice, TheQsoInProgressStandsApartAtTheStartOfRowTwentyFourWhileItLasts) {
+    PracticeRun run(Settings(7));
+    HeadlessConsole& con = run.sc->con;
+    std::string call, number;
+    int voice = -1;
+    // Each step is scripted when the one before has come, behind it.
+    const auto afterTheThanks = [&] {
+        EXPECT_EQ(run.pileup().InQso(), "");
+        for (int x = 1; x <= 80; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), Black) << x;
+        EXPECT_EQ(run.sc->Row(HeardRow).find(number), std::string::npos) << run.sc->Row(HeardRow);
+    };
+    const auto askedAgain = [&] {
+        EXPECT_EQ(run.sc->Row(HeardRow, 1, 12), " " + number + " " + number + "  ");
+        for (int x = 1; x <= 11; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
+        EXPECT_EQ(run.session().Record(con.MonotonicMs()).repeatsAtMs.size(), 1u) << "one repeat asked";
+        con.Type(number).Key(EnterCode).Idle(20'000).Do(afterTheThanks);  // the thanks, and new callers
+    };
+    const auto answered = [&] {
+        ASSERT_EQ(run.pileup().InQso(), call);
+        number = run.pileup().Qsos().back().sent;
+        // A blue band of its own: a blank, the number in the caller's colour, a blank; then
+        // the row's black.
+        EXPECT_EQ(run.sc->Row(HeardRow, 1, 7), " " + number + "  ");
+        for (int x = 1; x <= 6; ++x) {
+            EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
+            EXPECT_EQ(run.sc->TextColourAt(x, HeardRow), HeardTextColour(voice)) << x;
+        }
+        EXPECT_EQ(run.sc->BackColourAt(7, HeardRow), Black);
+        EXPECT_EQ(run.session().Heard().VoiceOf(call), voice) << "his colour stays his";
+        // Asked again, he sends his number again, and the first stays in sight.
+        con.Extended(AltK).Type("AGN").Key(EnterCode).Idle(15'000).Do(askedAgain);
+    };
+    run.sc->StartUp("Q1ABC", "0001").Key(EnterCode).Idle(20'000).Do([&] {
+        ASSERT_FALSE(run.session().Aired().empty());
+        call = run.session().Aired().front().caller;
+        voice = run.session().Heard().VoiceOf(call);
+        con.Type(call).Key(EnterCode).Idle(15'000).Do(answered);
+    });
+    run.sc->Run();
 }
 
 TEST_F(Practice, TypedCwReachesTheStationsAsOneMessage) {

@@ -179,7 +179,8 @@ TEST(RealFaults, ADiskThatFillsWhileLoggingLosesNoShownQso) {
 }
 
 // However few file descriptors the start is given, it says that they are short, never
-// that memory is. The limits are tried from the least the loader can start the program
+// that memory is: the call that found none says so, or the start's check of the limit
+// against what the run needs. The limits are tried from the least the loader can start the program
 // with (what the test's own process hands down varies) up to one that reaches the memory
 // prompt.
 TEST(RealFaults, TooFewFileDescriptorsAreSaidSo) {
@@ -199,7 +200,10 @@ TEST(RealFaults, TooFewFileDescriptorsAreSaidSo) {
         ASSERT_TRUE(s.WaitForExit());
         if (s.Output().find("error while loading shared libraries") != std::string::npos) continue;
         EXPECT_NE(s.Status()->code, 0);
-        EXPECT_NE(s.Output().find("Too many open files"), std::string::npos) << s.Output();
+        // Said by the call that found none, or by the start's check of the limit.
+        const bool saidShort = s.Output().find("Too many open files") != std::string::npos ||
+                               s.Output().find("the limit of open files (ulimit -n) is ") != std::string::npos;
+        EXPECT_TRUE(saidShort) << s.Output();
         EXPECT_EQ(s.Output().find("Not enough free memory"), std::string::npos);
         ++told;
     }

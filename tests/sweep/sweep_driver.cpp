@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "logfile/frequency_file.h"
+#include "model/bands.h"
 #include "model/formats.h"
 
 namespace talven::sweep {
@@ -332,7 +333,9 @@ void PrepareFolder(Session session, const RunFolder& folder, Expectations& expec
             std::uint64_t id = 0x5000;
             for (std::string_view line : SplitLines(log)) {
                 if (!IsQsoLine(line)) continue;
-                const long long hz = 14'000'000 + 100 * static_cast<long long>(++id - 0x5000);
+                // Each on its own QSO's band, where the radio would have been.
+                const long long hz =
+                    talven::Bands[ReadLogLine(line).band].lowKhz * 1000LL + 100 * static_cast<long long>(++id - 0x5000);
                 frequencies += FrequencyLine(QsoKeyOf(line), QsoTag{id, hz, "CW"}) + "\r\n";
                 expect.frequencies[Trimmed(std::string(line.substr(29, 9)))] = hz;
             }
@@ -349,7 +352,7 @@ std::string JudgeFrequencies(const std::string& log, const std::string& frequenc
     for (std::string_view line : SplitLines(log)) {
         if (!IsQsoLine(line)) continue;
         const std::string call = Trimmed(std::string(line.substr(29, 9)));
-        const long long hz = book.Take(QsoKeyOf(line)).value_or(QsoTag{}).hz;
+        const long long hz = book.Take(QsoKeyOf(line), ReadLogLine(line).band).value_or(QsoTag{}).hz;
         const auto own = expect.frequencies.find(call);
         const long long expected = own == expect.frequencies.end() ? 0 : own->second;
         // A QSO the run did not touch keeps its frequency whatever moment it was stopped

@@ -45,8 +45,15 @@ protected:
         EXPECT_EQ(s.Text(1, 23, 40).find("no sound"), std::string::npos) << s.Text(1, 23, 80);
         s.Send("\x1bOP");  // F1
         for (int i = 0; i < 300 && s.Text(1, 24, 1) == " "; ++i) s.Pump(50);
-        s.Pump(4000);
-        const std::string heard = s.Text(1, 24, 79);
+        // Row 24 grows as each character is keyed: the calls are whole once it has stood
+        // still for longer than the slowest character takes.
+        std::string heard = s.Text(1, 24, 79);
+        for (int i = 0, still = 0; i < 400 && still < 30; ++i) {
+            s.Pump(50);
+            const std::string now = s.Text(1, 24, 79);
+            still = now == heard ? still + 1 : 0;
+            heard = now;
+        }
         s.Send("\x1bx");
         s.Pump(100);
         s.Send("y");

@@ -1,9 +1,10 @@
 // The real program practising in a pseudo-terminal with keys alone: the dated folder it
-// makes, the callers read off row 24 and worked with the function keys, the sheet on the
-// screen and in the folder, and a contest's folder refused.
+// makes, the callers read off row 24 and worked with the function keys, the sheet with the
+// operator's figures on the screen and in the folder, and a contest's folder refused.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,11 +64,17 @@ protected:
         o.arguments = std::move(arguments);
         return o;
     }
-    // The first word row 24 shows once something stands there.
+    // The first word row 24 shows once something stands there and has been keyed in full:
+    // the row has stood still for longer than the slowest character takes.
     static std::string FirstHeard(PtySession& s) {
-        for (int i = 0; i < 300; ++i) {
+        std::string last;
+        int still = 0;
+        for (int i = 0; i < 400; ++i) {
             const std::string row = s.Text(1, 24, 79);
-            if (row[0] != ' ') return row.substr(0, row.find(' '));
+            still = row == last ? still + 1 : 0;
+            last = row;
+            const std::size_t at = row.find_first_not_of(' ');
+            if (at != std::string::npos && still >= 30) return row.substr(at, row.find(' ', at) - at);
             s.Pump(50);
         }
         return "";
@@ -122,6 +129,17 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     ASSERT_TRUE(s.WaitForText(1, 1, "TALVEN CONTEST practice", 15000)) << s.Text(1, 1, 80);
     EXPECT_EQ(s.Text(1, 8, 20), "QSOs logged     : 2 ");
     EXPECT_EQ(s.Text(1, 10, 20), "Verified score  : 2 ") << s.Text(1, 10, 80);
+    // The operator's figures under the QSO lines: both calls and numbers right as first
+    // logged, no repeat asked, a reaction measured, nothing busted.
+    EXPECT_EQ(s.Text(1, 17, 17), "Figures      QSOs");
+    for (const int row : {18, 19}) {
+        EXPECT_EQ(s.Text(13, row, 5), "    2") << s.Text(1, row, 80);
+        EXPECT_EQ(s.Text(27, row, 26), "    100%     100%     0.00") << s.Text(1, row, 80);
+        EXPECT_EQ(s.Text(61, row, 19), " s       0        0") << s.Text(1, row, 80);
+    }
+    EXPECT_EQ(s.Text(1, 18, 7), "  whole");
+    EXPECT_EQ(s.Text(1, 21, 20), "Busted calls    : 0 ");
+    EXPECT_EQ(s.Text(1, 22, 20), "Wrong numbers   : 0 ");
     ASSERT_TRUE(s.WaitForText(1, 24, "The sheet is in Q1ABC.prc. Press a key."));
     s.Send(" ");
     ASSERT_TRUE(s.WaitForExit());
@@ -135,10 +153,30 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     EXPECT_NE(sheet.find("Seed            : 7\r\n"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("Verified score  : 2\r\n"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("  right\r\n"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("\r\nBusted calls    : 0\r\nWrong numbers   : 0\r\n"), std::string::npos) << sheet;
     EXPECT_TRUE(fs::exists(fs::path(folder) / "Q1ABC.all"));
+    // What the next practice offers as its own call.
+    EXPECT_EQ(ReadFile(fs::path(folder) / "Talven.ini").substr(0, 7), "Q1ABC\r\n");
     EXPECT_FALSE(keyer.Reached(SOCK_DGRAM)) << "nothing went to the keyer of the settings";
     EXPECT_FALSE(rig.Reached(SOCK_STREAM)) << "nor to the radio";
     EXPECT_FALSE(others.Reached(SOCK_DGRAM)) << "nor were the practice's QSOs told to the station's other programs";
+}
+
+// A new dated folder keeps no own call: the practice offers that of the last practice
+// that kept one, and Enter starts with it.
+TEST_F(PracticeTest, ANewPracticeOffersTheOwnCallOfTheLastSoEnterStartsIt) {
+    const fs::path practices = dir_ / "state/talven/practice";
+    WriteFile(practices / "2026-12-19-090000/Talven.ini", "Q8OLD\r\n4\r\n0003\r\n");
+    WriteFile(practices / "2026-12-20-100000/Talven.ini", "Q7XYZ\r\n4\r\n0007\r\n");
+    fs::create_directories(practices / "2026-12-21-110000");  // ended before its quit
+    fs::create_directories(practices / "zz-not-dated");
+    PtySession s(Practice({"--practice", "--seed", "3"}));
+    PassMemoryPrompt(s);
+    ASSERT_TRUE(s.WaitForText(42, 7, "Q7XYZ")) << s.Text(27, 7, 30);
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText(38, 10, "Q7XYZ log is not found. OK?")) << s.Text(27, 10, 50);
+    s.Signal(SIGTERM);
+    ASSERT_TRUE(s.WaitForExit());
 }
 
 TEST_F(PracticeTest, APracticeNeedsTwentyFourRows) {

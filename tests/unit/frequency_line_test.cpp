@@ -18,21 +18,21 @@ TEST(FrequencyLine, ALineReadsBackWithItsTagUnderItsKeyOnce) {
     EXPECT_EQ(FrequencyLine(QsoKeyOf(LogLine), QsoTag{1, 7, "C W"}).substr(0, 22), "0000000000000001 7 - D");
     FrequencyBook book(line + "\r\n");
     // The point mark is no part of the key: a rewrite may renew it.
-    const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLine.substr(0, 60) + "-"));
+    const std::optional<QsoTag> tag = book.Take(QsoKeyOf(LogLine.substr(0, 60) + "-"), 4);
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->id, 0xabcdef0123456789u);
     EXPECT_EQ(tag->hz, 14'033'000);
     EXPECT_EQ(tag->radioMode.str(), "CW");
-    EXPECT_FALSE(book.Take(QsoKeyOf(LogLine)));
+    EXPECT_FALSE(book.Take(QsoKeyOf(LogLine), 4));
 }
 
 TEST(FrequencyLine, TwoQsosWithOneLineTakeTheirTagsInTheFilesOrder) {
     const std::string key = QsoKeyOf(LogLine);
     FrequencyBook book(FrequencyLine(key, QsoTag{1, 14'010'000, "CW"}) + "\n" +
                        FrequencyLine(key, QsoTag{2, 14'020'000, "CW"}) + "\r\n");
-    EXPECT_EQ(book.Take(key)->hz, 14'010'000);
-    EXPECT_EQ(book.Take(key)->hz, 14'020'000);
-    EXPECT_FALSE(book.Take(key));
+    EXPECT_EQ(book.Take(key, 4)->hz, 14'010'000);
+    EXPECT_EQ(book.Take(key, 4)->hz, 14'020'000);
+    EXPECT_FALSE(book.Take(key, 4));
 }
 
 TEST(FrequencyLine, IdentifiersMadeAfreshDependOnTheCallTheLineAndTheAttempt) {

@@ -105,7 +105,7 @@ TEST(Pileup, TheCallersSpanOfSpeedIsSetAndNeverGoesBelowTenWpm) {
     struct Case {
         int operatorWpm, slower, faster, lowest, highest;
     };
-    const Case cases[] = {{30, 0, 0, 30, 30}, {30, 10, 0, 20, 30}, {20, 0, 10, 20, 30}, {12, 20, 2, 10, 14}};
+    const Case cases[] = {{30, 0, 0, 30, 30}, {30, 10, 0, 20, 30}, {20, 0, 10, 20, 30}, {15, 20, 4, 10, 19}};
     for (const Case& c : cases) {
         PracticeSettings s = Settings(13, 5);
         s.slowerWpm = c.slower;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "practice/checker.h"
+#include "practice/figures.h"
 #include "practice/sheet.h"
 
 namespace talven {
@@ -14,8 +15,11 @@ constexpr int TenOClock = 10 * 60;
 CheckedQso Logged(std::string call, std::string sent, std::string received, int minute = TenOClock + 5) {
     return {std::move(call), std::move(sent), std::move(received), 4, minute};
 }
-StationQso Station(std::string call, std::string sent, std::string copied, int place, bool logged = true) {
-    return {std::move(call), std::move(sent), std::move(copied), logged, place};
+// A station that copied what reached it, unless told otherwise.
+StationQso Station(std::string call, std::string sent, std::string copied, int place, bool logged = true,
+                   std::string reached = "") {
+    if (reached.empty()) reached = copied;
+    return {std::move(call), std::move(sent), std::move(copied), logged, place, std::move(reached)};
 }
 
 TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
@@ -38,10 +42,14 @@ TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
          {Logged("UA3ABD", "0001", "0102")},
          {Station("UA3ABC", "0102", "0001", 1)},
          {{Fault::BustedCall}}},
-        {"the station copied another number",
+        {"another number than the one logged reached the station",
          {Logged("UA3ABC", "0001", "0102")},
          {Station("UA3ABC", "0102", "0007", 1)},
          {{Fault::WrongSentCopied}}},
+        {"the right number reached the station, which miscopied it: not the operator's fault",
+         {Logged("UA3ABC", "0001", "0102")},
+         {Station("UA3ABC", "0102", "4043", 1, true, "0001")},
+         {{}}},
         {"no thanks came: not in its log; no station at all: the same",
          {Logged("UA3ABC", "0001", "0102"), Logged("EW1AA", "0201", "0505")},
          {Station("UA3ABC", "0102", "0001", 1, false)},
@@ -65,6 +73,19 @@ TEST(PracticeChecker, EachFaultIsFoundWhereItIsAndOnlyThere) {
     }
 }
 
+TEST(PracticeChecker, AStationsOwnMiscopyIsToldOnItsLineAndNotCharged) {
+    const std::vector<CheckedQso> log = {Logged("UA3ABC", "0001", "0102"), Logged("RK1XX", "0201", "3345")};
+    const std::vector<StationQso> stations = {Station("UA3ABC", "0102", "4043", 1, true, "0001"),
+                                              Station("RK1XX", "3344", "0209", 2, true, "0201")};
+    const Judgement j = JudgeLog(log, stations, TenOClock, 10);
+    EXPECT_EQ(j.verified, 1) << "the first QSO counts; the second is lost to the operator's own miscopy";
+    EXPECT_TRUE(j.verdicts[0].stationMiscopied);
+    const std::vector<std::string> lines = PracticeSheetLines(SheetFacts{}, log, j, OperatorFigures{});
+    EXPECT_EQ(lines[12], "   1 10:05 UA3ABC    0001 0102  right; the station copied your number as 4043");
+    EXPECT_EQ(lines[13], "   2 10:05 RK1XX     0201 3345  wrong number received, it sent 3344");
+    EXPECT_EQ(lines[14], std::string(32, ' ') + "the station copied your number as 0209");
+}
+
 TEST(PracticeChecker, TheRelayRunsFromTheNumberTrulyReceivedNotTheOneLogged) {
     // The first number was miscopied, the second sent from the true one: the second QSO is
     // right, though the operator's logger would have made another number of it.
@@ -84,7 +105,7 @@ TEST(PracticeChecker, QsosArePerTenMinutesFromTheStartAcrossMidnight) {
     EXPECT_EQ(j.perTenMinutes, (std::vector<int>{2, 1, 0}));
 }
 
-TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheRate) {
+TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheOperatorsFigures) {
     const std::vector<CheckedQso> log = {Logged("UA3ABC", "0001", "0103"), Logged("RK1XX", "0301", "3344")};
     const std::vector<StationQso> stations = {Station("UA3ABC", "0102", "0001", 1),
                                               Station("RK1XX", "3344", "0301", 2)};
@@ -94,7 +115,16 @@ TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheRate) {
     facts.startMinuteOfDay = TenOClock;
     facts.elapsedSeconds = 754;
     facts.claimed = 2;
-    const std::vector<std::string> lines = PracticeSheetLines(facts, log, JudgeLog(log, stations, TenOClock, 13));
+    const Judgement j = JudgeLog(log, stations, TenOClock, 13);
+    OperatorRecord record;
+    // The second call first logged a character short, put right later: the log is right,
+    // the copy was not.
+    record.firstCopies = {{"UA3ABC", "0103", 30'000}, {"RK1X", "3344", 200'000}};
+    record.repeatsAtMs = {40'000, 700'000};
+    record.reactions = {{10'000, 800}, {20'000, 1200}, {610'000, 500}};
+    record.elapsedMs = 754'000;
+    const std::vector<std::string> lines =
+        PracticeSheetLines(facts, log, j, FiguresOf(log, stations, j, record, TenOClock));
     const std::vector<std::string> expected = {
         "TALVEN CONTEST practice",
         "Station         : Q1ABC",
@@ -111,12 +141,41 @@ TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheRate) {
         "   1 10:05 UA3ABC    0001 0103  wrong number received, it sent 0102",
         "   2 10:05 RK1XX     0301 3344  wrong number sent, the relay makes 0201",
         "",
-        "QSOs per 10 minutes:",
-        "  10:00    2",
-        "  10:10    0",
+        "                      QSOs   calls  numbers  repeats  reaction  busted    wrong",
+        "Figures      QSOs  an hour   right    right    a QSO    median   calls  numbers",
+        "  whole         2       10     50%      50%     1.00     0.8 s       1        1",
+        "  10:00         2       12     50%      50%     0.50     1.0 s       1        1",
+        "  10:10         0        0       -        -        -     0.5 s       0        0",
+        "",
+        "Busted calls    : 1: 1 a character missing",
+        "Wrong numbers   : 1: 1 one digit wrong",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(PracticeSheetText({"a", "b"}), "a\r\nb\r\n");
+}
+
+TEST(PracticeFigures, EachCopyErrorIsOfItsKind) {
+    struct Case {
+        const char* logged;
+        const char* truth;
+        const char* kind;
+    };
+    for (const Case& c :
+         {Case{"UA3ABC", "UA3ABC", ""}, Case{"UA3ABD", "UA3ABC", "one character wrong"},
+          Case{"UA3BAC", "UA3ABC", "two characters swapped"}, Case{"UA3AC", "UA3ABC", "a character missing"},
+          Case{"UA3ABCC", "UA3ABC", "a character too many"}, Case{"UA3XYZ", "UA3ABC", "more wrong"},
+          Case{"UA3", "UA3ABC", "more wrong"}})
+        EXPECT_EQ(CallErrorKind(c.logged, c.truth), c.kind) << c.logged;
+    for (const Case& c : {Case{"0102", "0102", ""}, Case{"0103", "0102", "one digit wrong"},
+                          Case{"0120", "0102", "two digits swapped"}, Case{"1111", "0102", "more digits wrong"}})
+        EXPECT_EQ(NumberErrorKind(c.logged, c.truth), c.kind) << c.logged;
+}
+
+TEST(PracticeFigures, AMessageAsksForARepeatWithAgnOrAQuestionMark) {
+    for (const char* asks : {"AGN", "?", "NR?", "UA3?BC", "UA3ABC ?", "AGN AGN"})
+        EXPECT_TRUE(AsksForRepeat(asks)) << asks;
+    for (const char* tells : {"CQ TEST Q1ABC", "UA3ABC 0001", "TU Q1ABC", "", "AGNES"})
+        EXPECT_FALSE(AsksForRepeat(tells)) << tells;
 }
 
 }  // namespace
