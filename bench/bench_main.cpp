@@ -621,9 +621,9 @@ double MixerCpuPercent() {
     const char* calls[] = {"Q2AB", "Q3CDE", "Q4FG", "Q5HIJ", "Q6KL"};
     for (long long at = 0; at < Seconds * 1000; at += 4000) {
         for (int i = 0; i < 5; ++i)
-            mixer.AddCaller(calls[i], std::string(calls[i]) + " " + calls[i], at + 100 * i, 24 + 3 * i, -250 + 120 * i,
-                            0.4 + 0.12 * i);
-        mixer.AddSidetone("CQ TEST Q1ABC", at + 2500, 32);
+            mixer.AddCaller(calls[i], std::string(calls[i]) + " " + calls[i], talven::MomentAtMs(at + 100 * i),
+                            24 + 3 * i, -250 + 120 * i, 0.4 + 0.12 * i);
+        mixer.AddSidetone("CQ TEST Q1ABC", talven::MomentAtMs(at + 2500), 32);
     }
     std::vector<std::int16_t> slice(80);  // 10 ms
     timespec start{}, end{};

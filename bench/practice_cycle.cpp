@@ -20,7 +20,11 @@
 namespace bench {
 namespace {
 
+using talven::Moment;
+using talven::Span;
 using talven::Transmission;
+
+double Ms(Span span) { return static_cast<double>(span.count()); }
 
 constexpr int Difficulty = 0;
 constexpr int Activity = 3;
@@ -75,42 +79,49 @@ private:
 
     talven::PracticeSession& session() { return *run_.lg.practice; }
     const talven::Polled& keyer() { return dynamic_cast<const talven::Polled&>(*run_.lg.station.keyer()); }
-    bool Quiet() { return keyer().NextDeadlineMs() == talven::WaitPlan::kNoDeadline; }
+    bool Quiet() { return keyer().NextDeadline() == talven::WaitPlan::kNoDeadline; }
+    // The sheet on the screen, one page of it or the last.
+    bool SheetShown() {
+        const std::string row = run_.con.screen.RowText(24, 1, 80);
+        return row.starts_with("The sheet is in") || row.starts_with("More in");
+    }
 
     // Enter, then when the message it keyed began and ends.
-    void Enter(std::function<void(long long, long long)> keyed) {
+    void Enter(std::function<void(Moment, Moment)> keyed) {
         con_.Key(talven::EnterCode).Do([this, keyed] {
             const talven::MorseKeyer& k = *run_.lg.station.keyer();
-            const long long start = con_.MonotonicMs();
-            keyed(start, start + talven::MorseDurationMs(k.TextBeingSent(), k.SpeedWpm()));
+            const Moment start = con_.MonotonicNow();
+            keyed(start, start + talven::MorseDuration(k.TextBeingSent(), k.SpeedWpm()));
             Wait();
         });
     }
 
     void Cq() {
         step_ = Step::AwaitingCaller;
-        Enter([this](long long start, long long end) {
-            cqMs_ += end - start;
-            lastEndMs_ = end;
+        Enter([this](Moment start, Moment end) {
+            cq_ += end - start;
+            lastEnd_ = end;
         });
     }
 
     void Wait() {
-        const long long now = con_.MonotonicMs();
-        const long long next = keyer().NextDeadlineMs();
-        const long long wait = next == talven::WaitPlan::kNoDeadline ? LongestIdleMs : next - now;
+        const Moment next = keyer().NextDeadline();
+        const long long wait =
+            next == talven::WaitPlan::kNoDeadline ? LongestIdleMs : (next - con_.MonotonicNow()).count();
         con_.Idle(static_cast<int>(std::clamp<long long>(wait, 1, LongestIdleMs))).Do([this] { Look(); });
     }
 
     void Look() {
-        if (session().Over(con_.MonotonicMs())) {
-            con_.Key(' ');  // the sheet is shown: a key ends the practice
+        if (SheetShown()) {
+            con_.Key(' ').Idle(100).Do([this] { Look(); });  // a key for the next page, the last ends it
             return;
         }
+        // Once the time is up, the QSO in progress is finished and no other begun.
+        const bool over = session().Over(con_.MonotonicNow());
         const std::vector<Transmission>& aired = session().Aired();
         for (; seen_ < aired.size(); ++seen_) {
             const Transmission& t = aired[seen_];
-            if (step_ == Step::AwaitingCaller && !t.inQso) return Answer(t);
+            if (step_ == Step::AwaitingCaller && !t.inQso && !over) return Answer(t);
             if (step_ == Step::AwaitingNumber && t.caller == call_) {
                 if (t.text == "NR?" || t.text == "AGN") {
                     con_.Extended(static_cast<std::uint8_t>(talven::F1 + 1));  // F2: the number again
@@ -120,7 +131,7 @@ private:
                 if (const std::string number = talven::NumberIn(t.text, call_); !number.empty()) return Log(t, number);
             }
         }
-        if (Quiet()) {
+        if (Quiet() && !over) {
             if (step_ == Step::AwaitingNumber) {
                 figures_.problems.push_back(call_ + " never sent its number");
                 con_.Key(talven::EscCode).Key(talven::EscCode);
@@ -133,27 +144,27 @@ private:
     // The first call heard in full is worked: its call, and Enter sends it with the number.
     void Answer(const Transmission& t) {
         ++seen_;
-        figures_.cq.Add(static_cast<double>(cqMs_));
-        figures_.answer.Add(static_cast<double>(t.EndMs() - lastEndMs_));
-        cqMs_ = 0;
+        figures_.cq.Add(Ms(cq_));
+        figures_.answer.Add(Ms(t.End() - lastEnd_));
+        cq_ = Span(0);
         call_ = t.caller;
         step_ = Step::AwaitingNumber;
         con_.Type(call_);
-        Enter([this](long long start, long long end) {
-            exchangeFromMs_ = start;
-            figures_.ownPart.Add(static_cast<double>(end - start));
+        Enter([this](Moment start, Moment end) {
+            exchangeFrom_ = start;
+            figures_.ownPart.Add(Ms(end - start));
         });
     }
 
     // Its number heard in full: typed, and Enter logs the QSO and sends the thanks.
     void Log(const Transmission& t, const std::string& number) {
         ++seen_;
-        figures_.exchange.Add(static_cast<double>(t.EndMs() - exchangeFromMs_));
+        figures_.exchange.Add(Ms(t.End() - exchangeFrom_));
         step_ = Step::AwaitingCaller;
         con_.Type(number);
-        Enter([this](long long start, long long end) {
-            figures_.thanks.Add(static_cast<double>(end - start));
-            lastEndMs_ = end;
+        Enter([this](Moment start, Moment end) {
+            figures_.thanks.Add(Ms(end - start));
+            lastEnd_ = end;
         });
     }
 
@@ -163,9 +174,9 @@ private:
     Step step_ = Step::AwaitingCaller;
     std::size_t seen_ = 0;
     std::string call_;
-    long long cqMs_ = 0;
-    long long lastEndMs_ = 0;
-    long long exchangeFromMs_ = 0;
+    Span cq_{0};
+    Moment lastEnd_{};
+    Moment exchangeFrom_{};
 };
 
 }  // namespace

@@ -32,11 +32,11 @@ void HandTypedCw(Logger& lg) {
     TypedCw& typed = lg.station.operating().typed;
     if (keyer->TypesAhead()) {
         // The keyer paces them from its own buffer.
-        while (const auto sign = typed.Hand()) keyer->SendTyped(*sign, lg.con.MonotonicMs());
+        while (const auto sign = typed.Hand()) keyer->SendTyped(*sign, lg.con.MonotonicNow());
         return;
     }
     if (keyer->Sending() || !typed.Waiting()) return;
-    if (const auto sign = typed.Hand()) keyer->Send(std::string(1, *sign), lg.con.MonotonicMs());
+    if (const auto sign = typed.Hand()) keyer->Send(std::string(1, *sign), lg.con.MonotonicNow());
 }
 
 void TypedCwKey(Logger& lg, std::uint8_t key, std::uint8_t scan) {
@@ -46,7 +46,7 @@ void TypedCwKey(Logger& lg, std::uint8_t key, std::uint8_t scan) {
         typed.End();
     } else if (key == EscCode) {
         typed.Abort();
-        keyer->Abort(lg.con.MonotonicMs());
+        keyer->Abort(lg.con.MonotonicNow());
     } else if (key == BackspaceCode) {
         if (!typed.TakeBack() && keyer->TakeBack()) typed.TakenBackByKeyer();
     } else if (key == ExtendedKey) {
@@ -64,7 +64,7 @@ bool KeyOfItsOwn(Logger& lg, std::uint8_t scan) {
     Operating& op = lg.station.operating();
     switch (scan) {
         case F9:
-            op.autoCq.Start(lg.con.MonotonicMs());
+            op.autoCq.Start(lg.con.MonotonicNow());
             ServeOperating(lg);
             return true;
         case AltM:
@@ -96,7 +96,7 @@ bool OperatingKey(Logger& lg, std::uint8_t key, std::uint8_t scan) {
         op.autoCq.Stop();
         if (key == EscCode) {
             // Esc alone is taken by the stop: it also stops the CQ going out.
-            keyer->Abort(lg.con.MonotonicMs());
+            keyer->Abort(lg.con.MonotonicNow());
             return true;
         }
         // F9 while CQ is repeated stops it as any function key does, and no more.
@@ -138,10 +138,10 @@ void ServeOperating(Logger& lg) {
     if (keyer == nullptr) return;
     AutoCq& autoCq = lg.station.operating().autoCq;
     while (const auto report = keyer->TakeReport()) {
-        if (report->kind == KeyerReport::Kind::Sent) autoCq.SendingEnded(report->atMs);
+        if (report->kind == KeyerReport::Kind::Sent) autoCq.SendingEnded(report->at);
         else autoCq.Stop();
     }
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     // Once a practice's time is up, the QSO in progress is finished and no new one called.
     if (lg.practice && lg.practice->Over(now)) autoCq.Stop();
     // A CQ due waits for what is being sent; one the keyer will not take ends the run, as
@@ -158,10 +158,10 @@ void PlanOperating(const Logger& lg, WaitPlan& plan) {
     const MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr) return;
     const AutoCq& autoCq = lg.station.operating().autoCq;
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     // A CQ due behind other text waits for the keyer's report, which ends the wait itself.
     if (autoCq.CqDue(now) && keyer->Sending()) return;
-    plan.WakeBy(autoCq.NextChangeMs(now));
+    plan.WakeBy(autoCq.NextChange(now));
 }
 
 void NoteSent(Logger& lg, int functionKey, std::string_view messageText) {

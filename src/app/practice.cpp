@@ -22,7 +22,7 @@ void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
     const TimeOfDay time = lg.con.ReadTime();
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicMs(), time.hour * 60 + time.minute, time.second);
+                       lg.con.MonotonicNow(), time.hour * 60 + time.minute, time.second);
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});
@@ -31,16 +31,16 @@ void BeginPractice(Logger& lg) {
 void NotePracticeQso(Logger& lg, const Qso& qso) {
     if (lg.practice)
         lg.practice->OperatorLogged(lg.st.contest.QsoCount, WithoutTrailingBlanks(qso.call), qso.received,
-                                    lg.con.MonotonicMs());
+                                    lg.con.MonotonicNow());
 }
 
 void NotePracticeKey(Logger& lg) {
-    if (lg.practice) lg.practice->OperatorKey(lg.con.MonotonicMs());
+    if (lg.practice) lg.practice->OperatorKey(lg.con.MonotonicNow());
 }
 
 std::string PracticeLead(Logger& lg) {
     if (!lg.practice) return "";
-    const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicMs());
+    const int seconds = lg.practice->ElapsedSeconds(lg.con.MonotonicNow());
     return "PRACTICE " + std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60) + "  score " +
            std::to_string(lg.st.contest.Totals.points) + (lg.soundProblem.empty() ? "" : "  no sound");
 }

@@ -9,7 +9,7 @@ namespace talven {
 namespace {
 
 // A device is topped up this often, a few times within its buffer.
-constexpr long long RefillMs = 10;
+constexpr Span Refill{10};
 
 CwMixer* Mixer(Logger& lg) { return lg.sound && lg.practice && lg.practice->Begun() ? lg.practice->Sound() : nullptr; }
 
@@ -17,12 +17,12 @@ CwMixer* Mixer(Logger& lg) { return lg.sound && lg.practice && lg.practice->Begu
 // the room it has.
 long long Wanted(Logger& lg, CwMixer& mixer, long long room) {
     SoundOut& out = *lg.sound;
-    const long long nowMs = lg.con.MonotonicMs() - lg.practice->StartMs();
-    if (!out.RealTime()) return mixer.MsToSample(nowMs) - mixer.RenderedSamples();
-    const long long buffer = mixer.MsToSample(kSoundBufferMs);
+    const Moment now = lg.con.MonotonicNow();
+    if (!out.RealTime()) return mixer.SampleAt(now) - mixer.RenderedSamples();
+    const Span buffer(kSoundBufferMs);
     // Never further ahead of the clock than the buffer, whatever a device says it holds.
-    const long long byClock = mixer.MsToSample(nowMs + kSoundBufferMs) - mixer.RenderedSamples();
-    return std::min({buffer - out.Queued(), byClock, room});
+    const long long byClock = mixer.SampleAt(now + buffer) - mixer.RenderedSamples();
+    return std::min({mixer.SamplesIn(buffer) - out.Queued(), byClock, room});
 }
 
 void LetSoundGo(Logger& lg) {
@@ -36,7 +36,7 @@ void LetSoundGo(Logger& lg) {
 void PlanSound(Logger& lg, WaitPlan& plan) {
     if (Mixer(lg) == nullptr || !lg.sound->RealTime()) return;
     lg.sound->Watch(plan);
-    plan.WakeBy(lg.con.MonotonicMs() + RefillMs);
+    plan.WakeBy(lg.con.MonotonicNow() + Refill);
 }
 
 void ServeSound(Logger& lg) {

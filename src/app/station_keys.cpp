@@ -30,10 +30,10 @@ void WaitForKeyOrStation(Logger& lg) {
     WaitPlan plan;
     lg.station.PlanWait(plan);
     PlanOperating(lg, plan);
-    if (lg.practice) plan.WakeBy(lg.practice->NextCloseCheckMs(lg.con.MonotonicMs()));
+    if (lg.practice) plan.WakeBy(lg.practice->NextCloseCheck(lg.con.MonotonicNow()));
     PlanSound(lg, plan);
     lg.con.IdleWait(plan);
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     // A second the clock's tick will show after this wait: the radio's poll goes with it.
     if (lg.con.ReadTime().second != lg.st.contest.LastSecond) lg.station.SecondBegan(now);
     lg.station.Serve(plan, now);
@@ -54,7 +54,7 @@ bool FollowStation(Logger& lg) {
             followed = true;
         }
     }
-    const long long now = lg.con.MonotonicMs();
+    const Moment now = lg.con.MonotonicNow();
     bool drawn = ShowStationLine(lg.con, lg.station, now, PracticeLead(lg));
     if (lg.practice) {
         // The time set for the practice is up and its last QSO made: it closes as a quit does.
@@ -88,7 +88,7 @@ TypedFrequency TuneToTypedFrequency(Logger& lg) {
     if (!lg.station.RadioConnected()) {
         // Digits alone are no call to log; the operator learns why nothing moved.
         lg.station.operating().notice = "No radio to tune to " + std::string(typed) + " kHz";
-        ShowStationLine(lg.con, lg.station, lg.con.MonotonicMs());
+        ShowStationLine(lg.con, lg.station, lg.con.MonotonicNow());
         ReturnToActiveField(lg.con, lg.st);
         return TypedFrequency::NoRadio;
     }
@@ -116,7 +116,7 @@ bool SendMessages(Logger& lg, std::span<const int> functionKeys) {
         parts = {text};
     }
     bool sent = true;
-    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicMs()) && sent;
+    for (const std::string& part : parts) sent = keyer->Send(part, lg.con.MonotonicNow()) && sent;
     return sent;
 }
 
@@ -128,12 +128,12 @@ void SendMessage(Logger& lg, int functionKey) {
 bool StopSending(Logger& lg) {
     MorseKeyer* keyer = lg.station.keyer();
     if (keyer == nullptr || !keyer->Sending()) return false;
-    keyer->Abort(lg.con.MonotonicMs());
+    keyer->Abort(lg.con.MonotonicNow());
     return true;
 }
 
 void ChangeKeyerSpeed(Logger& lg, int steps) {
-    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicMs());
+    if (MorseKeyer* keyer = lg.station.keyer()) keyer->ChangeSpeed(steps, lg.con.MonotonicNow());
 }
 
 }  // namespace talven

@@ -40,10 +40,10 @@ public:
     virtual void ToneOn(int hz) = 0;
     virtual void ToneOff() = 0;
     virtual void Pause(int milliseconds) = 0;
-    // Milliseconds of the console's own monotonic clock, which no change of the time of
-    // day moves: every timer above the console (the radio's poll, the keyer's timeouts)
-    // is set by it and handed back to IdleWait as a deadline.
-    virtual long long MonotonicMs() = 0;
+    // The moment on the console's own monotonic clock, which no change of the time of day
+    // moves: every timer above the console (the radio's poll, the keyer's timeouts) is set
+    // by it and handed back to IdleWait as a deadline.
+    virtual Moment MonotonicNow() = 0;
     // The main screen's idle wait: over when a key is waiting, when one of the plan's
     // descriptors is ready (marked with what was found), at the plan's deadline, or at the
     // clock's next full second, the first moment the screen can change on its own. The

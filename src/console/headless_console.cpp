@@ -85,9 +85,9 @@ bool HeadlessConsole::Advance(bool waitForKey) {
         if (step.kind == Step::RealWaitStep) {
             if (!idleArmed_) {
                 idleArmed_ = true;
-                realUntil_ = SteadyMs() + step.idleMs;
+                realUntil_ = SteadyNow() + Span(step.idleMs);
             }
-            if (!step.done() && SteadyMs() < realUntil_) {
+            if (!step.done() && SteadyNow() < realUntil_) {
                 if (!waitForKey) return false;
                 PollWatched({}, RealWaitStepMs);  // a modal screen waits for its key
                 continue;
@@ -135,14 +135,14 @@ bool HeadlessConsole::KeyWaiting() { return Advance(false); }
 
 void HeadlessConsole::Elapse(std::int64_t milliseconds) {
     nowMs_ += milliseconds;
-    steadyMs_ += milliseconds;
+    steady_ += Span(milliseconds);
 }
 
-long long HeadlessConsole::ServePeers() {
-    long long due = WaitPlan::kNoDeadline;
+Moment HeadlessConsole::ServePeers() {
+    Moment due = WaitPlan::kNoDeadline;
     for (VirtualPeer* peer : peers_) {
-        peer->Serve(steadyMs_);
-        due = std::min(due, peer->NextDeadlineMs());
+        peer->Serve(steady_);
+        due = std::min(due, peer->NextDeadline());
     }
     return due;
 }
@@ -150,7 +150,7 @@ long long HeadlessConsole::ServePeers() {
 void HeadlessConsole::IdleWait(WaitPlan& plan) {
     const std::int64_t nextSecond = (nowMs_ / 1000 + 1) * 1000;
     for (;;) {
-        const long long peerDue = ServePeers();
+        const Moment peerDue = ServePeers();
         if (PollWatched(plan.Fds(), 0) > 0) return;
         if (Advance(false)) return;
         const bool realTime = steps_.front().kind == Step::RealWaitStep;
@@ -159,7 +159,7 @@ void HeadlessConsole::IdleWait(WaitPlan& plan) {
         std::int64_t untilEnd = realTime ? std::min<std::int64_t>(RealWaitStepMs, nextSecond - nowMs_)
                                          : std::min(nextSecond, idleUntil_) - nowMs_;
         if (plan.Deadline() != WaitPlan::kNoDeadline) {
-            untilEnd = std::min<std::int64_t>(untilEnd, std::max(0LL, plan.Deadline() - steadyMs_));
+            untilEnd = std::min<std::int64_t>(untilEnd, std::max(Span(0), plan.Deadline() - steady_).count());
         }
         if (realTime) {
             PollWatched(plan.Fds(), static_cast<int>(untilEnd));
@@ -168,8 +168,8 @@ void HeadlessConsole::IdleWait(WaitPlan& plan) {
         }
         // A peer's answer falls inside the wait: the clock stops there, and the wait goes on
         // unless the answer ends it.
-        if (peerDue > steadyMs_ && peerDue - steadyMs_ < untilEnd) {
-            Elapse(peerDue - steadyMs_);
+        if (peerDue > steady_ && (peerDue - steady_).count() < untilEnd) {
+            Elapse((peerDue - steady_).count());
             continue;
         }
         Elapse(untilEnd);

@@ -24,10 +24,10 @@ struct ScriptEnd {};
 class VirtualPeer {
 public:
     virtual ~VirtualPeer() = default;
-    // nowMs is the console's monotonic clock.
-    virtual void Serve(long long nowMs) = 0;
+    // now: the moment on the console's monotonic clock.
+    virtual void Serve(Moment now) = 0;
     // When it next sends something unasked; WaitPlan::kNoDeadline: never.
-    virtual long long NextDeadlineMs() const = 0;
+    virtual Moment NextDeadline() const = 0;
 };
 
 class HeadlessConsole : public Console {
@@ -54,7 +54,7 @@ public:
     void ToneOn(int hz) override;
     void ToneOff() override {}
     void Pause(int milliseconds) override { Elapse(milliseconds); }
-    long long MonotonicMs() override { return steadyMs_; }
+    Moment MonotonicNow() override { return steady_; }
     // The virtual clock moves on to its next full second, or less when the idle step ends
     // or the plan's deadline comes first; it stands still while a key or a ready
     // descriptor is there. The peers are served at every moment the clock stops at.
@@ -89,7 +89,7 @@ private:
     // Both clocks move on; the time of day alone is set by SetNow.
     void Elapse(std::int64_t milliseconds);
     // Serves every peer; the earliest of their next deadlines.
-    long long ServePeers();
+    Moment ServePeers();
 
     // Takes the step at the head.
     void PopStep();
@@ -97,11 +97,11 @@ private:
     std::deque<Step> steps_;
     int stepsTaken_ = 0;
     std::int64_t nowMs_ = 0;
-    long long steadyMs_ = 0;
+    Moment steady_{};
     std::vector<VirtualPeer*> peers_;
     bool idleArmed_ = false;
     std::int64_t idleUntil_ = 0;
-    long long realUntil_ = 0;
+    Moment realUntil_{};
     int toneCount_ = 0;
     int lastToneHz_ = 0;
 };

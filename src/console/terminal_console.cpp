@@ -264,24 +264,24 @@ void TerminalConsole::ReadKeyboard() {
             if (bytes.find(CtrlC) != std::string_view::npos) throw ProgramExit{ExitOnBreak, "^C"};
             return;
         }
-        decoder_.Feed(bytes, SteadyMs());
+        decoder_.Feed(bytes, MsOf(SteadyNow()));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         throw ProgramExit{ExitOnHangUp, ""};  // the terminal has gone away
     }
     if (decoder_.BreakRequested()) throw ProgramExit{ExitOnBreak, "^C"};
 }
 
-void TerminalConsole::Wait(long long deadline, bool untilKey, std::span<WatchedFd> watched) {
+void TerminalConsole::Wait(Moment deadline, bool untilKey, std::span<WatchedFd> watched) {
     if (watched.size() > WaitPlan::kCapacity) throw std::length_error("too many descriptors to watch");
     const std::span<WatchedFd> polled(polled_.data(), watched.size() + 2);
     for (;;) {
-        long long now = SteadyMs();
-        decoder_.Expire(now);
+        Moment now = SteadyNow();
+        decoder_.Expire(MsOf(now));
         if (untilKey && decoder_.HasKey()) return;
         int timeout = -1;
-        if (deadline >= 0) timeout = static_cast<int>(std::max(0LL, deadline - now));
+        if (deadline != WaitPlan::kNoDeadline) timeout = static_cast<int>(std::max(Span(0), deadline - now).count());
         if (decoder_.Pending()) {
-            const int expiry = static_cast<int>(std::max<long long>(0, decoder_.PendingDeadline() - now));
+            const int expiry = static_cast<int>(std::max<long long>(0, decoder_.PendingDeadline() - MsOf(now)));
             timeout = timeout < 0 ? expiry : std::min(timeout, expiry);
         }
         polled[0] = WatchedFd{InputFd, Interest::Read};
@@ -295,9 +295,9 @@ void TerminalConsole::Wait(long long deadline, bool untilKey, std::span<WatchedF
         std::copy(polled.begin() + 2, polled.end(), watched.begin());
         if (untilKey && decoder_.HasKey()) return;
         if (std::any_of(watched.begin(), watched.end(), [](const WatchedFd& w) { return w.ready; })) return;
-        now = SteadyMs();
-        if (deadline >= 0 && now >= deadline) {
-            decoder_.Expire(now);
+        now = SteadyNow();
+        if (now >= deadline) {
+            decoder_.Expire(MsOf(now));
             return;
         }
     }
@@ -305,27 +305,26 @@ void TerminalConsole::Wait(long long deadline, bool untilKey, std::span<WatchedF
 
 bool TerminalConsole::KeyWaiting() {
     Flush();
-    Wait(SteadyMs(), true);
+    Wait(SteadyNow(), true);
     return decoder_.HasKey();
 }
 
 std::uint8_t TerminalConsole::NextKey() {
     Flush();
-    Wait(-1, true);
+    Wait(WaitPlan::kNoDeadline, true);
     return decoder_.PopKey();
 }
 
 void TerminalConsole::Pause(int milliseconds) {
     Flush();
-    Wait(SteadyMs() + milliseconds, false);
+    Wait(SteadyNow() + Span(milliseconds), false);
 }
 
-long long TerminalConsole::MonotonicMs() { return SteadyMs(); }
+Moment TerminalConsole::MonotonicNow() { return SteadyNow(); }
 
 void TerminalConsole::IdleWait(WaitPlan& plan) {
     Flush();
-    const long long now = SteadyMs();
-    Wait(std::min(now + MsToNextSecond(), plan.Deadline()), true, plan.Fds());
+    Wait(std::min(SteadyNow() + Span(MsToNextSecond()), plan.Deadline()), true, plan.Fds());
 }
 
 // A tone cannot be held on a terminal: the bell rings once instead.

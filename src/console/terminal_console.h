@@ -78,7 +78,7 @@ public:
     void ToneOn(int hz) override;
     void ToneOff() override {}
     void Pause(int milliseconds) override;
-    long long MonotonicMs() override;
+    Moment MonotonicNow() override;
     void IdleWait(WaitPlan& plan) override;
     CalendarDate ReadDate() override;
     TimeOfDay ReadTime() override;
@@ -93,7 +93,7 @@ private:
     // Waits until the deadline (monotonic ms; negative: no deadline), or while
     // untilKey until a key has been decoded, or until a watched descriptor is ready;
     // reads keys and signals meanwhile.
-    void Wait(long long deadline, bool untilKey, std::span<WatchedFd> watched = {});
+    void Wait(Moment deadline, bool untilKey, std::span<WatchedFd> watched = {});
     void ReadKeyboard();
     void AnswerSignal(int signal);
     void MeasureTerminal();

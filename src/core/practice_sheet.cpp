@@ -24,13 +24,13 @@ std::vector<std::string> PracticeSheetNow(Console& con, const ContestState& st, 
     facts.ownCall = std::string(st.contest.OwnCall);
     facts.settings = practice.Settings();
     facts.startMinuteOfDay = practice.StartMinuteOfDay();
-    facts.elapsedSeconds = practice.ElapsedSeconds(con.MonotonicMs());
+    facts.elapsedSeconds = practice.ElapsedSeconds(con.MonotonicNow());
     facts.claimed = st.contest.Totals.points;
     const std::vector<CheckedQso> log = CheckedLog(st);
     const std::vector<StationQso> stations = practice.pileup() ? practice.pileup()->Qsos() : std::vector<StationQso>{};
     const Judgement judgement = JudgeLog(log, stations, facts.startMinuteOfDay, (facts.elapsedSeconds + 59) / 60);
     const OperatorFigures figures =
-        FiguresOf(log, stations, judgement, practice.Record(con.MonotonicMs()), facts.startMinuteOfDay);
+        FiguresOf(log, stations, judgement, practice.Record(con.MonotonicNow()), facts.startMinuteOfDay);
     return PracticeSheetLines(facts, log, judgement, figures);
 }
 

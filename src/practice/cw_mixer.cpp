@@ -56,16 +56,15 @@ CwMixer::CwMixer(const MixerSettings& settings)
     settings_.difficulty = std::clamp(settings_.difficulty, 0, 3);
 }
 
-CwMixer::Keying CwMixer::MakeKeying(std::string_view text, long long startMs, int wpm, double hz,
-                                    double amplitude) const {
+CwMixer::Keying CwMixer::MakeKeying(std::string_view text, Moment start, int wpm, double hz, double amplitude) const {
     Keying k;
-    k.startMs = startMs;
+    k.start = start;
     k.phaseStep = 2 * std::numbers::pi * hz / settings_.sampleRate;
     k.amplitude = amplitude;
     // A dot in samples; each edge is placed from the start and rounded to a sample, so that
     // no rounding adds up along the text.
     const double dot = static_cast<double>(kMorseDotMsAtOneWpm) / 1000.0 * settings_.sampleRate / std::max(1, wpm);
-    const double at = static_cast<double>(std::max(MsToSample(startMs), rendered_));
+    const double at = static_cast<double>(std::max(SampleAt(start), rendered_));
     for (const MorseElement& e : MorseElements(text)) {
         k.elements.push_back({std::llround(at + static_cast<double>(e.onDots) * dot),
                               std::llround(at + static_cast<double>(e.offDots) * dot)});
@@ -74,9 +73,9 @@ CwMixer::Keying CwMixer::MakeKeying(std::string_view text, long long startMs, in
     return k;
 }
 
-void CwMixer::AddCaller(std::string_view caller, std::string_view text, long long startMs, int wpm, int offsetHz,
+void CwMixer::AddCaller(std::string_view caller, std::string_view text, Moment start, int wpm, int offsetHz,
                         double loudness) {
-    Keying k = MakeKeying(text, startMs, wpm, settings_.pitchHz + offsetHz, CallerLevel * loudness);
+    Keying k = MakeKeying(text, start, wpm, settings_.pitchHz + offsetHz, CallerLevel * loudness);
     const std::uint64_t who = CallHash(caller);
     if (Hashed(settings_.seed, who, 0) * 0.5 + 0.5 < FadingShare[settings_.difficulty]) {
         const auto known = std::find(fadingCallers_.begin(), fadingCallers_.end(), caller);
@@ -94,20 +93,20 @@ void CwMixer::AddCaller(std::string_view caller, std::string_view text, long lon
     keyings_.push_back(std::move(k));
     if (settings_.difficulty < 3) return;
     // Now and then another station calls CQ over it, off to one side of the callers.
-    PracticeRandom random(Mix(settings_.seed ^ who ^ static_cast<std::uint64_t>(startMs)));
+    PracticeRandom random(Mix(settings_.seed ^ who ^ static_cast<std::uint64_t>((start - settings_.origin).count())));
     if (!random.Chance(InterferenceChance)) return;
     const int side = random.Chance(0.5) ? 1 : -1;
     const int hz = settings_.pitchHz + side * random.Between(InterfererMinOffsetHz, InterfererMaxOffsetHz);
     const long long lateMs = random.Between(0, 1500);
-    keyings_.push_back(MakeKeying("CQ " + GeneratedCall(random), startMs + lateMs, random.Between(18, 35), hz,
+    keyings_.push_back(MakeKeying("CQ " + GeneratedCall(random), start + Span(lateMs), random.Between(18, 35), hz,
                                   InterfererLevel * (0.5 + random.Unit())));
 }
 
-void CwMixer::AddSidetone(std::string_view text, long long startMs, int wpm) {
-    Keying k = MakeKeying(text, startMs, wpm, settings_.pitchHz, SidetoneLevel);
+void CwMixer::AddSidetone(std::string_view text, Moment start, int wpm) {
+    Keying k = MakeKeying(text, start, wpm, settings_.pitchHz, SidetoneLevel);
     k.sidetone = true;
     for (Keying& held : keyings_) {
-        if (!held.sidetone || held.startMs != startMs || held.elements.empty()) continue;
+        if (!held.sidetone || held.start != start || held.elements.empty()) continue;
         // Text queued behind what is on the air: the same keying, longer; where it began stays.
         const long long shift = held.elements.front().on - k.elements.front().on;
         for (Element& e : k.elements) e = {e.on + shift, e.off + shift};
@@ -118,12 +117,12 @@ void CwMixer::AddSidetone(std::string_view text, long long startMs, int wpm) {
     keyings_.push_back(std::move(k));
 }
 
-void CwMixer::StopSidetone(long long atMs) {
-    const long long at = std::max(MsToSample(atMs), rendered_);
+void CwMixer::StopSidetone(Moment at) {
+    const long long stop = std::max(SampleAt(at), rendered_);
     for (Keying& k : keyings_) {
         if (!k.sidetone) continue;
-        std::erase_if(k.elements, [at](const Element& e) { return e.on >= at; });
-        if (!k.elements.empty()) k.elements.back().off = std::min(k.elements.back().off, at);
+        std::erase_if(k.elements, [stop](const Element& e) { return e.on >= stop; });
+        if (!k.elements.empty()) k.elements.back().off = std::min(k.elements.back().off, stop);
         k.endSample = k.elements.empty() ? 0 : k.elements.back().off + riseSamples_;
     }
 }

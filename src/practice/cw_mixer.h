@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/moment.h"
+
 namespace talven {
 
 struct MixerSettings {
@@ -16,6 +18,7 @@ struct MixerSettings {
     int pitchHz = 600;   // the operator's: the sidetone, and the middle of the callers
     int difficulty = 1;  // as the pile-up's: fading from 1, static from 2
     std::uint64_t seed = 1;
+    Moment origin{};        // the console's moment of the first sample
     bool bandNoise = true;  // hiss and static; without, the signals alone, as a meter takes them
 };
 
@@ -26,21 +29,24 @@ public:
 
     explicit CwMixer(const MixerSettings& settings);
 
-    // A caller's transmission: text keyed from startMs (on the session's clock, 0 at the
-    // mixer's first sample) at wpm, offsetHz from the operator's pitch, loudness 0 to 1.
-    void AddCaller(std::string_view caller, std::string_view text, long long startMs, int wpm, int offsetHz,
+    // A caller's transmission: text keyed from start at wpm, offsetHz from the operator's
+    // pitch, loudness 0 to 1.
+    void AddCaller(std::string_view caller, std::string_view text, Moment start, int wpm, int offsetHz,
                    double loudness);
-    // The operator's sending from startMs; a later call with the same start replaces it (text
+    // The operator's sending from start; a later call with the same start replaces it (text
     // queued behind it).
-    void AddSidetone(std::string_view text, long long startMs, int wpm);
-    // The operator's sending stops at atMs (Esc): the element on the air falls at once.
-    void StopSidetone(long long atMs);
+    void AddSidetone(std::string_view text, Moment start, int wpm);
+    // The operator's sending stops at the moment (Esc): the element on the air falls at once.
+    void StopSidetone(Moment at);
 
     // The next samples, from where the last call ended.
     void Render(std::span<std::int16_t> out);
     long long RenderedSamples() const { return rendered_; }
     int SampleRate() const { return settings_.sampleRate; }
-    long long MsToSample(long long ms) const { return ms * settings_.sampleRate / 1000; }
+    // The samples a span of the console's clock holds, and the sample at a moment: the one
+    // place where the sound's count of samples meets the clock.
+    long long SamplesIn(Span span) const { return span.count() * settings_.sampleRate / 1000; }
+    long long SampleAt(Moment at) const { return SamplesIn(at - settings_.origin); }
 
 private:
     struct Element {
@@ -51,7 +57,7 @@ private:
         double phaseStep = 0;  // radians a sample
         double amplitude = 0;
         bool sidetone = false;
-        long long startMs = 0;
+        Moment start{};
         long long endSample = 0;  // of the last element's fall
         int fading = -1;          // its place in fades_, none below 0
     };
@@ -60,7 +66,7 @@ private:
         double phase[4];
     };
 
-    Keying MakeKeying(std::string_view text, long long startMs, int wpm, double hz, double amplitude) const;
+    Keying MakeKeying(std::string_view text, Moment start, int wpm, double hz, double amplitude) const;
     double Envelope(const Keying& k, long long n) const;
     double FadeGain(int fade, long long n) const;
     double NoiseAt(long long n) const;

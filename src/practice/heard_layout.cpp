@@ -24,8 +24,8 @@ void KeepNewest(std::vector<HeardCell>& cells, std::size_t width) {
 
 }  // namespace
 
-long long CharacterEndMs(const Transmission& t, std::size_t index) {
-    return t.startMs + MorseDurationMs(std::string_view(t.text).substr(0, index + 1), t.wpm);
+Moment CharacterEnd(const Transmission& t, std::size_t index) {
+    return t.start + MorseDuration(std::string_view(t.text).substr(0, index + 1), t.wpm);
 }
 
 void HeardLayout::Add(const Transmission& t, int round, const std::vector<std::string>& onTheAir) {
@@ -67,9 +67,9 @@ bool HeardLayout::InBox(const Segment& s) const {
     return !qsoCall_.empty() && s.t.inQso && s.t.caller == qsoCall_ && s.round >= qsoRound_;
 }
 
-void HeardLayout::Update(long long nowMs) {
+void HeardLayout::Update(Moment now) {
     for (Segment& s : segments_)
-        while (s.shown < s.t.text.size() && CharacterEndMs(s.t, s.shown) <= nowMs) ++s.shown;
+        while (s.shown < s.t.text.size() && CharacterEnd(s.t, s.shown) <= now) ++s.shown;
     // The pile-up shows the newest round that has begun to be heard.
     int round = -1;
     int boxRound = -1;
@@ -91,7 +91,7 @@ void HeardLayout::Lay() {
     for (const Segment& s : segments_)
         if (s.shown > 0) order.push_back(&s);
     std::stable_sort(order.begin(), order.end(),
-                     [](const Segment* a, const Segment* b) { return a->t.startMs < b->t.startMs; });
+                     [](const Segment* a, const Segment* b) { return a->t.start < b->t.start; });
     for (const Segment* s : order) {
         const bool inBox = InBox(*s);
         std::vector<HeardCell>& part = inBox ? box : pileup;
@@ -113,10 +113,10 @@ void HeardLayout::Lay() {
     cells_.resize(kWidth);
 }
 
-long long HeardLayout::NextChangeMs() const {
-    long long next = WaitPlan::kNoDeadline;
+Moment HeardLayout::NextChange() const {
+    Moment next = WaitPlan::kNoDeadline;
     for (const Segment& s : segments_)
-        if (s.shown < s.t.text.size()) next = std::min(next, CharacterEndMs(s.t, s.shown));
+        if (s.shown < s.t.text.size()) next = std::min(next, CharacterEnd(s.t, s.shown));
     return next;
 }
 

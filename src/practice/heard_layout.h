@@ -34,11 +34,11 @@ public:
     void Add(const Transmission& t, int round, const std::vector<std::string>& onTheAir);
     // After the operator's message of this round: the station in the QSO, empty when none.
     void InQso(const std::string& call, int round);
-    // The row as it stands at nowMs.
-    void Update(long long nowMs);
+    // The row as it stands at now.
+    void Update(Moment now);
     const std::vector<HeardCell>& Cells() const { return cells_; }
     // The next moment a character's sound ends; WaitPlan's no-deadline when none is keyed.
-    long long NextChangeMs() const;
+    Moment NextChange() const;
     // The voice of a caller on the row; -1 for one it does not hold.
     int VoiceOf(const std::string& call) const;
 
@@ -64,6 +64,6 @@ private:
 };
 
 // When character index of a transmission has been keyed in full.
-long long CharacterEndMs(const Transmission& t, std::size_t index);
+Moment CharacterEnd(const Transmission& t, std::size_t index);
 
 }  // namespace talven

@@ -19,7 +19,7 @@ constexpr double UnlistedShare = 0.1;
 // comes back as a duplicate only rarely, and never soon after its QSO.
 constexpr double ReturnShare = 0.05;
 constexpr double DuplicateShare = 0.01;
-constexpr long long DuplicateQuietMs = 10 * 60'000;
+constexpr Span DuplicateQuiet = 10min;
 constexpr int TourSeconds = 30 * 60;
 constexpr double CallsTwiceShare = 0.1;
 constexpr double MeanPatienceRounds = 4.0;
@@ -78,7 +78,7 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
-long long Transmission::EndMs() const { return startMs + MorseDurationMs(text, wpm); }
+Moment Transmission::End() const { return start + MorseDuration(text, wpm); }
 
 std::string RelayNumber(std::string_view lastReceived, std::string_view ownDigits) {
     const std::string widened = WidenNumber(lastReceived);
@@ -119,17 +119,18 @@ Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls,
     used_.insert(ownCall_);
 }
 
-void Pileup::StartClock(long long startMs, int secondOfDay) {
-    clockStartMs_ = startMs;
+void Pileup::StartClock(Moment start, int secondOfDay) {
+    clockStart_ = start;
     clockStartSecond_ = secondOfDay;
 }
 
-int Pileup::TourOf(long long ms) const {
-    return static_cast<int>((clockStartSecond_ + (ms - clockStartMs_) / 1000) / TourSeconds);
+int Pileup::TourOf(Moment at) const {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at - clockStart_).count();
+    return static_cast<int>((clockStartSecond_ + seconds) / TourSeconds);
 }
 
-void Pileup::Hear(std::string_view text, long long endMs, long long heardMs, int wpm) {
-    notBeforeMs_ = heardMs;
+void Pileup::Hear(std::string_view text, Moment end, Moment heard, int wpm) {
+    notBefore_ = heard;
     Message m;
     for (const std::string& word : Words(text)) {
         const std::string uncut = cuts_.Uncut(word);
@@ -143,40 +144,40 @@ void Pileup::Hear(std::string_view text, long long endMs, long long heardMs, int
     }
     CountFailures(m);
     if (Caller* current = Current()) {
-        AnswerCurrent(*current, m, endMs);
+        AnswerCurrent(*current, m, end);
         if (Current() != nullptr) {
-            CarelessCallOver(endMs);
+            CarelessCallOver(end);
             return;
         }
         if (!m.calls.empty() && !m.cq && !m.thanks) {
-            CallersHearCalls(m, endMs);
+            CallersHearCalls(m, end);
             return;
         }
-        if (m.cq || m.thanks) NewRound(endMs, wpm);
+        if (m.cq || m.thanks) NewRound(end, wpm);
         return;
     }
     if (m.cq || m.thanks) {
-        NewRound(endMs, wpm);
+        NewRound(end, wpm);
     } else if (m.before) {
         // The stations worked before take the hint and go.
         for (Caller& c : callers_)
             if (c.state == State::Calling && c.worked) c.state = State::Gone;
     } else if (!m.calls.empty()) {
-        CallersHearCalls(m, endMs);
+        CallersHearCalls(m, end);
     } else if (m.query) {
         for (Caller& c : callers_)
-            if (c.state == State::Calling && !OnAir(c, endMs)) Send(c, c.lastText, endMs);
+            if (c.state == State::Calling && !OnAir(c, end)) Send(c, c.lastText, end);
     }
 }
 
-void Pileup::HearStart(std::string_view text, long long startMs, int wpm) {
+void Pileup::HearStart(std::string_view text, Moment start, int wpm) {
     const std::vector<std::string> words = Words(text);
-    if (words.empty() || words.front() != "TU" || startMs == tailEndFromMs_) return;
-    tailEndFromMs_ = startMs;
-    const long long thanksEnd = startMs + MorseDurationMs("TU", wpm);
+    if (words.empty() || words.front() != "TU" || start == tailEndFrom_) return;
+    tailEndFrom_ = start;
+    const Moment thanksEnd = start + MorseDuration("TU", wpm);
     for (Caller& c : callers_) {
         if (c.state != State::Calling || !c.careless || OnAir(c, thanksEnd)) continue;
-        SendAt(c, c.call, thanksEnd + random_.Between(MinTailEndMs, MaxTailEndMs));
+        SendAt(c, c.call, thanksEnd + Span(random_.Between(MinTailEndMs, MaxTailEndMs)));
         ++c.patience;  // the round it tail-ends in is one it called in, not one it waited through
     }
 }
@@ -195,7 +196,7 @@ void Pileup::CountFailures(const Message& m) {
     }
 }
 
-void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
+void Pileup::AnswerCurrent(Caller& caller, const Message& m, Moment end) {
     StationQso& qso = qsos_[static_cast<std::size_t>(caller.qso)];
     CallMatch match = CallMatch::Exact;
     if (!m.calls.empty()) {
@@ -211,7 +212,7 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
     }
     if (match == CallMatch::Near) {
         if (!m.number.empty()) Copy(caller, m.number, qso);
-        Send(caller, caller.call, endMs);  // its call once more, to have it put right
+        Send(caller, caller.call, end);  // its call once more, to have it put right
         return;
     }
     if (m.thanks) {
@@ -221,29 +222,29 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, long long endMs) {
         if (!qso.copied.empty()) caller.lastReceived = qso.copied;
         caller.state = State::Gone;
         caller.worked = true;
-        caller.workedAtMs = endMs;
+        caller.workedAt = end;
         caller.qso = -1;
         return;
     }
-    if (!m.number.empty()) return TakeNumber(caller, m.number, endMs);
+    if (!m.number.empty()) return TakeNumber(caller, m.number, end);
     // Asked again or called again: its number, plainly.
-    Send(caller, caller.cuts.Apply(qso.sent), endMs);
+    Send(caller, caller.cuts.Apply(qso.sent), end);
 }
 
 // The operator's number reaches the station in the QSO: copied, it answers with its
 // exchange; damaged, it asks for it again.
-void Pileup::TakeNumber(Caller& caller, std::string_view number, long long endMs) {
+void Pileup::TakeNumber(Caller& caller, std::string_view number, Moment end) {
     StationQso& qso = qsos_[static_cast<std::size_t>(caller.qso)];
     if (!caller.fillAsked && random_.Chance(DamagedShare[static_cast<std::size_t>(settings_.difficulty)])) {
         caller.fillAsked = true;
-        Send(caller, random_.Chance(0.5) ? "NR?" : "AGN", endMs);
+        Send(caller, random_.Chance(0.5) ? "NR?" : "AGN", end);
         return;
     }
     Copy(caller, number, qso);
-    Send(caller, Exchange(caller), endMs);
+    Send(caller, Exchange(caller), end);
 }
 
-void Pileup::CallersHearCalls(const Message& m, long long endMs) {
+void Pileup::CallersHearCalls(const Message& m, Moment end) {
     Caller* exact = nullptr;
     std::vector<Caller*> near;
     for (Caller& c : callers_) {
@@ -256,14 +257,14 @@ void Pileup::CallersHearCalls(const Message& m, long long endMs) {
     if (exact != nullptr) {
         // The others hear another was picked; the careful ones wait.
         StartQso(*exact);
-        if (!m.number.empty()) TakeNumber(*exact, m.number, endMs);
-        else Send(*exact, Exchange(*exact), endMs);
-        CarelessCallOver(endMs);
+        if (!m.number.empty()) TakeNumber(*exact, m.number, end);
+        else Send(*exact, Exchange(*exact), end);
+        CarelessCallOver(end);
         return;
     }
     // Nobody heard his call in full: those near it answer short, and wait for it put
     // right before they count it a QSO.
-    for (Caller* c : near) Send(*c, NearReply(*c), endMs);
+    for (Caller* c : near) Send(*c, NearReply(*c), end);
 }
 
 std::string Pileup::NearReply(const Caller& caller) {
@@ -271,40 +272,40 @@ std::string Pileup::NearReply(const Caller& caller) {
     return caller.call + " " + caller.cuts.Apply(RelayNumber(caller.lastReceived, caller.ownDigits));
 }
 
-void Pileup::CarelessCallOver(long long endMs) {
+void Pileup::CarelessCallOver(Moment end) {
     for (Caller& c : callers_)
-        if (c.state == State::Calling && c.careless && !OnAir(c, endMs)) Send(c, c.call, endMs);
+        if (c.state == State::Calling && c.careless && !OnAir(c, end)) Send(c, c.call, end);
 }
 
-void Pileup::NewRound(long long endMs, int wpm) {
+void Pileup::NewRound(Moment end, int wpm) {
     // A round unanswered costs patience; one still calling (a tail-ender) waits for it.
     for (Caller& c : callers_) {
-        if (c.state != State::Calling || OnAir(c, endMs) || --c.patience > 0) continue;
+        if (c.state != State::Calling || OnAir(c, end) || --c.patience > 0) continue;
         c.state = State::Gone;
         departed_.push_back(c.call);
     }
-    Arrive(endMs, wpm);
+    Arrive(end, wpm);
     // They start one after another, in an order of the round's.
     std::vector<Caller*> calling;
     for (Caller& c : callers_)
-        if (c.state == State::Calling && !OnAir(c, endMs)) calling.push_back(&c);
+        if (c.state == State::Calling && !OnAir(c, end)) calling.push_back(&c);
     for (std::size_t i = calling.size(); i > 1; --i)
         std::swap(calling[i - 1], calling[static_cast<std::size_t>(random_.Between(0, static_cast<int>(i) - 1))]);
-    long long at = 0;
+    Moment at{};
     for (std::size_t i = 0; i < calling.size(); ++i) {
-        at = i == 0 ? std::max(endMs + calling[i]->replyDelayMs, notBeforeMs_)
-                    : at + random_.Between(MinStaggerMs, MaxStaggerMs);
+        at = i == 0 ? std::max(end + calling[i]->replyDelay, notBefore_)
+                    : at + Span(random_.Between(MinStaggerMs, MaxStaggerMs));
         SendAt(*calling[i], calling[i]->lastText, at);
     }
 }
 
-void Pileup::Arrive(long long nowMs, int wpm) {
+void Pileup::Arrive(Moment now, int wpm) {
     // The pile-up is kept near its size: as many come as have left it, give or take one.
     const int size = static_cast<int>(std::lround(settings_.activity * (1.0 + settings_.difficulty / 4.0)));
     const int calling = static_cast<int>(
         std::count_if(callers_.begin(), callers_.end(), [](const Caller& c) { return c.state == State::Calling; }));
     for (int n = std::max(0, size + random_.Between(-1, 1)) - calling; n > 0; --n) {
-        if (Caller* back = Returning(nowMs)) {
+        if (Caller* back = Returning(now)) {
             // A station worked before calls again: in a later tour a new QSO, in the same
             // tour a duplicate. It has made other QSOs meanwhile.
             back->state = State::Calling;
@@ -320,13 +321,13 @@ void Pileup::Arrive(long long nowMs, int wpm) {
     }
 }
 
-Pileup::Caller* Pileup::Returning(long long nowMs) {
-    const int tour = TourOf(nowMs);
+Pileup::Caller* Pileup::Returning(Moment now) {
+    const int tour = TourOf(now);
     std::vector<Caller*> earlier, thisTour;
     for (Caller& c : callers_) {
         if (!c.worked || c.state != State::Gone) continue;
-        if (TourOf(c.workedAtMs) < tour) earlier.push_back(&c);
-        else if (nowMs - c.workedAtMs >= DuplicateQuietMs) thisTour.push_back(&c);
+        if (TourOf(c.workedAt) < tour) earlier.push_back(&c);
+        else if (now - c.workedAt >= DuplicateQuiet) thisTour.push_back(&c);
     }
     const auto pick = [&](const std::vector<Caller*>& from) {
         return from[static_cast<std::size_t>(random_.Between(0, static_cast<int>(from.size()) - 1))];
@@ -349,7 +350,7 @@ Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
     c.ownDigits = TwoDigits(random_.Between(0, 99));
     c.lastReceived = TwoDigits(random_.Between(0, 99)) + TwoDigits(random_.Between(0, 99));
     c.wpm = CallerWpm(wpm);
-    c.replyDelayMs = random_.Between(MinReplyDelayMs, MaxReplyDelayMs);
+    c.replyDelay = Span(random_.Between(MinReplyDelayMs, MaxReplyDelayMs));
     const int skill = random_.Between(1, 3);
     c.patience = std::max(1, static_cast<int>(std::lround(random_.Rayleigh(MeanPatienceRounds))));
     c.miscopy = MiscopyShare[static_cast<std::size_t>(settings_.difficulty)] / skill;
@@ -408,16 +409,16 @@ void Pileup::Copy(const Caller& caller, std::string_view number, StationQso& qso
     }
 }
 
-void Pileup::Send(Caller& caller, std::string text, long long afterMs) {
-    SendAt(caller, std::move(text), std::max(afterMs + caller.replyDelayMs, notBeforeMs_));
+void Pileup::Send(Caller& caller, std::string text, Moment after) {
+    SendAt(caller, std::move(text), std::max(after + caller.replyDelay, notBefore_));
 }
 
-void Pileup::SendAt(Caller& caller, std::string text, long long startMs) {
+void Pileup::SendAt(Caller& caller, std::string text, Moment start) {
     Transmission t;
     t.caller = caller.call;
     t.heard = Faded(text);
     t.text = std::move(text);
-    t.startMs = startMs;
+    t.start = start;
     t.wpm = caller.wpm;
     t.pitchOffsetHz = caller.pitchOffsetHz;
     t.loudness = caller.loudness;
@@ -430,9 +431,9 @@ void Pileup::SendAt(Caller& caller, std::string text, long long startMs) {
     onAir_.push_back(std::move(t));
 }
 
-bool Pileup::OnAir(const Caller& caller, long long atMs) const {
+bool Pileup::OnAir(const Caller& caller, Moment at) const {
     return std::any_of(onAir_.begin(), onAir_.end(),
-                       [&](const Transmission& t) { return t.caller == caller.call && t.EndMs() > atMs; });
+                       [&](const Transmission& t) { return t.caller == caller.call && t.End() > at; });
 }
 
 std::string Pileup::Faded(std::string_view text) {
@@ -473,19 +474,19 @@ void Pileup::OperatorLogged(int logIndex) {
     }
 }
 
-std::vector<Transmission> Pileup::TakeEnded(long long nowMs) {
+std::vector<Transmission> Pileup::TakeEnded(Moment now) {
     std::vector<Transmission> ended;
     std::vector<Transmission> still;
-    for (Transmission& t : onAir_) (t.EndMs() <= nowMs ? ended : still).push_back(std::move(t));
+    for (Transmission& t : onAir_) (t.End() <= now ? ended : still).push_back(std::move(t));
     onAir_ = std::move(still);
     std::stable_sort(ended.begin(), ended.end(),
-                     [](const Transmission& a, const Transmission& b) { return a.EndMs() < b.EndMs(); });
+                     [](const Transmission& a, const Transmission& b) { return a.End() < b.End(); });
     return ended;
 }
 
-long long Pileup::NextDeadlineMs() const {
-    long long next = WaitPlan::kNoDeadline;
-    for (const Transmission& t : onAir_) next = std::min(next, t.EndMs());
+Moment Pileup::NextDeadline() const {
+    Moment next = WaitPlan::kNoDeadline;
+    for (const Transmission& t : onAir_) next = std::min(next, t.End());
     return next;
 }
 

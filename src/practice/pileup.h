@@ -11,6 +11,7 @@
 
 #include "practice/random.h"
 #include "station/messages.h"
+#include "sys/moment.h"
 
 namespace talven {
 
@@ -42,12 +43,12 @@ struct Transmission {
     std::string caller;
     std::string text;
     std::string heard;
-    long long startMs = 0;
+    Moment start{};
     int wpm = 0;
     int pitchOffsetHz = 0;
     double loudness = 1.0;
     bool inQso = false;
-    long long EndMs() const;
+    Moment End() const;
 };
 
 // A QSO as the other station had it: its call, the number it sent (its relay number),
@@ -70,23 +71,23 @@ public:
 
     // The moment of the practice's start and the second of the day it was then, which
     // the tours are counted from.
-    void StartClock(long long startMs, int secondOfDay);
-    // The operator sent text at wpm, keyed by endMs and known to be whole at heardMs (the
+    void StartClock(Moment start, int secondOfDay);
+    // The operator sent text at wpm, keyed by end and known to be whole at heard (the
     // silence after it): the stations answer it, each its reply delay after its end, and
-    // none before heardMs.
-    void Hear(std::string_view text, long long endMs, long long heardMs, int wpm);
-    // The operator starts keying text at startMs: a careless caller does not wait for its
+    // none before heard.
+    void Hear(std::string_view text, Moment end, Moment heard, int wpm);
+    // The operator starts keying text at start: a careless caller does not wait for its
     // end when it begins with the thanks.
-    void HearStart(std::string_view text, long long startMs, int wpm);
+    void HearStart(std::string_view text, Moment start, int wpm);
     // The operator logged the QSO at this place of the log: it belongs to the station now
     // in the QSO, or the one whose QSO ended last.
     void OperatorLogged(int logIndex);
-    // Transmissions that have ended by nowMs, and not given out before, oldest first.
-    std::vector<Transmission> TakeEnded(long long nowMs);
+    // Transmissions that have ended by now, and not given out before, oldest first.
+    std::vector<Transmission> TakeEnded(Moment now);
     // Transmissions sent since the last call, for the sound of the band, oldest first.
     std::vector<Transmission> TakeKeyed() { return std::exchange(keyed_, {}); }
     // When the next transmission ends; WaitPlan's no-deadline when none is on the air.
-    long long NextDeadlineMs() const;
+    Moment NextDeadline() const;
 
     const std::vector<StationQso>& Qsos() const { return qsos_; }
     // The call of the station in a QSO with the operator; empty between QSOs.
@@ -106,15 +107,15 @@ private:
         std::string ownDigits;     // the two characters of its own
         std::string lastReceived;  // its relay chain: the last number it copied
         int wpm = 0;
-        long long replyDelayMs = 0;
+        Span replyDelay{0};
         int patience = 0;
         double miscopy = 0;
         int pitchOffsetHz = 0;
         double loudness = 1.0;
         State state = State::Gone;
         bool worked = false;
-        long long workedAtMs = 0;  // its last QSO logged, on its side
-        int qso = -1;              // its QSO in qsos_ while in one
+        Moment workedAt{};  // its last QSO logged, on its side
+        int qso = -1;       // its QSO in qsos_ while in one
         std::string lastText;
         CutNumbers cuts;        // the digits it sends as letters
         bool careless = false;  // calls over QSOs and tail-ends
@@ -124,26 +125,26 @@ private:
     };
     struct Message;
 
-    void NewRound(long long endMs, int wpm);
-    void Arrive(long long nowMs, int wpm);
+    void NewRound(Moment end, int wpm);
+    void Arrive(Moment now, int wpm);
     void CountFailures(const Message& message);
-    void AnswerCurrent(Caller& caller, const Message& message, long long endMs);
-    void CallersHearCalls(const Message& message, long long endMs);
-    void CarelessCallOver(long long endMs);
+    void AnswerCurrent(Caller& caller, const Message& message, Moment end);
+    void CallersHearCalls(const Message& message, Moment end);
+    void CarelessCallOver(Moment end);
     void StartQso(Caller& caller);
-    void TakeNumber(Caller& caller, std::string_view number, long long endMs);
+    void TakeNumber(Caller& caller, std::string_view number, Moment end);
     void Copy(const Caller& caller, std::string_view number, StationQso& qso);
     std::string Exchange(const Caller& caller);
     std::string NearReply(const Caller& caller);
-    void Send(Caller& caller, std::string text, long long afterMs);
-    void SendAt(Caller& caller, std::string text, long long startMs);
-    bool OnAir(const Caller& caller, long long atMs) const;
+    void Send(Caller& caller, std::string text, Moment after);
+    void SendAt(Caller& caller, std::string text, Moment start);
+    bool OnAir(const Caller& caller, Moment at) const;
     std::string Faded(std::string_view text);
     Caller* Current();
     Caller MakeCaller(std::string call, int wpm);
     int CallerWpm(int operatorWpm);
-    int TourOf(long long ms) const;
-    Caller* Returning(long long nowMs);
+    int TourOf(Moment at) const;
+    Caller* Returning(Moment now);
     std::string NewCall();
 
     PracticeSettings settings_;
@@ -160,10 +161,10 @@ private:
     std::vector<Transmission> keyed_;
     std::vector<std::string> departed_;
     std::set<std::string> unlisted_;
-    long long clockStartMs_ = 0;
+    Moment clockStart_{};
     int clockStartSecond_ = 0;
-    long long tailEndFromMs_ = -1;  // the thanks careless callers tail-ended last
-    long long notBeforeMs_ = 0;     // no answer starts before the message was heard whole
+    Moment tailEndFrom_ = Moment::min();  // the thanks careless callers tail-ended last
+    Moment notBefore_{};                  // no answer starts before the message was heard whole
 };
 
 // The number a station sends: the last two characters of the last number it received,

@@ -9,49 +9,49 @@ namespace talven {
 
 PracticeKeyer::PracticeKeyer(PracticeSession& session, int speedWpm) : TimedKeyer(speedWpm), session_(session) {}
 
-void PracticeKeyer::OnTimer(long long nowMs) {
-    if (keying_ && nowMs >= endMs_) {
+void PracticeKeyer::OnTimer(Moment now) {
+    if (keying_ && now >= end_) {
         keying_ = false;
-        Report(KeyerReport::Kind::Sent, endMs_);
+        Report(KeyerReport::Kind::Sent, end_);
         text_.clear();
         // The stations take a message as ended after a word space of silence: text that
         // follows sooner (typed CW, a letter at a time) belongs to it.
-        heardAtMs_ = endMs_ + MorseDotMs(SpeedWpm()) * kMorseWordSpaceDots;
+        heardAt_ = end_ + MorseDot(SpeedWpm()) * kMorseWordSpaceDots;
     }
-    if (!keying_ && !heard_.empty() && nowMs >= heardAtMs_) {
-        session_.OperatorSent(heard_, endMs_, heardAtMs_, SpeedWpm());
+    if (!keying_ && !heard_.empty() && now >= heardAt_) {
+        session_.OperatorSent(heard_, end_, heardAt_, SpeedWpm());
         heard_.clear();
     }
-    session_.Serve(nowMs);
+    session_.Serve(now);
 }
 
-long long PracticeKeyer::NextDeadlineMs() const {
-    long long next = session_.NextDeadlineMs();
-    if (keying_) next = std::min(next, endMs_);
-    else if (!heard_.empty()) next = std::min(next, heardAtMs_);
+Moment PracticeKeyer::NextDeadline() const {
+    Moment next = session_.NextDeadline();
+    if (keying_) next = std::min(next, end_);
+    else if (!heard_.empty()) next = std::min(next, heardAt_);
     return next;
 }
 
-bool PracticeKeyer::Send(std::string_view text, long long nowMs) {
+bool PracticeKeyer::Send(std::string_view text, Moment now) {
     if (keying_) {
         // Queued behind text being sent, it follows after a word space.
         text_ += ' ';
         heard_ += ' ';
     } else {
-        startMs_ = nowMs;
+        start_ = now;
     }
     text_ += text;
     heard_ += text;
-    endMs_ = startMs_ + MorseDurationMs(text_, SpeedWpm());
+    end_ = start_ + MorseDuration(text_, SpeedWpm());
     keying_ = true;
-    session_.OperatorKeying(text_, startMs_, SpeedWpm());
+    session_.OperatorKeying(text_, start_, SpeedWpm());
     return true;
 }
 
-void PracticeKeyer::Abort(long long nowMs) {
+void PracticeKeyer::Abort(Moment now) {
     // A message cut off is heard by no one as a message.
-    if (keying_) Report(KeyerReport::Kind::Aborted, nowMs);
-    if (keying_ || !heard_.empty()) session_.OperatorStopped(nowMs);
+    if (keying_) Report(KeyerReport::Kind::Aborted, now);
+    if (keying_ || !heard_.empty()) session_.OperatorStopped(now);
     keying_ = false;
     text_.clear();
     heard_.clear();

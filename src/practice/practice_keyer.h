@@ -14,11 +14,11 @@ class PracticeKeyer final : public TimedKeyer {
 public:
     PracticeKeyer(PracticeSession& session, int speedWpm);
 
-    void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override;
+    void OnTimer(Moment now) override;
+    Moment NextDeadline() const override;
 
-    bool Send(std::string_view text, long long nowMs) override;
-    void Abort(long long nowMs) override;
+    bool Send(std::string_view text, Moment now) override;
+    void Abort(Moment now) override;
     bool Sending() const override { return keying_; }
     std::string_view TextBeingSent() const override { return text_; }
     bool Answering() const override { return true; }
@@ -28,9 +28,9 @@ private:
     std::string text_;   // being keyed
     std::string heard_;  // the message the stations will hear, typed CW gathered into one
     bool keying_ = false;
-    long long startMs_ = 0;
-    long long endMs_ = 0;
-    long long heardAtMs_ = 0;  // when the silence after heard_ makes it a whole message
+    Moment start_{};
+    Moment end_{};
+    Moment heardAt_{};  // when the silence after heard_ makes it a whole message
 };
 
 }  // namespace talven

@@ -8,21 +8,21 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            long long nowMs, int minuteOfDay, int secondOfMinute) {
+                            Moment now, int minuteOfDay, int secondOfMinute) {
     pileup_.emplace(settings_, std::move(listed), ownCall);
     pileup_->SetCutNumbers(cuts);
-    pileup_->StartClock(nowMs, minuteOfDay * 60 + secondOfMinute);
-    startMs_ = nowMs;
+    pileup_->StartClock(now, minuteOfDay * 60 + secondOfMinute);
+    start_ = now;
     startMinuteOfDay_ = minuteOfDay;
     record_.startOffsetMs = secondOfMinute * 1000LL;
 }
 
-void PracticeSession::OperatorSent(std::string_view text, long long endMs, long long heardMs, int wpm) {
+void PracticeSession::OperatorSent(std::string_view text, Moment end, Moment heard, int wpm) {
     if (operatorKeying_ && !messages_.empty()) messages_.back().text = text;
-    if (AsksForRepeat(text)) record_.repeatsAtMs.push_back(heardMs - startMs_);
+    if (AsksForRepeat(text)) record_.repeatsAtMs.push_back((heard - start_).count());
     operatorKeying_ = false;
     if (!pileup_) return;
-    pileup_->Hear(text, endMs, heardMs, wpm);
+    pileup_->Hear(text, end, heard, wpm);
     ++round_;
     TakeKeyed();
     heard_.InQso(pileup_->InQso(), round_);
@@ -34,85 +34,86 @@ void PracticeSession::TakeKeyed() {
     const std::vector<std::string> onTheAir = pileup_->CallsOnTheAir();
     for (const Transmission& t : keyed) {
         heard_.Add(t, round_, onTheAir);
-        if (mixer_) mixer_->AddCaller(t.caller, t.text, t.startMs - startMs_, t.wpm, t.pitchOffsetHz, t.loudness);
+        if (mixer_) mixer_->AddCaller(t.caller, t.text, t.start, t.wpm, t.pitchOffsetHz, t.loudness);
     }
 }
 
-void PracticeSession::StartSound(const MixerSettings& settings) { mixer_.emplace(settings); }
+void PracticeSession::StartSound(const MixerSettings& settings) {
+    MixerSettings fromStart = settings;
+    fromStart.origin = start_;
+    mixer_.emplace(fromStart);
+}
 
-void PracticeSession::OperatorKeying(std::string_view text, long long startMs, int wpm) {
+void PracticeSession::OperatorKeying(std::string_view text, Moment start, int wpm) {
     // Text queued behind a message, or typed within its word space, belongs to it.
-    if (!operatorKeying_) messages_.push_back({startMs, ""});
+    if (!operatorKeying_) messages_.push_back({start, ""});
     operatorKeying_ = true;
     if (!pileup_) return;
     // A careless caller may start on the thanks before its end.
-    pileup_->HearStart(text, startMs, wpm);
-    if (mixer_) mixer_->AddSidetone(text, startMs - startMs_, wpm);
+    pileup_->HearStart(text, start, wpm);
+    if (mixer_) mixer_->AddSidetone(text, start, wpm);
     TakeKeyed();
 }
 
-void PracticeSession::OperatorStopped(long long nowMs) {
+void PracticeSession::OperatorStopped(Moment now) {
     operatorKeying_ = false;
-    if (mixer_ && pileup_) mixer_->StopSidetone(nowMs - startMs_);
+    if (mixer_ && pileup_) mixer_->StopSidetone(now);
 }
 
-void PracticeSession::Serve(long long nowMs) {
+void PracticeSession::Serve(Moment now) {
     if (!pileup_) return;
     TakeKeyed();
-    for (Transmission& t : pileup_->TakeEnded(nowMs)) {
-        lastEndMs_ = std::max(lastEndMs_, t.EndMs());
+    for (Transmission& t : pileup_->TakeEnded(now)) {
+        lastEnd_ = std::max(lastEnd_, t.End());
         aired_.push_back(std::move(t));
     }
-    heard_.Update(nowMs);
+    heard_.Update(now);
 }
 
-long long PracticeSession::NextDeadlineMs() const {
+Moment PracticeSession::NextDeadline() const {
     if (!pileup_) return WaitPlan::kNoDeadline;
     // Without text the row is not drawn, and its characters wake nobody.
-    if (!settings_.text) return pileup_->NextDeadlineMs();
-    return std::min(pileup_->NextDeadlineMs(), heard_.NextChangeMs());
+    if (!settings_.text) return pileup_->NextDeadline();
+    return std::min(pileup_->NextDeadline(), heard_.NextChange());
 }
 
-void PracticeSession::OperatorLogged(int logIndex, const std::string& call, const std::string& received,
-                                     long long nowMs) {
+void PracticeSession::OperatorLogged(int logIndex, const std::string& call, const std::string& received, Moment now) {
     if (!pileup_) return;
     pileup_->OperatorLogged(logIndex);
     std::vector<FirstCopy>& copies = record_.firstCopies;
     if (static_cast<int>(copies.size()) < logIndex) copies.resize(static_cast<std::size_t>(logIndex));
     // A place taken again (the last QSO deleted) holds the new QSO's copy.
-    copies[static_cast<std::size_t>(logIndex) - 1] = {call, received, nowMs - startMs_};
+    copies[static_cast<std::size_t>(logIndex) - 1] = {call, received, (now - start_).count()};
 }
 
-void PracticeSession::OperatorKey(long long nowMs) {
+void PracticeSession::OperatorKey(Moment now) {
     if (!pileup_) return;
-    if (lastEndMs_ > lastKeyMs_ && lastEndMs_ <= nowMs)
-        record_.reactions.push_back({nowMs - startMs_, nowMs - lastEndMs_});
-    lastKeyMs_ = nowMs;
+    if (lastEnd_ > lastKey_ && lastEnd_ <= now)
+        record_.reactions.push_back({(now - start_).count(), (now - lastEnd_).count()});
+    lastKey_ = now;
 }
 
-OperatorRecord PracticeSession::Record(long long nowMs) const {
+OperatorRecord PracticeSession::Record(Moment now) const {
     OperatorRecord record = record_;
-    record.elapsedMs = Begun() ? std::max(0LL, nowMs - startMs_) : 0;
+    record.elapsedMs = Begun() ? std::max(Span(0), now - start_).count() : 0;
     return record;
 }
 
-long long PracticeSession::EndMs() const {
+Moment PracticeSession::End() const {
     if (settings_.minutes <= 0) return WaitPlan::kNoDeadline;
-    return startMs_ + static_cast<long long>(settings_.minutes) * 60'000;
+    return start_ + std::chrono::minutes(settings_.minutes);
 }
 
-bool PracticeSession::Finished(long long nowMs) const {
-    if (!Over(nowMs) || operatorKeying_) return false;
-    return pileup_->InQso().empty() || nowMs >= EndMs() + kFinishingMs;
+bool PracticeSession::Finished(Moment now) const {
+    if (!Over(now) || operatorKeying_) return false;
+    return pileup_->InQso().empty() || now >= End() + kFinishing;
 }
 
-long long PracticeSession::NextCloseCheckMs(long long nowMs) const {
-    return Over(nowMs) ? EndMs() + kFinishingMs : EndMs();
-}
+Moment PracticeSession::NextCloseCheck(Moment now) const { return Over(now) ? End() + kFinishing : End(); }
 
-int PracticeSession::ElapsedSeconds(long long nowMs) const {
+int PracticeSession::ElapsedSeconds(Moment now) const {
     if (!Begun()) return 0;
-    return static_cast<int>(std::max(0LL, nowMs - startMs_) / 1000);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::max(Span(0), now - start_)).count());
 }
 
 }  // namespace talven

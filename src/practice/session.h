@@ -16,7 +16,7 @@ namespace talven {
 // A message of the operator's: when its first sign went out, and its text once the
 // stations heard it whole (empty while on its way, or when it was cut off).
 struct OperatorMessage {
-    long long startMs = 0;
+    Moment start{};
     std::string text;
 };
 
@@ -25,46 +25,47 @@ public:
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls; secondOfMinute: how far into the minute of the day it starts.
-    void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, long long nowMs,
+    // station list's calls.
+    // secondOfMinute: how far into the minute of the day it starts.
+    void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, Moment now,
                int minuteOfDay, int secondOfMinute);
     bool Begun() const { return pileup_.has_value(); }
 
-    // The operator's message has gone out in full, keyed by endMs and taken as whole at
-    // heardMs.
-    void OperatorSent(std::string_view text, long long endMs, long long heardMs, int wpm);
-    // The band is heard as sound, from the practice's start: the mixer takes every
-    // transmission and the operator's sending.
+    // The operator's message has gone out in full, keyed by end and taken as whole at
+    // heard.
+    void OperatorSent(std::string_view text, Moment end, Moment heard, int wpm);
+    // The band is heard as sound, from the practice's start (the mixer's first sample):
+    // the mixer takes every transmission and the operator's sending.
     void StartSound(const MixerSettings& settings);
     CwMixer* Sound() { return mixer_ ? &*mixer_ : nullptr; }
-    // The console's moment of the mixer's first sample.
-    long long StartMs() const { return startMs_; }
-    // The operator keys text from startMs (text queued behind keeps the start), or stops.
-    void OperatorKeying(std::string_view text, long long startMs, int wpm);
-    void OperatorStopped(long long nowMs);
-    // Row 24 as it stands at nowMs, and the transmissions ended by then.
-    void Serve(long long nowMs);
-    long long NextDeadlineMs() const;
+    // The practice's start, and the moment of the sound's first sample.
+    Moment Start() const { return start_; }
+    // The operator keys text from start (text queued behind keeps the start), or stops.
+    void OperatorKeying(std::string_view text, Moment start, int wpm);
+    void OperatorStopped(Moment now);
+    // Row 24 as it stands at now, and the transmissions ended by then.
+    void Serve(Moment now);
+    Moment NextDeadline() const;
 
     // The operator logged the QSO at this place of the log, as he copied it.
-    void OperatorLogged(int logIndex, const std::string& call, const std::string& received, long long nowMs);
+    void OperatorLogged(int logIndex, const std::string& call, const std::string& received, Moment now);
     // The operator pressed a key: the first after a caller's transmission ended shows how
     // soon he reacted.
-    void OperatorKey(long long nowMs);
-    // What the practice kept of the operator's doing, up to nowMs.
-    OperatorRecord Record(long long nowMs) const;
+    void OperatorKey(Moment now);
+    // What the practice kept of the operator's doing, up to now.
+    OperatorRecord Record(Moment now) const;
     // The end that --minutes sets; WaitPlan's no-deadline without one.
-    long long EndMs() const;
+    Moment End() const;
     // The time is up: no CQ starts any more.
-    bool Over(long long nowMs) const { return Begun() && nowMs >= EndMs(); }
+    bool Over(Moment now) const { return Begun() && now >= End(); }
     // The time is up and the practice may close: the operator's last message has reached
     // the stations and no QSO is left half made, or the time for finishing one has gone.
-    bool Finished(long long nowMs) const;
+    bool Finished(Moment now) const;
     // When Finished may next turn true by the clock alone.
-    long long NextCloseCheckMs(long long nowMs) const;
+    Moment NextCloseCheck(Moment now) const;
     // A QSO in progress at the end has this long to be finished.
-    static constexpr long long kFinishingMs = 30'000;
-    int ElapsedSeconds(long long nowMs) const;
+    static constexpr Span kFinishing = 30s;
+    int ElapsedSeconds(Moment now) const;
 
     const PracticeSettings& Settings() const { return settings_; }
     int StartMinuteOfDay() const { return startMinuteOfDay_; }
@@ -83,7 +84,7 @@ private:
 
     PracticeSettings settings_;
     std::optional<Pileup> pileup_;
-    long long startMs_ = 0;
+    Moment start_{};
     int startMinuteOfDay_ = 0;
     HeardLayout heard_;
     int round_ = 0;                // the operator's messages heard so far
@@ -91,8 +92,8 @@ private:
     std::vector<Transmission> aired_;
     std::vector<OperatorMessage> messages_;
     OperatorRecord record_;
-    long long lastKeyMs_ = -1;
-    long long lastEndMs_ = -1;  // of the transmission that ended last
+    Moment lastKey_ = Moment::min();
+    Moment lastEnd_ = Moment::min();  // of the transmission that ended last
     std::optional<CwMixer> mixer_;
 };
 

@@ -34,14 +34,14 @@ std::string RadioPart(const Radio& radio) {
 
 // The speed and how the operator keys: the mode Enter sends for, CQ repeated with the
 // seconds to the next one, typed CW.
-std::string KeyerState(const MorseKeyer& keyer, const Operating& op, long long nowMs) {
+std::string KeyerState(const MorseKeyer& keyer, const Operating& op, Moment now) {
     std::string part = "CW " + std::to_string(keyer.SpeedWpm()) + " wpm";
     if (!keyer.Answering()) part += " " + keyer.Trouble();
     else if (const std::string name = keyer.Name(); !name.empty()) part += " " + name;
     if (op.enterSends) part += op.mode == OperatingMode::Run ? " Run" : " S&P";
     if (op.autoCq.Running()) {
         part += " auto CQ";
-        if (const int seconds = op.autoCq.SecondsToNextCq(nowMs); seconds >= 0)
+        if (const int seconds = op.autoCq.SecondsToNextCq(now); seconds >= 0)
             part += " " + std::to_string(seconds) + "s";
     }
     if (op.typed.On()) part += " typed CW";
@@ -75,7 +75,7 @@ SendingShown FitSending(std::string_view text, std::size_t sent, std::size_t wid
     return {shown, Ellipsis.size() + std::min(sent - start, room)};
 }
 
-StationLine StationLineOf(const StationLink& link, long long nowMs, std::string_view lead) {
+StationLine StationLineOf(const StationLink& link, Moment now, std::string_view lead) {
     StationLine line;
     const Operating& op = link.operating();
     if (!op.notice.empty()) line.text = " " + op.notice;
@@ -83,7 +83,7 @@ StationLine StationLineOf(const StationLink& link, long long nowMs, std::string_
     else if (const Radio* radio = link.radio()) line.text = " " + RadioPart(*radio);
     if (const MorseKeyer* keyer = link.keyer()) {
         line.text.resize(std::max(line.text.size() + 2, KeyerColumn - 1), ' ');
-        line.text += KeyerState(*keyer, op, nowMs);
+        line.text += KeyerState(*keyer, op, now);
         const bool typing = op.typed.On();
         const std::string_view sending = typing ? op.typed.Line() : keyer->TextBeingSent();
         if (!sending.empty() && line.text.size() + 2 < StationLineWidth) {
@@ -106,10 +106,10 @@ StationLine StationLineOf(const StationLink& link, long long nowMs, std::string_
     return line;
 }
 
-std::string StationLineText(const StationLink& link, long long nowMs) { return StationLineOf(link, nowMs).text; }
+std::string StationLineText(const StationLink& link, Moment now) { return StationLineOf(link, now).text; }
 
-bool ShowStationLine(Console& con, const StationLink& link, long long nowMs, std::string_view lead) {
-    const StationLine line = StationLineOf(link, nowMs, lead);
+bool ShowStationLine(Console& con, const StationLink& link, Moment now, std::string_view lead) {
+    const StationLine line = StationLineOf(link, now, lead);
     std::string wanted = line.text;
     wanted.resize(ScreenModel::Width, ' ');
     bool same = con.screen.RowText(StationRow) == wanted;

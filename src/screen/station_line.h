@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "station/station_link.h"
+#include "sys/moment.h"
 
 namespace talven {
 
@@ -30,10 +31,10 @@ struct StationLine {
     int sentTo = 0;
 };
 // lead: what stands in the radio's place in a practice.
-StationLine StationLineOf(const StationLink& link, long long nowMs, std::string_view lead = {});
-std::string StationLineText(const StationLink& link, long long nowMs);
+StationLine StationLineOf(const StationLink& link, Moment now, std::string_view lead = {});
+std::string StationLineText(const StationLink& link, Moment now);
 // Writes the line when it differs from what row 23 shows, LightGray on Black and what has
 // gone out DarkGray; true when it did, which leaves row 23's window current.
-bool ShowStationLine(Console& con, const StationLink& link, long long nowMs, std::string_view lead = {});
+bool ShowStationLine(Console& con, const StationLink& link, Moment now, std::string_view lead = {});
 
 }  // namespace talven

@@ -5,36 +5,36 @@
 
 namespace talven {
 
-void AutoCq::Start(long long nowMs) {
+void AutoCq::Start(Moment now) {
     state_ = State::Waiting;
     pausing_ = false;
-    dueMs_ = nowMs;
+    due_ = now;
 }
 
-void AutoCq::SendingEnded(long long atMs) {
+void AutoCq::SendingEnded(Moment at) {
     if (state_ != State::Sending) return;
     state_ = State::Waiting;
     pausing_ = true;
-    endedMs_ = atMs;
-    dueMs_ = atMs + pauseMs_;
+    ended_ = at;
+    due_ = at + Span(pauseMs_);
 }
 
-int AutoCq::SecondsToNextCq(long long nowMs) const {
-    if (state_ != State::Waiting || nowMs >= dueMs_) return -1;
-    return static_cast<int>((dueMs_ - nowMs + 999) / 1000);
+int AutoCq::SecondsToNextCq(Moment now) const {
+    if (state_ != State::Waiting || now >= due_) return -1;
+    return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(due_ - now).count());
 }
 
-long long AutoCq::NextChangeMs(long long nowMs) const {
-    const int seconds = SecondsToNextCq(nowMs);
-    if (seconds < 0) return NextDeadlineMs();
-    return dueMs_ - static_cast<long long>(seconds - 1) * 1000;
+Moment AutoCq::NextChange(Moment now) const {
+    const int seconds = SecondsToNextCq(now);
+    if (seconds < 0) return NextDeadline();
+    return due_ - std::chrono::seconds(seconds - 1);
 }
 
 bool AutoCq::ChangePause(int steps) {
     const int next = std::clamp(pauseMs_ + steps * kPauseStepMs, kMinPauseMs, kMaxPauseMs);
     if (next == pauseMs_) return false;
     pauseMs_ = next;
-    if (state_ == State::Waiting && pausing_) dueMs_ = endedMs_ + pauseMs_;
+    if (state_ == State::Waiting && pausing_) due_ = ended_ + Span(pauseMs_);
     return true;
 }
 

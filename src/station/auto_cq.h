@@ -2,7 +2,7 @@
 // end, the CQ again, until the operator stops it. Times are handed in.
 #pragma once
 
-#include <limits>
+#include "sys/moment.h"
 
 namespace talven {
 
@@ -12,28 +12,28 @@ public:
     static constexpr int kMaxPauseMs = 30000;
     static constexpr int kPauseStepMs = 500;
     static constexpr int kDefaultPauseMs = 2000;
-    static constexpr long long kNever = std::numeric_limits<long long>::max();
+    static constexpr Moment kNever = Moment::max();
 
     explicit AutoCq(int pauseMs = kDefaultPauseMs) : pauseMs_(pauseMs) {}
 
     // The first CQ is due at once.
-    void Start(long long nowMs);
+    void Start(Moment now);
     void Stop() { state_ = State::Off; }
     bool Running() const { return state_ != State::Off; }
 
     // A CQ should be handed to the keyer now.
-    bool CqDue(long long nowMs) const { return state_ == State::Waiting && nowMs >= dueMs_; }
+    bool CqDue(Moment now) const { return state_ == State::Waiting && now >= due_; }
     // The CQ went to the keyer; the pause waits for its end.
     void CqSent() { state_ = State::Sending; }
-    // The keyer reports the CQ sent at atMs: the pause runs from there.
-    void SendingEnded(long long atMs);
+    // The keyer reports the CQ sent at that moment: the pause runs from there.
+    void SendingEnded(Moment at);
 
     // When the next CQ is due; kNever while one is being sent or none runs.
-    long long NextDeadlineMs() const { return state_ == State::Waiting ? dueMs_ : kNever; }
+    Moment NextDeadline() const { return state_ == State::Waiting ? due_ : kNever; }
     // The whole seconds to the next CQ, rounded up, during the pause; -1 otherwise.
-    int SecondsToNextCq(long long nowMs) const;
+    int SecondsToNextCq(Moment now) const;
     // The next moment the seconds shown change or the CQ is due; kNever when neither comes.
-    long long NextChangeMs(long long nowMs) const;
+    Moment NextChange(Moment now) const;
 
     // Longer (steps > 0) or shorter by half a second a step, within 0.5 to 30 s; a pause
     // running is held to the new length. False at the limit.
@@ -46,8 +46,8 @@ private:
     State state_ = State::Off;
     bool pausing_ = false;  // waiting after a CQ, not for the first
     int pauseMs_;
-    long long endedMs_ = 0;  // the last CQ's end, as the keyer reported it
-    long long dueMs_ = 0;
+    Moment ended_{};  // the last CQ's end, as the keyer reported it
+    Moment due_{};
 };
 
 }  // namespace talven

@@ -12,7 +12,7 @@ namespace {
 constexpr char kEscape = '\x1b';
 // cwdaemon echoes as the last sign ends, which the text's length at the speed tells; a
 // second later it is taken for not answering.
-constexpr long long kEchoSlackMs = 1000;
+constexpr Span kEchoSlack{1000};
 constexpr std::string_view kEchoTokenStem = "talven";
 
 std::string Escaped(char command, std::string_view argument = {}) {
@@ -34,13 +34,13 @@ std::string CwdaemonSession::AbortRequest() { return Escaped('4'); }
 
 std::string CwdaemonSession::EchoRequest() { return Escaped('h', EchoToken(++echoNumber_)); }
 
-void CwdaemonSession::TextQueued(std::string_view text, long long nowMs) {
+void CwdaemonSession::TextQueued(std::string_view text, Moment now) {
     // Queued behind what is being sent, it starts where that ends.
-    const long long startMs = sending_ ? std::max(echoDeadlineMs_ - kEchoSlackMs, nowMs) : nowMs;
+    const Moment start = sending_ ? std::max(echoDeadline_ - kEchoSlack, now) : now;
     if (sending_) text_ += ' ';
     text_ += text;
     sending_ = true;
-    echoDeadlineMs_ = startMs + MorseDurationMs(text, speedWpm_) + kEchoSlackMs;
+    echoDeadline_ = start + MorseDuration(text, speedWpm_) + kEchoSlack;
 }
 
 void CwdaemonSession::Aborted() {

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "sys/moment.h"
+
 namespace talven {
 
 // The keyer client sends what this gives and hands it every datagram that arrives; the
 // session keeps what is being sent, the speed, and which echo ends the sending.
 class CwdaemonSession {
 public:
-    static constexpr long long kNoDeadline = std::numeric_limits<long long>::max();
+    static constexpr Moment kNoDeadline = Moment::max();
     // cwdaemon's replies are its echo of one of our requests and a line end: anything
     // longer is no reply of cwdaemon's.
     static constexpr std::size_t kMaxReplyBytes = 64;
@@ -32,7 +34,7 @@ public:
 
     // The text and its echo request were sent: it counts as being sent from now, behind
     // whatever was before it.
-    void TextQueued(std::string_view text, long long nowMs);
+    void TextQueued(std::string_view text, Moment now);
     // The speed request was sent.
     void SpeedSet(int wpm) { speedWpm_ = wpm; }
     // The abort request was sent: cwdaemon sends no echo for the text it dropped, and the
@@ -53,14 +55,14 @@ public:
     bool Sending() const { return sending_; }
     std::string_view TextBeingSent() const { return text_; }
     // When the echo of what is being sent is overdue.
-    long long EchoDeadlineMs() const { return sending_ ? echoDeadlineMs_ : kNoDeadline; }
+    Moment EchoDeadline() const { return sending_ ? echoDeadline_ : kNoDeadline; }
 
 private:
     int speedWpm_;
     bool sending_ = false;
     std::string text_;
     unsigned echoNumber_ = 0;  // each echo asked for is told from a late one by its number
-    long long echoDeadlineMs_ = 0;
+    Moment echoDeadline_{};
     int unreadable_ = 0;
 };
 

@@ -13,12 +13,12 @@
 namespace talven {
 
 // Driven by the main loop like the rig client: Fd() watched for Wants(), OnTimer called by
-// NextDeadlineMs(). UDP has no connection; cwdaemon is known to answer by its echo, and
+// NextDeadline(). UDP has no connection; cwdaemon is known to answer by its echo, and
 // known not to by a missing echo or by the refusal the connected socket reports. The
 // protocol is the session's; this holds the socket.
 class KeyerClient final : public MorseKeyer, public Polled {
 public:
-    static constexpr long long kNoDeadline = CwdaemonSession::kNoDeadline;
+    static constexpr Moment kNoDeadline = CwdaemonSession::kNoDeadline;
     // At most so many datagrams are read in one wake-up, so that a flooding peer leaves
     // the keys their turn.
     static constexpr int kDatagramsPerWake = 16;
@@ -29,13 +29,13 @@ public:
 
     int Fd() const override { return socket_.Fd(); }  // -1 until the first request
     Interest Wants() const override;
-    void OnReady(const WatchedFd& found, long long nowMs) override;
-    void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override;
+    void OnReady(const WatchedFd& found, Moment now) override;
+    void OnTimer(Moment now) override;
+    Moment NextDeadline() const override;
 
-    bool Send(std::string_view text, long long nowMs) override;
-    void Abort(long long nowMs) override;
-    bool ChangeSpeed(int steps, long long nowMs) override;
+    bool Send(std::string_view text, Moment now) override;
+    void Abort(Moment now) override;
+    bool ChangeSpeed(int steps, Moment now) override;
     int SpeedWpm() const override { return session_.SpeedWpm(); }
     bool Sending() const override { return session_.Sending(); }
     std::string_view TextBeingSent() const override { return session_.TextBeingSent(); }
@@ -46,14 +46,14 @@ public:
 
 private:
     bool EnsureSocket();
-    bool SendDatagram(std::string_view bytes, long long nowMs);
-    void ReadReplies(long long nowMs);
+    bool SendDatagram(std::string_view bytes, Moment now);
+    void ReadReplies(Moment now);
     // A request refused, or another error of the socket: whatever was being sent is lost.
-    void Fail(int err, long long nowMs);
+    void Fail(int err, Moment now);
     // While cwdaemon refuses: asks again, or finds it back.
-    void Probe(long long nowMs);
+    void Probe(Moment now);
     void Answered();
-    void EndSending(KeyerReport::Kind kind, long long nowMs);
+    void EndSending(KeyerReport::Kind kind, Moment now);
 
     SocketOpener open_;
     Socket socket_;
@@ -62,8 +62,8 @@ private:
     bool garbled_ = false;
     bool probing_ = false;  // the socket failed: probes ask whether cwdaemon is back
     bool probeSent_ = false;
-    long long probeDueMs_ = 0;
-    long long owedMs_ = 0;  // keying of text given up for lost, which a stalled cwdaemon still owes
+    Moment probeDue_{};
+    Span owed_{0};  // keying of text given up for lost, which a stalled cwdaemon still owes
     KeyerReports reports_;
 };
 

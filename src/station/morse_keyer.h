@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/moment.h"
+
 namespace talven {
 
 // What a keyer tells of the text handed to it, with the moment it learnt it: everything
@@ -16,14 +18,14 @@ namespace talven {
 struct KeyerReport {
     enum class Kind { Sent, Aborted, BrokenIn, Lost };
     Kind kind;
-    long long atMs;
+    Moment at;
     bool operator==(const KeyerReport&) const = default;
 };
 
 // The reports a keyer has made and not yet given out, oldest first.
 class KeyerReports {
 public:
-    void Add(KeyerReport::Kind kind, long long atMs) { reports_.push_back({kind, atMs}); }
+    void Add(KeyerReport::Kind kind, Moment at) { reports_.push_back({kind, at}); }
     std::optional<KeyerReport> Take() {
         if (reports_.empty()) return std::nullopt;
         const KeyerReport next = reports_.front();
@@ -46,11 +48,11 @@ public:
     virtual ~MorseKeyer() = default;
 
     // Queues text behind whatever is being sent; false when it cannot go out.
-    virtual bool Send(std::string_view text, long long nowMs) = 0;
+    virtual bool Send(std::string_view text, Moment now) = 0;
     // Stops sending at once and forgets what was queued.
-    virtual void Abort(long long nowMs) = 0;
+    virtual void Abort(Moment now) = 0;
     // One step faster (steps > 0) or slower; false when already at the limit or unsent.
-    virtual bool ChangeSpeed(int steps, long long nowMs) = 0;
+    virtual bool ChangeSpeed(int steps, Moment now) = 0;
 
     virtual int SpeedWpm() const = 0;
     virtual bool Sending() const = 0;
@@ -70,7 +72,7 @@ public:
     // (and TakeBack takes them back from there); others get the next one when free.
     virtual bool TypesAhead() const { return false; }
     // A typed sign, joined to what is being sent without a word space.
-    virtual bool SendTyped(char sign, long long nowMs) { return Send(std::string_view(&sign, 1), nowMs); }
+    virtual bool SendTyped(char sign, Moment now) { return Send(std::string_view(&sign, 1), now); }
     // The keyer's name where it tells one ("WK2.3"), shown beside the speed.
     virtual std::string Name() const { return ""; }
     // What the station line says while not answering.

@@ -72,10 +72,10 @@ std::vector<MorseElement> MorseElements(std::string_view text) {
 
 long long MorseDots(std::string_view text) { return LayOut(text, nullptr); }
 
-long long MorseDotMs(int speedWpm) { return kMorseDotMsAtOneWpm / (speedWpm > 0 ? speedWpm : 1); }
+Span MorseDot(int speedWpm) { return Span(kMorseDotMsAtOneWpm / (speedWpm > 0 ? speedWpm : 1)); }
 
-long long MorseDurationMs(std::string_view text, int speedWpm) {
-    return MorseDots(text) * kMorseDotMsAtOneWpm / (speedWpm > 0 ? speedWpm : 1);
+Span MorseDuration(std::string_view text, int speedWpm) {
+    return Span(MorseDots(text) * kMorseDotMsAtOneWpm / (speedWpm > 0 ? speedWpm : 1));
 }
 
 }  // namespace talven

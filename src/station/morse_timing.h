@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/moment.h"
+
 namespace talven {
 
 // PARIS timing: a dot lasts this many milliseconds divided by the words a minute.
@@ -28,9 +30,9 @@ std::vector<MorseElement> MorseElements(std::string_view text);
 // a character without a sign it ends with).
 long long MorseDots(std::string_view text);
 
-// The milliseconds a dot lasts at the speed, whole (a speed below 1 counts as 1).
-long long MorseDotMs(int speedWpm);
-// The milliseconds text lasts at the speed.
-long long MorseDurationMs(std::string_view text, int speedWpm);
+// How long a dot lasts at the speed, in whole milliseconds (a speed below 1 counts as 1).
+Span MorseDot(int speedWpm);
+// How long text lasts at the speed.
+Span MorseDuration(std::string_view text, int speedWpm);
 
 }  // namespace talven

@@ -5,21 +5,22 @@
 #include <optional>
 #include <string>
 
+#include "sys/moment.h"
 #include "sys/watched_fds.h"
 
 namespace talven {
 
 // Driven by the main loop: Fd() watched by the one wait for Wants(), what the wait found
-// handed over with the console's monotonic time in milliseconds, OnTimer due by
-// NextDeadlineMs().
+// handed over with the moment on the console's monotonic clock, OnTimer due by
+// NextDeadline().
 class Polled {
 public:
     virtual ~Polled() = default;
     virtual int Fd() const = 0;  // -1 while there is nothing to watch
     virtual Interest Wants() const = 0;
-    virtual void OnReady(const WatchedFd& found, long long nowMs) = 0;
-    virtual void OnTimer(long long nowMs) = 0;
-    virtual long long NextDeadlineMs() const = 0;
+    virtual void OnReady(const WatchedFd& found, Moment now) = 0;
+    virtual void OnTimer(Moment now) = 0;
+    virtual Moment NextDeadline() const = 0;
 };
 
 class Radio : public Polled {
@@ -33,7 +34,7 @@ public:
     virtual bool SetFrequency(long long hz) = 0;
     // The clock's second began: told on the wake-up that shows it, so that a poll due
     // about then goes out on the same wake-up instead of one of its own.
-    virtual void SecondBegan(long long /*nowMs*/) {}
+    virtual void SecondBegan(Moment /*now*/) {}
 };
 
 }  // namespace talven

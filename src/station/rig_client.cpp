@@ -29,58 +29,58 @@ Interest RigClient::Wants() const {
     return Interest::None;
 }
 
-long long RigClient::NextDeadlineMs() const {
+Moment RigClient::NextDeadline() const {
     switch (phase_) {
-        case Phase::Waiting: return retryAtMs_;
-        case Phase::Connecting: return connectDeadlineMs_;
+        case Phase::Waiting: return retryAt_;
+        case Phase::Connecting: return connectDeadline_;
         case Phase::Connected:
-            if (!outstanding_.empty()) return answerDeadlineMs_;
-            return queue_.empty() ? nextPollMs_ : 0;
+            if (!outstanding_.empty()) return answerDeadline_;
+            return queue_.empty() ? nextPoll_ : Moment{};  // at once
     }
-    return 0;
+    return Moment{};
 }
 
-void RigClient::OnTimer(long long nowMs) {
+void RigClient::OnTimer(Moment now) {
     switch (phase_) {
         case Phase::Waiting:
-            if (nowMs >= retryAtMs_) StartConnection(nowMs);
+            if (now >= retryAt_) StartConnection(now);
             return;
         case Phase::Connecting:
-            if (nowMs >= connectDeadlineMs_) Drop("rigctld does not accept the connection", nowMs);
+            if (now >= connectDeadline_) Drop("rigctld does not accept the connection", now);
             return;
         case Phase::Connected:
-            if (!outstanding_.empty() && nowMs >= answerDeadlineMs_) {
+            if (!outstanding_.empty() && now >= answerDeadline_) {
                 ++lostAnswers_;
-                Drop("rigctld did not answer within a second", nowMs);
+                Drop("rigctld did not answer within a second", now);
                 return;
             }
-            ServeQueue(nowMs);
+            ServeQueue(now);
             return;
     }
 }
 
-void RigClient::SecondBegan(long long nowMs) {
-    secondMs_ = nowMs;
+void RigClient::SecondBegan(Moment now) {
+    second_ = now;
     if (phase_ != Phase::Connected) return;
     // A poll that went out less than half an interval ago is not repeated: the next one
     // goes half a second after this second, and the one after it at the next.
-    nextPollMs_ = nowMs - lastPollMs_ >= kPollIntervalMs / 2 ? nowMs : nowMs + kPollIntervalMs;
-    ServeQueue(nowMs);
+    nextPoll_ = now - lastPoll_ >= kPollInterval / 2 ? now : now + kPollInterval;
+    ServeQueue(now);
 }
 
-void RigClient::OnReady(const WatchedFd& found, long long nowMs) {
+void RigClient::OnReady(const WatchedFd& found, Moment now) {
     if (phase_ == Phase::Connecting) {
         if (!found.writable) return;
         if (const int err = ConnectionError(socket_)) {
-            Drop(std::strerror(err), nowMs);
+            Drop(std::strerror(err), now);
             return;
         }
-        BecomeConnected(nowMs);
+        BecomeConnected(now);
         return;
     }
     if (phase_ != Phase::Connected) return;
-    if (found.writable && !unsent_.empty()) Flush(nowMs);
-    if (phase_ == Phase::Connected && found.readable) ReadAnswers(nowMs);
+    if (found.writable && !unsent_.empty()) Flush(now);
+    if (phase_ == Phase::Connected && found.readable) ReadAnswers(now);
 }
 
 bool RigClient::SetFrequency(long long hz) {
@@ -109,33 +109,33 @@ bool RigClient::Queue(std::string line, std::string command) {
     return true;
 }
 
-void RigClient::StartConnection(long long nowMs) {
+void RigClient::StartConnection(Moment now) {
     OpenResult opened = open_();
     if (opened.err != 0) {
-        Drop(std::strerror(opened.err), nowMs);
+        Drop(std::strerror(opened.err), now);
         return;
     }
     socket_ = std::move(opened.socket);
     if (opened.inProgress) {
         phase_ = Phase::Connecting;
-        connectDeadlineMs_ = nowMs + kConnectTimeoutMs;
+        connectDeadline_ = now + kConnectTimeout;
     } else {
-        BecomeConnected(nowMs);
+        BecomeConnected(now);
     }
 }
 
-void RigClient::BecomeConnected(long long nowMs) {
+void RigClient::BecomeConnected(Moment now) {
     phase_ = Phase::Connected;
     problem_.clear();
     oneRequestAnswered_ = false;
-    nextPollMs_ = nowMs;
-    ServeQueue(nowMs);
+    nextPoll_ = now;
+    ServeQueue(now);
 }
 
-void RigClient::Drop(std::string reason, long long nowMs) {
+void RigClient::Drop(std::string reason, Moment now) {
     socket_.Close();
     phase_ = Phase::Waiting;
-    retryAtMs_ = nowMs + kRetryIntervalMs;
+    retryAt_ = now + kRetryInterval;
     queue_.clear();
     outstanding_.clear();
     unsent_.clear();
@@ -146,32 +146,32 @@ void RigClient::Drop(std::string reason, long long nowMs) {
     garbled_ = false;
 }
 
-void RigClient::DropGarbled(std::string reason, long long nowMs) {
-    Drop(std::move(reason), nowMs);
+void RigClient::DropGarbled(std::string reason, Moment now) {
+    Drop(std::move(reason), now);
     garbled_ = true;
 }
 
-void RigClient::ServeQueue(long long nowMs) {
+void RigClient::ServeQueue(Moment now) {
     if (phase_ != Phase::Connected || !outstanding_.empty()) return;
-    if (queue_.empty() && nowMs >= nextPollMs_) {
+    if (queue_.empty() && now >= nextPoll_) {
         QueuePoll();
-        lastPollMs_ = nowMs;
-        nextPollMs_ = NextPollAfter(nowMs);
+        lastPoll_ = now;
+        nextPoll_ = NextPollAfter(now);
     }
     if (queue_.empty()) return;
     for (Request& r : queue_) unsent_ += r.line;
     outstanding_ = std::move(queue_);
     queue_.clear();
-    answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
-    Flush(nowMs);
+    answerDeadline_ = now + kAnswerTimeout;
+    Flush(now);
 }
 
 // The poll at a second is followed by one half a second later, and that one by the next
 // second's, which the second itself sends; without seconds, one every interval.
-long long RigClient::NextPollAfter(long long nowMs) const {
-    if (!secondMs_ || nowMs - *secondMs_ >= kSecondMs) return nowMs + kPollIntervalMs;
-    if (nowMs - *secondMs_ < kPollIntervalMs / 2) return *secondMs_ + kPollIntervalMs;
-    return *secondMs_ + kSecondMs + kSecondLateMs;
+Moment RigClient::NextPollAfter(Moment now) const {
+    if (!second_ || now - *second_ >= kSecond) return now + kPollInterval;
+    if (now - *second_ < kPollInterval / 2) return *second_ + kPollInterval;
+    return *second_ + kSecond + kSecondLate;
 }
 
 void RigClient::QueuePoll() {
@@ -183,16 +183,16 @@ void RigClient::QueuePoll() {
     queue_.push_back({"+m\n", "get_mode"});
 }
 
-void RigClient::Flush(long long nowMs) {
+void RigClient::Flush(Moment now) {
     const IoResult sent = SendSome(socket_, unsent_);
     if (sent.err != 0) {
-        Drop(std::strerror(sent.err), nowMs);
+        Drop(std::strerror(sent.err), now);
         return;
     }
     unsent_.erase(0, sent.bytes);
 }
 
-void RigClient::ReadAnswers(long long nowMs) {
+void RigClient::ReadAnswers(Moment now) {
     std::string arrived;
     const IoResult read = ReadAvailable(socket_, arrived, kReadPerWakeBytes);
     reader_.Feed(arrived);
@@ -200,28 +200,28 @@ void RigClient::ReadAnswers(long long nowMs) {
         if (OneRequestUnknown(*answer)) {
             // Made afresh at once, without the stray answers, and polled the older way.
             pollsInOne_ = false;
-            Drop("rigctld does not know get_vfo_info", nowMs);
-            retryAtMs_ = nowMs;
+            Drop("rigctld does not know get_vfo_info", now);
+            retryAt_ = now;
             return;
         }
         if (outstanding_.empty() || answer->command != outstanding_.front().command) {
-            DropGarbled("rigctld answered a request not asked", nowMs);
+            DropGarbled("rigctld answered a request not asked", now);
             return;
         }
         garbled_ = false;
         Apply(*answer);
         outstanding_.pop_front();
         // Each answer that comes shows rigctld at work: the next has its second from now.
-        answerDeadlineMs_ = nowMs + kAnswerTimeoutMs;
+        answerDeadline_ = now + kAnswerTimeout;
     }
     if (read.err != 0) {
-        Drop(std::strerror(read.err), nowMs);
+        Drop(std::strerror(read.err), now);
     } else if (read.closed) {
-        Drop("rigctld closed the connection", nowMs);
+        Drop("rigctld closed the connection", now);
     } else if (reader_.PendingBytes() > kMaxPendingAnswerBytes) {
-        DropGarbled("rigctld's answers cannot be read", nowMs);
+        DropGarbled("rigctld's answers cannot be read", now);
     } else {
-        ServeQueue(nowMs);
+        ServeQueue(now);
     }
 }
 

@@ -15,8 +15,8 @@
 namespace talven {
 
 // Nothing here waits: the main loop's one wait watches Fd() for Wants() beside the
-// terminal, until NextDeadlineMs() at the latest, and hands what it found over with the
-// console's monotonic time in milliseconds. Requests go in batches, each batch in one write
+// terminal, until NextDeadline() at the latest, and hands what it found over with the
+// moment on the console's monotonic clock. Requests go in batches, each batch in one write
 // once the one before it is answered: rigctld answers in order, each answer naming its
 // request. A poll asks for the frequency and the mode in one request (get_vfo_info), which
 // rigctld answers in one write, so that a poll costs one wake-up for its timer and one for
@@ -27,12 +27,12 @@ public:
     // Polls go at each second of the clock and half a second after it. A poll waiting for
     // the second is sent by its own timer this long after the second was due, should no
     // second come.
-    static constexpr long long kPollIntervalMs = 500;
-    static constexpr long long kSecondMs = 1000;
-    static constexpr long long kSecondLateMs = 50;
-    static constexpr long long kAnswerTimeoutMs = 1000;
-    static constexpr long long kConnectTimeoutMs = 1000;
-    static constexpr long long kRetryIntervalMs = 3000;
+    static constexpr Span kPollInterval{500};
+    static constexpr Span kSecond{1000};
+    static constexpr Span kSecondLate{50};
+    static constexpr Span kAnswerTimeout{1000};
+    static constexpr Span kConnectTimeout{1000};
+    static constexpr Span kRetryInterval{3000};
 
     // At most so much is read in one wake-up, and held of an answer not yet complete: a
     // peer that streams without end is read a piece at a time and dropped.
@@ -45,11 +45,11 @@ public:
 
     int Fd() const override { return socket_.Fd(); }  // -1 while there is no connection
     Interest Wants() const override;
-    void OnReady(const WatchedFd& found, long long nowMs) override;
-    void OnTimer(long long nowMs) override;
-    void SecondBegan(long long nowMs) override;
+    void OnReady(const WatchedFd& found, Moment now) override;
+    void OnTimer(Moment now) override;
+    void SecondBegan(Moment now) override;
     // When OnTimer is next due; at or before now: at once.
-    long long NextDeadlineMs() const override;
+    Moment NextDeadline() const override;
 
     bool Connected() const override { return phase_ == Phase::Connected; }
     bool Garbled() const override { return garbled_; }
@@ -79,14 +79,14 @@ private:
     };
 
     bool Queue(std::string line, std::string command);
-    void StartConnection(long long nowMs);
-    void BecomeConnected(long long nowMs);
-    void Drop(std::string reason, long long nowMs);
+    void StartConnection(Moment now);
+    void BecomeConnected(Moment now);
+    void Drop(std::string reason, Moment now);
     // Drops a peer that sends what rigctld never does.
-    void DropGarbled(std::string reason, long long nowMs);
-    void ServeQueue(long long nowMs);
-    void Flush(long long nowMs);
-    void ReadAnswers(long long nowMs);
+    void DropGarbled(std::string reason, Moment now);
+    void ServeQueue(Moment now);
+    void Flush(Moment now);
+    void ReadAnswers(Moment now);
     void Apply(const RigAnswer& answer);
     void TakeFrequency(const std::optional<std::string>& value);
     void TakeMode(const std::optional<std::string>& value);
@@ -94,17 +94,17 @@ private:
     // that does not know it, having read its argument as requests of its own.
     bool OneRequestUnknown(const RigAnswer& answer) const;
     void QueuePoll();
-    long long NextPollAfter(long long nowMs) const;
+    Moment NextPollAfter(Moment now) const;
 
     SocketOpener open_;
     Socket socket_;
     Phase phase_ = Phase::Waiting;
-    long long retryAtMs_ = 0;
-    long long connectDeadlineMs_ = 0;
-    long long nextPollMs_ = 0;
-    long long lastPollMs_ = 0;
-    std::optional<long long> secondMs_;  // when the clock's last second was seen to begin
-    long long answerDeadlineMs_ = 0;
+    Moment retryAt_{};
+    Moment connectDeadline_{};
+    Moment nextPoll_{};
+    Moment lastPoll_{};
+    std::optional<Moment> second_;  // when the clock's last second was seen to begin
+    Moment answerDeadline_{};
     std::deque<Request> queue_;
     std::deque<Request> outstanding_;  // sent, in the order the answers come
     std::string unsent_;

@@ -9,30 +9,30 @@ namespace talven {
 
 RigKeyer::RigKeyer(RigClient& rig, int speedWpm) : TimedKeyer(speedWpm), rig_(rig) {}
 
-void RigKeyer::OnTimer(long long nowMs) {
-    if (!keying_ || nowMs < endMs_) return;
+void RigKeyer::OnTimer(Moment now) {
+    if (!keying_ || now < end_) return;
     keying_ = false;
-    Report(KeyerReport::Kind::Sent, nowMs);
+    Report(KeyerReport::Kind::Sent, now);
 }
 
-long long RigKeyer::NextDeadlineMs() const { return keying_ ? endMs_ : WaitPlan::kNoDeadline; }
+Moment RigKeyer::NextDeadline() const { return keying_ ? end_ : WaitPlan::kNoDeadline; }
 
-bool RigKeyer::Send(std::string_view text, long long nowMs) {
+bool RigKeyer::Send(std::string_view text, Moment now) {
     if (!rig_.SendMorse(text)) return false;
     text_ = text;
     // Behind text still being keyed, it starts where that ends.
-    endMs_ = (keying_ ? std::max(endMs_, nowMs) : nowMs) + MorseDurationMs(text, SpeedWpm());
+    end_ = (keying_ ? std::max(end_, now) : now) + MorseDuration(text, SpeedWpm());
     keying_ = true;
     return true;
 }
 
-void RigKeyer::Abort(long long nowMs) {
+void RigKeyer::Abort(Moment now) {
     rig_.StopMorse();
-    if (keying_) Report(KeyerReport::Kind::Aborted, nowMs);
+    if (keying_) Report(KeyerReport::Kind::Aborted, now);
     keying_ = false;
 }
 
-bool RigKeyer::TakeSpeed(int speedWpm, long long) { return rig_.SetMorseSpeed(speedWpm); }
+bool RigKeyer::TakeSpeed(int speedWpm, Moment) { return rig_.SetMorseSpeed(speedWpm); }
 
 std::string_view RigKeyer::TextBeingSent() const { return Sending() ? std::string_view(text_) : std::string_view(); }
 

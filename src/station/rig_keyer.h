@@ -15,22 +15,22 @@ class RigKeyer final : public TimedKeyer {
 public:
     explicit RigKeyer(RigClient& rig, int speedWpm = kStartSpeedWpm);
 
-    void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override;
+    void OnTimer(Moment now) override;
+    Moment NextDeadline() const override;
 
-    bool Send(std::string_view text, long long nowMs) override;
-    void Abort(long long nowMs) override;
+    bool Send(std::string_view text, Moment now) override;
+    void Abort(Moment now) override;
     bool Sending() const override { return rig_.MorsePending(); }
     std::string_view TextBeingSent() const override;
     bool Answering() const override { return rig_.Connected(); }
 
 private:
-    bool TakeSpeed(int speedWpm, long long nowMs) override;
+    bool TakeSpeed(int speedWpm, Moment now) override;
 
     RigClient& rig_;
     std::string text_;
     bool keying_ = false;  // text went out whose end has not come yet
-    long long endMs_ = 0;  // when it has all been keyed
+    Moment end_{};         // when it has all been keyed
 };
 
 }  // namespace talven

@@ -58,20 +58,20 @@ void StationLink::TakeOperatingSettings() {
 void StationLink::PlanWait(WaitPlan& plan) const {
     for (const Polled* p : polled_) {
         plan.Watch(p->Fd(), p->Wants());
-        plan.WakeBy(p->NextDeadlineMs());
+        plan.WakeBy(p->NextDeadline());
     }
-    if (broadcaster_.On() && reported_.connected) plan.WakeBy(nextRadioReportMs_);
+    if (broadcaster_.On() && reported_.connected) plan.WakeBy(nextRadioReport_);
 }
 
-void StationLink::Serve(const WaitPlan& plan, long long nowMs) {
+void StationLink::Serve(const WaitPlan& plan, Moment now) {
     for (Polled* p : polled_) {
-        if (const WatchedFd found = plan.Found(p->Fd()); found.ready) p->OnReady(found, nowMs);
-        if (p->NextDeadlineMs() <= nowMs) p->OnTimer(nowMs);
+        if (const WatchedFd found = plan.Found(p->Fd()); found.ready) p->OnReady(found, now);
+        if (p->NextDeadline() <= now) p->OnTimer(now);
     }
 }
 
-void StationLink::SecondBegan(long long nowMs) {
-    if (radio_ != nullptr) radio_->SecondBegan(nowMs);
+void StationLink::SecondBegan(Moment now) {
+    if (radio_ != nullptr) radio_->SecondBegan(now);
 }
 
 std::optional<long long> StationLink::TakeNewFrequency() {
@@ -86,21 +86,22 @@ std::optional<long long> StationLink::TakeNewFrequency() {
     return hz;
 }
 
-void StationLink::ReportRadio(std::string_view ownCall, long long nowMs) {
+void StationLink::ReportRadio(std::string_view ownCall, Moment now) {
     if (!broadcaster_.On() || radio_ == nullptr) return;
-    RadioReport now;
-    now.ownCall = ownCall;
+    RadioReport current;
+    current.ownCall = ownCall;
     // A radio whose frequency is not known yet has nothing to tell.
-    now.connected = radio_->Connected() && radio_->FrequencyHz().has_value();
-    if (now.connected) {
-        now.hz = *radio_->FrequencyHz();
-        now.mode = radio_->Mode();
+    current.connected = radio_->Connected() && radio_->FrequencyHz().has_value();
+    if (current.connected) {
+        current.hz = *radio_->FrequencyHz();
+        current.mode = radio_->Mode();
     }
-    const bool changed = now.connected != reported_.connected || now.hz != reported_.hz || now.mode != reported_.mode;
-    if (!changed && !(now.connected && nowMs >= nextRadioReportMs_)) return;
-    broadcaster_.Send(RadioDocument(now));
-    reported_ = now;
-    nextRadioReportMs_ = nowMs + RadioReportMs;
+    const bool changed =
+        current.connected != reported_.connected || current.hz != reported_.hz || current.mode != reported_.mode;
+    if (!changed && !(current.connected && now >= nextRadioReport_)) return;
+    broadcaster_.Send(RadioDocument(current));
+    reported_ = current;
+    nextRadioReport_ = now + kRadioReportInterval;
 }
 
 long long StationLink::FrequencyForBand(int band) const {

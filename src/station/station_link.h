@@ -45,9 +45,9 @@ public:
     void PlanWait(WaitPlan& plan) const;
     // After the wait: each connection takes what was found on its socket and runs its
     // timers that are due. Never waits.
-    void Serve(const WaitPlan& plan, long long nowMs);
+    void Serve(const WaitPlan& plan, Moment now);
     // The clock's second began on this wake-up; the radio's poll goes with it.
-    void SecondBegan(long long nowMs);
+    void SecondBegan(Moment now);
 
     // A frequency the radio reports for the first time since it last changed, or since
     // the connection came; it becomes the band's last frequency.
@@ -58,9 +58,9 @@ public:
     // The station's other programs, when any are to be told.
     Broadcaster& broadcaster() { return broadcaster_; }
     // Tells them of the radio when its frequency, its mode or its connection has changed
-    // since they were last told, and while it is connected at least every RadioReportMs.
-    void ReportRadio(std::string_view ownCall, long long nowMs);
-    static constexpr long long RadioReportMs = 10'000;
+    // since they were last told, and while it is connected at least every kRadioReportInterval.
+    void ReportRadio(std::string_view ownCall, Moment now);
+    static constexpr Span kRadioReportInterval{10'000};
 
 private:
     void TakeOperatingSettings();
@@ -74,7 +74,7 @@ private:
     std::array<long long, BandCount + 1> lastOnBandHz_{};  // by band 1..6; 0: never there
     Broadcaster broadcaster_;
     RadioReport reported_;  // what the other programs were last told of the radio
-    long long nextRadioReportMs_ = 0;
+    Moment nextRadioReport_{};
 };
 
 }  // namespace talven

@@ -3,9 +3,9 @@
 
 namespace talven {
 
-bool TimedKeyer::ChangeSpeed(int steps, long long nowMs) {
+bool TimedKeyer::ChangeSpeed(int steps, Moment now) {
     const int next = SteppedSpeedWpm(speedWpm_, steps);
-    if (next == speedWpm_ || !TakeSpeed(next, nowMs)) return false;
+    if (next == speedWpm_ || !TakeSpeed(next, now)) return false;
     speedWpm_ = next;
     return true;
 }

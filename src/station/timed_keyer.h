@@ -16,18 +16,18 @@ public:
 
     int Fd() const final { return -1; }
     Interest Wants() const final { return Interest::None; }
-    void OnReady(const WatchedFd&, long long) final {}
+    void OnReady(const WatchedFd&, Moment) final {}
 
-    bool ChangeSpeed(int steps, long long nowMs) final;
+    bool ChangeSpeed(int steps, Moment now) final;
     int SpeedWpm() const final { return speedWpm_; }
     std::optional<KeyerReport> TakeReport() final { return reports_.Take(); }
 
 protected:
-    void Report(KeyerReport::Kind kind, long long atMs) { reports_.Add(kind, atMs); }
+    void Report(KeyerReport::Kind kind, Moment at) { reports_.Add(kind, at); }
 
 private:
     // Whatever does the keying is told of a new speed; false when it cannot take it now.
-    virtual bool TakeSpeed(int /*speedWpm*/, long long /*nowMs*/) { return true; }
+    virtual bool TakeSpeed(int /*speedWpm*/, Moment /*now*/) { return true; }
 
     int speedWpm_;
     KeyerReports reports_;

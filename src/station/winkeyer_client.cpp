@@ -36,95 +36,95 @@ Interest WinkeyerClient::Wants() const {
     return session_.WantsToWrite() ? Interest::Both : Interest::Read;
 }
 
-long long WinkeyerClient::NextDeadlineMs() const {
-    if (!line_.IsOpen()) return retryDueMs_;
-    return std::min(session_.EndDeadlineMs(), session_.OpenDeadlineMs());
+Moment WinkeyerClient::NextDeadline() const {
+    if (!line_.IsOpen()) return retryDue_;
+    return std::min(session_.EndDeadline(), session_.OpenDeadline());
 }
 
-void WinkeyerClient::OnReady(const WatchedFd& found, long long nowMs) {
-    if (found.readable) ReadBytes(nowMs);
-    if (line_.IsOpen()) Flush(nowMs);
+void WinkeyerClient::OnReady(const WatchedFd& found, Moment now) {
+    if (found.readable) ReadBytes(now);
+    if (line_.IsOpen()) Flush(now);
 }
 
-void WinkeyerClient::OnTimer(long long nowMs) {
+void WinkeyerClient::OnTimer(Moment now) {
     if (!line_.IsOpen()) {
-        if (nowMs >= retryDueMs_) TryOpen(nowMs);
+        if (now >= retryDue_) TryOpen(now);
         return;
     }
-    if (nowMs >= session_.OpenDeadlineMs()) {
-        Lose("WinKeyer not answering", nowMs);
+    if (now >= session_.OpenDeadline()) {
+        Lose("WinKeyer not answering", now);
         return;
     }
-    if (nowMs >= session_.EndDeadlineMs()) {
-        session_.GiveUp(nowMs);
+    if (now >= session_.EndDeadline()) {
+        session_.GiveUp(now);
         problem_ = "WinKeyer did not report the end of sending";
     }
 }
 
-void WinkeyerClient::TryOpen(long long nowMs) {
-    retryDueMs_ = nowMs + kRetryIntervalMs;
+void WinkeyerClient::TryOpen(Moment now) {
+    retryDue_ = now + kRetryInterval;
     if (const int err = line_.Open(path_); err != 0) {
         problem_ = OpenProblem(err);
         return;
     }
-    session_.LineOpened(nowMs);
-    Flush(nowMs);
+    session_.LineOpened(now);
+    Flush(now);
 }
 
-void WinkeyerClient::Lose(std::string problem, long long nowMs) {
-    session_.LineLost(nowMs);
+void WinkeyerClient::Lose(std::string problem, Moment now) {
+    session_.LineLost(now);
     line_.Close();
     problem_ = std::move(problem);
-    retryDueMs_ = nowMs + kRetryIntervalMs;
+    retryDue_ = now + kRetryInterval;
 }
 
-void WinkeyerClient::Flush(long long nowMs) {
+void WinkeyerClient::Flush(Moment now) {
     const std::string bytes = session_.ToWrite();
     if (bytes.empty()) return;
     const IoResult wrote = line_.Write(bytes);
     if (wrote.err != 0) {
-        Lose("WinKeyer unplugged", nowMs);
+        Lose("WinKeyer unplugged", now);
         return;
     }
     session_.Written(wrote.bytes);
 }
 
-void WinkeyerClient::ReadBytes(long long nowMs) {
+void WinkeyerClient::ReadBytes(Moment now) {
     std::string bytes;
     const IoResult read = line_.Read(bytes, kReadPerWake);
-    session_.Take(bytes, nowMs);
+    session_.Take(bytes, now);
     if (read.err != 0 || read.closed) {
-        Lose("WinKeyer unplugged", nowMs);
+        Lose("WinKeyer unplugged", now);
         return;
     }
     // A keyer that has opened and speaks is answering.
     if (session_.Open() && !bytes.empty()) problem_.clear();
 }
 
-bool WinkeyerClient::Send(std::string_view text, long long nowMs) {
+bool WinkeyerClient::Send(std::string_view text, Moment now) {
     if (!line_.IsOpen() || text.empty()) return false;
-    session_.Send(text, nowMs);
-    Flush(nowMs);
+    session_.Send(text, now);
+    Flush(now);
     return true;
 }
 
-bool WinkeyerClient::SendTyped(char sign, long long nowMs) {
+bool WinkeyerClient::SendTyped(char sign, Moment now) {
     if (!line_.IsOpen()) return false;
-    session_.SendTyped(sign, nowMs);
-    Flush(nowMs);
+    session_.SendTyped(sign, now);
+    Flush(now);
     return true;
 }
 
-void WinkeyerClient::Abort(long long nowMs) {
-    session_.Abort(nowMs);
-    if (line_.IsOpen()) Flush(nowMs);
+void WinkeyerClient::Abort(Moment now) {
+    session_.Abort(now);
+    if (line_.IsOpen()) Flush(now);
 }
 
-bool WinkeyerClient::ChangeSpeed(int steps, long long nowMs) {
+bool WinkeyerClient::ChangeSpeed(int steps, Moment now) {
     const int next = SteppedSpeedWpm(session_.SpeedWpm(), steps);
     if (next == session_.SpeedWpm()) return false;
     session_.SetSpeed(next);
-    if (line_.IsOpen()) Flush(nowMs);
+    if (line_.IsOpen()) Flush(now);
     return true;
 }
 

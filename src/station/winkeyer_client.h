@@ -13,11 +13,11 @@
 namespace talven {
 
 // Driven by the main loop like the other clients: Fd() watched for Wants() (writing only
-// while the session has bytes the keyer may take), OnTimer by NextDeadlineMs().
+// while the session has bytes the keyer may take), OnTimer by NextDeadline().
 class WinkeyerClient final : public MorseKeyer, public Polled {
 public:
     // A device that cannot be opened, or has gone, is tried again this often.
-    static constexpr long long kRetryIntervalMs = 2000;
+    static constexpr Span kRetryInterval{2000};
     // At most so much is read in one wake-up, so that a chattering line leaves the keys
     // their turn.
     static constexpr std::size_t kReadPerWake = 256;
@@ -30,14 +30,14 @@ public:
 
     int Fd() const override { return line_.Fd(); }
     Interest Wants() const override;
-    void OnReady(const WatchedFd& found, long long nowMs) override;
-    void OnTimer(long long nowMs) override;
-    long long NextDeadlineMs() const override;
+    void OnReady(const WatchedFd& found, Moment now) override;
+    void OnTimer(Moment now) override;
+    Moment NextDeadline() const override;
 
-    bool Send(std::string_view text, long long nowMs) override;
-    bool SendTyped(char sign, long long nowMs) override;
-    void Abort(long long nowMs) override;
-    bool ChangeSpeed(int steps, long long nowMs) override;
+    bool Send(std::string_view text, Moment now) override;
+    bool SendTyped(char sign, Moment now) override;
+    void Abort(Moment now) override;
+    bool ChangeSpeed(int steps, Moment now) override;
     int SpeedWpm() const override { return session_.SpeedWpm(); }
     bool Sending() const override { return session_.Sending(); }
     std::string_view TextBeingSent() const override { return session_.TextBeingSent(); }
@@ -51,17 +51,17 @@ public:
     std::string Trouble() const override { return problem_; }
 
 private:
-    void TryOpen(long long nowMs);
+    void TryOpen(Moment now);
     // The line failed or hung up: shown, and tried again later.
-    void Lose(std::string problem, long long nowMs);
-    void Flush(long long nowMs);
-    void ReadBytes(long long nowMs);
+    void Lose(std::string problem, Moment now);
+    void Flush(Moment now);
+    void ReadBytes(Moment now);
 
     std::string path_;
     SerialLine line_;
     WinkeyerSession session_;
     std::string problem_;
-    long long retryDueMs_ = 0;  // the first wait opens the line
+    Moment retryDue_{};  // the first wait opens the line
 };
 
 }  // namespace talven

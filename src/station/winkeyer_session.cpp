@@ -37,7 +37,7 @@ constexpr bool IsVersion(std::uint8_t b) { return b >= 10 && b <= 39 && b != ' '
 // The end of sending comes with the last sign's end; a second more and it is overdue.
 // A keyer may echo a sign as it starts keying it, or as it ends: what is left to key after
 // an echo is counted from the start of the sign echoed.
-constexpr long long kEndSlackMs = 1000;
+constexpr Span kEndSlack{1000};
 
 std::string Command(char code, char argument) { return std::string{code, argument}; }
 
@@ -67,7 +67,7 @@ void WinkeyerSession::Queue(const std::string& command) {
     commands_ += command;
 }
 
-void WinkeyerSession::LineOpened(long long nowMs) {
+void WinkeyerSession::LineOpened(Moment now) {
     commands_.clear();
     commandSizes_.clear();
     cut_ = false;
@@ -76,13 +76,13 @@ void WinkeyerSession::LineOpened(long long nowMs) {
     held_.clear();
     unkeyed_ = 0;
     awaitingVersion_ = true;
-    openDeadlineMs_ = nowMs + kOpenAnswerMs;
+    openDeadline_ = now + kOpenAnswer;
     version_ = 0;
     busy_ = busySeen_ = breakIn_ = xoff_ = false;
 }
 
-void WinkeyerSession::LineLost(long long nowMs) {
-    if (sending_) reports_.Add(KeyerReport::Kind::Lost, nowMs);
+void WinkeyerSession::LineLost(Moment now) {
+    if (sending_) reports_.Add(KeyerReport::Kind::Lost, now);
     EndSending();
     commands_.clear();
     commandSizes_.clear();
@@ -124,11 +124,11 @@ void WinkeyerSession::Written(std::size_t bytes) {
     unkeyed_ += text;
 }
 
-void WinkeyerSession::Take(std::string_view bytes, long long nowMs) {
+void WinkeyerSession::Take(std::string_view bytes, Moment now) {
     for (const char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
         if (IsStatus(b)) {
-            TakeStatus(b, nowMs);
+            TakeStatus(b, now);
         } else if (IsKnob(b)) {
             TakeKnob(b);
         } else if (awaitingVersion_) {
@@ -139,12 +139,12 @@ void WinkeyerSession::Take(std::string_view bytes, long long nowMs) {
             version_ = b;
             SetUp();
         } else {
-            TakeEcho(b, nowMs);
+            TakeEcho(b, now);
         }
     }
 }
 
-void WinkeyerSession::TakeStatus(std::uint8_t status, long long nowMs) {
+void WinkeyerSession::TakeStatus(std::uint8_t status, Moment now) {
     const bool busy = (status & kBusy) != 0;
     const bool breakIn = (status & kBreakIn) != 0;
     xoff_ = (status & kXoff) != 0;
@@ -154,7 +154,7 @@ void WinkeyerSession::TakeStatus(std::uint8_t status, long long nowMs) {
         held_.clear();
         unkeyed_ = 0;
         EndSending();
-        reports_.Add(KeyerReport::Kind::BrokenIn, nowMs);
+        reports_.Add(KeyerReport::Kind::BrokenIn, now);
     }
     breakIn_ = breakIn;
     if (busy && sending_) busySeen_ = true;
@@ -162,7 +162,7 @@ void WinkeyerSession::TakeStatus(std::uint8_t status, long long nowMs) {
         // Everything written has been keyed; what is held goes on.
         unkeyed_ = 0;
         if (sending_ && busySeen_ && held_.empty()) {
-            reports_.Add(KeyerReport::Kind::Sent, nowMs);
+            reports_.Add(KeyerReport::Kind::Sent, now);
             EndSending();
         }
     }
@@ -175,38 +175,38 @@ void WinkeyerSession::TakeKnob(std::uint8_t knob) {
     if (wpm != speedWpm_) SetSpeed(wpm);
 }
 
-void WinkeyerSession::TakeEcho(std::uint8_t sign, long long nowMs) {
+void WinkeyerSession::TakeEcho(std::uint8_t sign, Moment now) {
     if (!sending_) return;  // the echo of text cleared or given up
     if (unkeyed_ > 0) --unkeyed_;
     if (echoed_ < text_.size() && std::toupper(sign) == std::toupper(static_cast<unsigned char>(text_[echoed_]))) {
-        endDeadlineMs_ = nowMs + MorseDurationMs(std::string_view(text_).substr(echoed_), speedWpm_) + kEndSlackMs;
+        endDeadline_ = now + MorseDuration(std::string_view(text_).substr(echoed_), speedWpm_) + kEndSlack;
         ++echoed_;
     }
 }
 
-void WinkeyerSession::QueueText(std::string_view text, long long nowMs) {
+void WinkeyerSession::QueueText(std::string_view text, Moment now) {
     // Behind text still being sent, it starts where that ends.
-    const long long startMs = sending_ ? std::max(nowMs, endDeadlineMs_ - kEndSlackMs) : nowMs;
+    const Moment start = sending_ ? std::max(now, endDeadline_ - kEndSlack) : now;
     if (!sending_) EndSending();
     held_ += text;
     text_ += text;
     sending_ = true;
-    endDeadlineMs_ = startMs + MorseDurationMs(text, speedWpm_) + kEndSlackMs;
+    endDeadline_ = start + MorseDuration(text, speedWpm_) + kEndSlack;
 }
 
-void WinkeyerSession::Send(std::string_view text, long long nowMs) {
+void WinkeyerSession::Send(std::string_view text, Moment now) {
     if (text.empty()) return;
-    if (sending_ && !text_.empty() && text_.back() != ' ' && text.front() != ' ') QueueText(" ", nowMs);
-    QueueText(text, nowMs);
+    if (sending_ && !text_.empty() && text_.back() != ' ' && text.front() != ' ') QueueText(" ", now);
+    QueueText(text, now);
 }
 
-void WinkeyerSession::SendTyped(char sign, long long nowMs) { QueueText(std::string_view(&sign, 1), nowMs); }
+void WinkeyerSession::SendTyped(char sign, Moment now) { QueueText(std::string_view(&sign, 1), now); }
 
-void WinkeyerSession::Abort(long long nowMs) {
+void WinkeyerSession::Abort(Moment now) {
     Queue(std::string(1, kClearBuffer));
     held_.clear();
     unkeyed_ = 0;
-    if (sending_) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+    if (sending_) reports_.Add(KeyerReport::Kind::Aborted, now);
     EndSending();
 }
 
@@ -229,14 +229,14 @@ void WinkeyerSession::SetSpeed(int wpm) {
     if (Open()) Queue(Command(kSetSpeed, static_cast<char>(wpm)));
 }
 
-void WinkeyerSession::GiveUp(long long nowMs) {
-    if (sending_) reports_.Add(KeyerReport::Kind::Lost, nowMs);
+void WinkeyerSession::GiveUp(Moment now) {
+    if (sending_) reports_.Add(KeyerReport::Kind::Lost, now);
     EndSending();
     held_.clear();
     unkeyed_ = 0;
 }
 
-long long WinkeyerSession::EndDeadlineMs() const { return sending_ ? endDeadlineMs_ : kNoDeadline; }
+Moment WinkeyerSession::EndDeadline() const { return sending_ ? endDeadline_ : kNoDeadline; }
 
 void WinkeyerSession::EndSending() {
     sending_ = false;

@@ -12,6 +12,7 @@
 
 #include "station/morse_keyer.h"
 #include "station/winkeyer_setup.h"
+#include "sys/moment.h"
 
 namespace talven {
 
@@ -20,7 +21,7 @@ namespace talven {
 // of it the keyer has echoed as keyed, and the keyer's last status.
 class WinkeyerSession {
 public:
-    static constexpr long long kNoDeadline = std::numeric_limits<long long>::max();
+    static constexpr Moment kNoDeadline = Moment::max();
     // The keyer's buffer holds 128 characters and raises XOFF at two-thirds; the status
     // takes a few byte times to come back, so fewer than that are ever unkeyed at once.
     static constexpr std::size_t kMostUnkeyed = 64;
@@ -28,7 +29,7 @@ public:
     static constexpr int kKnobMinWpm = MorseKeyer::kMinSpeedWpm;
     static constexpr int kKnobRangeWpm = MorseKeyer::kMaxSpeedWpm - MorseKeyer::kMinSpeedWpm;
     // An open that gets no version back in this long finds no keyer.
-    static constexpr long long kOpenAnswerMs = 2000;
+    static constexpr Span kOpenAnswer{2000};
 
     // setUp is written at every open, after the speed.
     WinkeyerSession(int speedWpm, bool followKnob, WinkeyerSetUp setUp = {});
@@ -39,12 +40,12 @@ public:
 
     // The line has just been opened: the keyer's parser is brought in step and the host
     // open asked for; text waits for its answer.
-    void LineOpened(long long nowMs);
+    void LineOpened(Moment now);
     // The line is gone: whatever was being sent is lost (reported as such).
-    void LineLost(long long nowMs);
+    void LineLost(Moment now);
     bool Open() const { return version_ != 0; }
     // When the open asked for has gone unanswered too long.
-    long long OpenDeadlineMs() const { return awaitingVersion_ ? openDeadlineMs_ : kNoDeadline; }
+    Moment OpenDeadline() const { return awaitingVersion_ ? openDeadline_ : kNoDeadline; }
     // The version byte the open returned (23: WinKeyer 2.3, 31: WinKeyer 3.1); 0 before.
     int Version() const { return version_; }
 
@@ -54,19 +55,19 @@ public:
     bool WantsToWrite() const { return !ToWrite().empty(); }
 
     // Bytes that came from the keyer.
-    void Take(std::string_view bytes, long long nowMs);
+    void Take(std::string_view bytes, Moment now);
 
     // Text queued behind what is being sent, with a word space between; a typed sign
     // joins the text as it is.
-    void Send(std::string_view text, long long nowMs);
-    void SendTyped(char sign, long long nowMs);
+    void Send(std::string_view text, Moment now);
+    void SendTyped(char sign, Moment now);
     // Clear buffer: the keyer stops at once and forgets what it holds.
-    void Abort(long long nowMs);
+    void Abort(Moment now);
     // The last character not yet keyed is taken back; false when all has been keyed.
     bool TakeBack();
     void SetSpeed(int wpm);
     // The end of sending has not come by when it was due: given up as lost.
-    void GiveUp(long long nowMs);
+    void GiveUp(Moment now);
 
     int SpeedWpm() const { return speedWpm_; }
     bool Sending() const { return sending_; }
@@ -75,17 +76,17 @@ public:
     bool Busy() const { return busy_; }
     bool Xoff() const { return xoff_; }
     // When the end of what is being sent is overdue.
-    long long EndDeadlineMs() const;
+    Moment EndDeadline() const;
     std::optional<KeyerReport> TakeReport() { return reports_.Take(); }
 
 private:
-    void TakeStatus(std::uint8_t status, long long nowMs);
+    void TakeStatus(std::uint8_t status, Moment now);
     void TakeKnob(std::uint8_t knob);
-    void TakeEcho(std::uint8_t sign, long long nowMs);
+    void TakeEcho(std::uint8_t sign, Moment now);
     void SetUp();
     // A command to write before any text.
     void Queue(const std::string& command);
-    void QueueText(std::string_view text, long long nowMs);
+    void QueueText(std::string_view text, Moment now);
     void EndSending();
 
     int speedWpm_;
@@ -97,7 +98,7 @@ private:
     std::string held_;                      // text not yet written
     std::size_t unkeyed_ = 0;               // text written whose echo has not come
     bool awaitingVersion_ = false;
-    long long openDeadlineMs_ = 0;
+    Moment openDeadline_{};
     int version_ = 0;
     bool busy_ = false;
     bool busySeen_ = false;  // the keyer has been busy with the text being sent
@@ -106,7 +107,7 @@ private:
     bool sending_ = false;
     std::string text_;
     std::size_t echoed_ = 0;
-    long long endDeadlineMs_ = 0;
+    Moment endDeadline_{};
     KeyerReports reports_;
 };
 

@@ -5,10 +5,10 @@
 
 namespace talven {
 
-long long SteadyMs() {
+Moment SteadyNow() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return MomentAtMs(static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
 }  // namespace talven

@@ -1,8 +1,11 @@
-// Milliseconds of the monotonic clock, which no change of the time of day moves.
+// The system's monotonic clock, which no change of the time of day moves.
 #pragma once
+
+#include "sys/moment.h"
 
 namespace talven {
 
-long long SteadyMs();
+// Now on the monotonic clock, to the millisecond.
+Moment SteadyNow();
 
 }  // namespace talven

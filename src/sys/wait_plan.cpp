@@ -11,7 +11,7 @@ bool WaitPlan::Watch(int fd, Interest interest) {
     return true;
 }
 
-void WaitPlan::WakeBy(long long deadlineMs) { deadlineMs_ = std::min(deadlineMs_, deadlineMs); }
+void WaitPlan::WakeBy(Moment deadline) { deadline_ = std::min(deadline_, deadline); }
 
 WatchedFd WaitPlan::Found(int fd) const {
     const auto it =

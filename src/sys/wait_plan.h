@@ -5,16 +5,16 @@
 
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <span>
 
+#include "sys/moment.h"
 #include "sys/watched_fds.h"
 
 namespace talven {
 
 class WaitPlan {
 public:
-    static constexpr long long kNoDeadline = std::numeric_limits<long long>::max();
+    static constexpr Moment kNoDeadline = Moment::max();
     // The console watches the keyboard and the signals beside these.
     static constexpr std::size_t kCapacity = MaxWatchedFds - 2;
 
@@ -22,11 +22,11 @@ public:
     // found ready. False when the plan is full.
     bool Watch(int fd, Interest interest);
     // The wait ends by this moment at the latest (the earliest of all that are asked).
-    void WakeBy(long long deadlineMs);
+    void WakeBy(Moment deadline);
 
     std::span<WatchedFd> Fds() { return std::span(fds_.data(), count_); }
     std::span<const WatchedFd> Fds() const { return std::span(fds_.data(), count_); }
-    long long Deadline() const { return deadlineMs_; }
+    Moment Deadline() const { return deadline_; }
     // What the wait found on fd; nothing ready when it was not watched.
     WatchedFd Found(int fd) const;
     bool AnyReady() const;
@@ -34,7 +34,7 @@ public:
 private:
     std::array<WatchedFd, kCapacity> fds_{};
     std::size_t count_ = 0;
-    long long deadlineMs_ = kNoDeadline;
+    Moment deadline_ = kNoDeadline;
 };
 
 }  // namespace talven

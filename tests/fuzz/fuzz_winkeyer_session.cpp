@@ -19,17 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setUp.sidetoneHz = WinkeyerSetUp::kSidetoneOff;
     }
     WinkeyerSession session(28, size > 0 && (data[0] & 1U) != 0, setUp);
-    session.LineOpened(0);
-    long long nowMs = 0;
-    for (std::size_t i = 0; i < size; ++i, nowMs += 7) {
+    session.LineOpened(Moment{});
+    Moment now{};
+    for (std::size_t i = 0; i < size; ++i, now += 7ms) {
         const std::uint8_t b = data[i];
         // One byte in eight is a request of the host's, the rest come from the keyer.
         if ((b & 0x07U) == 0x07U && i + 1 < size) {
             const std::uint8_t request = data[++i];
             switch (request % 6) {
-                case 0: session.Send("CQ TEST", nowMs); break;
-                case 1: session.SendTyped(static_cast<char>('A' + request % 26), nowMs); break;
-                case 2: session.Abort(nowMs); break;
+                case 0: session.Send("CQ TEST", now); break;
+                case 1: session.SendTyped(static_cast<char>('A' + request % 26), now); break;
+                case 2: session.Abort(now); break;
                 case 3: session.TakeBack(); break;
                 case 4: session.SetSpeed(10 + request % 41); break;
                 default: {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
         } else {
-            session.Take(std::string_view(reinterpret_cast<const char*>(&b), 1), nowMs);
+            session.Take(std::string_view(reinterpret_cast<const char*>(&b), 1), now);
         }
         if (session.SpeedWpm() < MorseKeyer::kMinSpeedWpm || session.SpeedWpm() > MorseKeyer::kMaxSpeedWpm)
             std::abort();

@@ -15,9 +15,9 @@ class FakeRadio final : public Radio {
 public:
     int Fd() const override { return -1; }
     Interest Wants() const override { return Interest::None; }
-    void OnReady(const WatchedFd&, long long) override {}
-    void OnTimer(long long) override {}
-    long long NextDeadlineMs() const override { return std::numeric_limits<long long>::max(); }
+    void OnReady(const WatchedFd&, Moment) override {}
+    void OnTimer(Moment) override {}
+    Moment NextDeadline() const override { return Moment::max(); }
     bool Connected() const override { return connected; }
     std::optional<long long> FrequencyHz() const override { return hz; }
     const std::string& Mode() const override { return mode; }

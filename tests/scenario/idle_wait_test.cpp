@@ -56,18 +56,18 @@ TEST_F(IdleWait, AKeyAlreadyThereIsTakenWithoutWaiting) {
 TEST_F(IdleWait, TheEarliestDeadlineEndsTheWaitOnTheConsolesOwnClock) {
     con.Idle(5000);
     con.SetNow(2026, 12, 22, 9, 0, 0);
-    const long long start = con.MonotonicMs();
+    const Moment start = con.MonotonicNow();
     WaitPlan plan;
-    plan.WakeBy(start + 700);
-    plan.WakeBy(start + 300);
+    plan.WakeBy(start + 700ms);
+    plan.WakeBy(start + 300ms);
     con.IdleWait(plan);
-    EXPECT_EQ(con.MonotonicMs() - start, 300);
+    EXPECT_EQ(con.MonotonicNow() - start, 300ms);
     con.IdleWait(plan);
-    EXPECT_EQ(con.MonotonicMs() - start, 300) << "a deadline already due ends the wait at once";
+    EXPECT_EQ(con.MonotonicNow() - start, 300ms) << "a deadline already due ends the wait at once";
     WaitPlan later;
-    later.WakeBy(start + 5000);
+    later.WakeBy(start + 5000ms);
     con.IdleWait(later);
-    EXPECT_EQ(con.MonotonicMs() - start, 1000) << "the next full second comes first";
+    EXPECT_EQ(con.MonotonicNow() - start, 1000ms) << "the next full second comes first";
     EXPECT_EQ(con.ReadTime().hour, 9);
 }
 

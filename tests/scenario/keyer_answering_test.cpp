@@ -32,16 +32,16 @@ struct KeyerAnswering : ::testing::Test {
 };
 
 TEST_F(KeyerAnswering, KilledWhileSendingItIsShownByTheEchoDueAndTheNoticeGoesWithinASecondOfItsReturn) {
-    const long long keyedMs = MorseDurationMs("CQ TEST Q1ABC Q1ABC TEST", 28);
-    long long sentMs = 0, backMs = 0;
-    sc.StartUp("Q1ABC").Do([&] { sentMs = sc.con.MonotonicMs(); }).Extended(F9).Idle(500);
+    const Span keyed = MorseDuration("CQ TEST Q1ABC Q1ABC TEST", 28);
+    Moment sent{}, back{};
+    sc.StartUp("Q1ABC").Do([&] { sent = sc.con.MonotonicNow(); }).Extended(F9).Idle(500);
     sc.con.Do([&] {
         EXPECT_TRUE(sc.lg->station.keyer()->Sending());
         cwdaemon->Kill();
     });
     sc.con.IdleUntil([&] { return Says(NotAnswering); }, 20000);
     sc.con.Do([&] {
-        EXPECT_LE(sc.con.MonotonicMs() - sentMs, keyedMs + 1000 + 50) << "a second after the echo was due";
+        EXPECT_LE(sc.con.MonotonicNow() - sent, keyed + 1000ms + 50ms) << "a second after the echo was due";
         EXPECT_FALSE(sc.lg->station.keyer()->Sending()) << "nothing waits on it";
         EXPECT_FALSE(Says("auto CQ")) << "CQ repeated ends with the keyer lost";
     });
@@ -49,26 +49,26 @@ TEST_F(KeyerAnswering, KilledWhileSendingItIsShownByTheEchoDueAndTheNoticeGoesWi
     sc.con.Extended(F1).Idle(5000).Do([&] {
         EXPECT_TRUE(Says(NotAnswering)) << sc.Row(StationRow);
         cwdaemon->Restart();
-        backMs = sc.con.MonotonicMs();
+        back = sc.con.MonotonicNow();
     });
     sc.con.IdleUntil([&] { return !Says(NotAnswering); }, 20000);
     sc.Run();
     EXPECT_FALSE(Says(NotAnswering)) << sc.Row(StationRow);
-    EXPECT_LE(sc.con.MonotonicMs() - backMs, 1000);
+    EXPECT_LE(sc.con.MonotonicNow() - back, 1000ms);
     EXPECT_EQ(sc.Row(StationRow).substr(40), std::string("CW 28 wpm Run").append(27, ' '));
 }
 
 TEST_F(KeyerAnswering, FrozenItIsShownASecondAfterTheEchoWasDueAndTheOwedEchoClearsIt) {
-    const long long keyedMs = MorseDurationMs("CQ TEST Q1ABC Q1ABC TEST", 28);
-    long long sentMs = 0;
+    const Span keyed = MorseDuration("CQ TEST Q1ABC Q1ABC TEST", 28);
+    Moment sent{};
     sc.StartUp("Q1ABC").Do([&] {
         cwdaemon->Pause();
-        sentMs = sc.con.MonotonicMs();
+        sent = sc.con.MonotonicNow();
     });
     sc.con.Extended(F1).IdleUntil([&] { return Says(NotAnswering); }, 20000);
     sc.con.Do([&] {
-        EXPECT_GE(sc.con.MonotonicMs() - sentMs, keyedMs);
-        EXPECT_LE(sc.con.MonotonicMs() - sentMs, keyedMs + 1000 + 50);
+        EXPECT_GE(sc.con.MonotonicNow() - sent, keyed);
+        EXPECT_LE(sc.con.MonotonicNow() - sent, keyed + 1000ms + 50ms);
         cwdaemon->Resume();
     });
     sc.con.IdleUntil([&] { return !Says(NotAnswering); }, 20000);

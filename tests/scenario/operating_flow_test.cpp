@@ -23,37 +23,37 @@ class TimedKeyer final : public MorseKeyer, public Polled {
 public:
     struct Sent {
         std::string text;
-        long long atMs;
+        Moment at;
     };
 
     int Fd() const override { return -1; }
     Interest Wants() const override { return Interest::None; }
-    void OnReady(const WatchedFd&, long long) override {}
-    void OnTimer(long long nowMs) override {
-        if (!sending_ || frozen || nowMs < endMs_) return;
+    void OnReady(const WatchedFd&, Moment) override {}
+    void OnTimer(Moment now) override {
+        if (!sending_ || frozen || now < end_) return;
         sending_ = false;
         text_.clear();
-        ends.push_back(nowMs);
-        reports_.Add(KeyerReport::Kind::Sent, nowMs);
+        ends.push_back(now);
+        reports_.Add(KeyerReport::Kind::Sent, now);
     }
-    long long NextDeadlineMs() const override { return sending_ && !frozen ? endMs_ : WaitPlan::kNoDeadline; }
+    Moment NextDeadline() const override { return sending_ && !frozen ? end_ : WaitPlan::kNoDeadline; }
 
-    bool Send(std::string_view text, long long nowMs) override {
+    bool Send(std::string_view text, Moment now) override {
         if (!answering) return false;
-        sent.push_back({std::string(text), nowMs});
-        endMs_ = (sending_ ? endMs_ : nowMs) + MorseDurationMs(text, wpm);
+        sent.push_back({std::string(text), now});
+        end_ = (sending_ ? end_ : now) + MorseDuration(text, wpm);
         if (sending_) text_ += ' ';
         text_ += text;
         sending_ = true;
         return true;
     }
-    void Abort(long long nowMs) override {
+    void Abort(Moment now) override {
         ++aborts;
-        if (sending_) reports_.Add(KeyerReport::Kind::Aborted, nowMs);
+        if (sending_) reports_.Add(KeyerReport::Kind::Aborted, now);
         sending_ = false;
         text_.clear();
     }
-    bool ChangeSpeed(int steps, long long) override {
+    bool ChangeSpeed(int steps, Moment) override {
         wpm = SteppedSpeedWpm(wpm, steps);
         return true;
     }
@@ -71,7 +71,7 @@ public:
     }
 
     std::vector<Sent> sent;
-    std::vector<long long> ends;
+    std::vector<Moment> ends;
     int aborts = 0;
     int wpm = 28;
     bool answering = true;
@@ -81,7 +81,7 @@ public:
 private:
     bool sending_ = false;
     std::string text_;
-    long long endMs_ = 0;
+    Moment end_{};
     KeyerReports reports_;
 };
 
@@ -255,20 +255,20 @@ TEST_F(Operating, FTwelveLogsWithoutSending) {
 
 TEST_F(Operating, CqRepeatedWaitsThePauseFromEachReportedEndUntilALetterStopsIt) {
     sc.StartUp("Q1ABC", "0001").Extended(F9).Idle(1);
-    const long long cqMs = MorseDurationMs("CQ TEST Q1ABC Q1ABC TEST", 28);
+    const Span cq = MorseDuration("CQ TEST Q1ABC Q1ABC TEST", 28);
     sc.con.Do([&] { EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run auto CQ  CQ TEST Q1ABC...")); });
-    sc.con.Idle(static_cast<int>(cqMs) + 100);
+    sc.con.Idle(static_cast<int>(cq.count()) + 100);
     sc.con.Do([&] { EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run auto CQ 2s")); });
     sc.con.Idle(1000);
     sc.con.Do([&] { EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run auto CQ 1s")); });
-    sc.con.Idle(static_cast<int>(2 * cqMs) + 2000);
+    sc.con.Idle(static_cast<int>(2 * cq.count()) + 2000);
     sc.con.Do([&] { EXPECT_EQ(keyer->sent.size(), 3u); });
     sc.con.Type("q");  // a letter in the middle of the third CQ
     Idle(10'000);
     sc.Run();
     ASSERT_EQ(keyer->sent.size(), 3u) << "no CQ after the stop";
     ASSERT_EQ(keyer->ends.size(), 3u) << "the CQ being sent was not cut";
-    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(keyer->sent[i].atMs - keyer->ends[i - 1], 2000) << i;
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(keyer->sent[i].at - keyer->ends[i - 1], 2000ms) << i;
     EXPECT_EQ(keyer->aborts, 0);
     EXPECT_EQ(sc.st().entry.CallField, "Q") << "the letter that stopped it is in the call field";
     EXPECT_EQ(Row23(), KeyerLine("CW 28 wpm Run"));
@@ -276,10 +276,10 @@ TEST_F(Operating, CqRepeatedWaitsThePauseFromEachReportedEndUntilALetterStopsIt)
 
 TEST_F(Operating, ThePauseKeysAndEscWhichStopsAndAbortsAndIsTakenByTheStop) {
     sc.StartUp("Q1ABC", "0001").Type("Q2").Extended(AltPgUp).Extended(AltPgUp).Extended(AltPgDn);
-    sc.con.Extended(F9).Idle(static_cast<int>(MorseDurationMs("CQ TEST Q1ABC Q1ABC TEST", 28)) + 3000 + 100);
+    sc.con.Extended(F9).Idle(static_cast<int>(MorseDuration("CQ TEST Q1ABC Q1ABC TEST", 28).count()) + 3000 + 100);
     sc.con.Do([&] {
         ASSERT_EQ(keyer->sent.size(), 2u);
-        EXPECT_EQ(keyer->sent[1].atMs - keyer->ends[0], 2500);
+        EXPECT_EQ(keyer->sent[1].at - keyer->ends[0], 2500ms);
     });
     sc.con.Key(EscCode).Idle(10'000);
     sc.Run();

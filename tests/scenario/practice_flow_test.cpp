@@ -322,7 +322,7 @@ TEST_F(Practice, TheLastQsoBeforeTheEndIsFinishedAndJudgedRight) {
     for (const LastQso& c : {LastQso{"the thanks keyed across the end", -100},
                              LastQso{"the thanks keyed after the end, the QSO in progress", 1500}}) {
         PracticeRun run(Settings(7, 0, 1));
-        long long endMs = 0;
+        Moment end{};
         std::string call;
         const auto aired = [&](const std::string& from) {
             for (const Transmission& t : run.session().Aired())
@@ -332,8 +332,8 @@ TEST_F(Practice, TheLastQsoBeforeTheEndIsFinishedAndJudgedRight) {
         HeadlessConsole& con = run.sc->con;
         // Each step is scripted once the one before has come, behind it.
         const auto logTheNumber = [&] {
-            ASSERT_LT(con.MonotonicMs(), endMs + c.enterMs) << c.what << ": the number came in time";
-            con.Idle(static_cast<int>(endMs + c.enterMs - con.MonotonicMs()))
+            ASSERT_LT(con.MonotonicNow(), end + Span(c.enterMs)) << c.what << ": the number came in time";
+            con.Idle(static_cast<int>((end + Span(c.enterMs) - con.MonotonicNow()).count()))
                 .Type(run.session().Aired().back().heard)
                 .Key(EnterCode)
                 .Idle(40'000)
@@ -350,8 +350,8 @@ TEST_F(Practice, TheLastQsoBeforeTheEndIsFinishedAndJudgedRight) {
                 .Do(logTheNumber);
         };
         run.sc->StartUp("Q1ABC", "0001").Do([&] {
-            endMs = run.session().EndMs();
-            con.Idle(static_cast<int>(endMs - 30'000 - con.MonotonicMs()))
+            end = run.session().End();
+            con.Idle(static_cast<int>((end - 30s - con.MonotonicNow()).count()))
                 .Key(EnterCode)
                 .IdleUntil([&] { return aired(""); }, 15'000)
                 .Idle(300)
@@ -377,7 +377,7 @@ TEST_F(Practice, OnceTheTimeIsUpCqRepeatedCallsNoMoreAndThePracticeCloses) {
     ASSERT_TRUE(run.sc->Ended()) << "closed with its sheet";
     const std::vector<OperatorMessage>& sent = run.session().Messages();
     ASSERT_GE(sent.size(), 5u) << "CQ after CQ for a minute";
-    for (const OperatorMessage& m : sent) EXPECT_LT(m.startMs, run.session().EndMs()) << m.text;
+    for (const OperatorMessage& m : sent) EXPECT_LT(m.start, run.session().End()) << m.text;
     EXPECT_TRUE(Lines(run.Sheet())[6].starts_with("Time practised  : 1:0")) << "closed once the last CQ was heard";
 }
 
@@ -386,7 +386,7 @@ TEST_F(Practice, OnceTheTimeIsUpCqRepeatedCallsNoMoreAndThePracticeCloses) {
 std::string PileupText(const std::vector<Transmission>& aired) {
     std::vector<Transmission> order = aired;
     std::stable_sort(order.begin(), order.end(),
-                     [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+                     [](const Transmission& a, const Transmission& b) { return a.start < b.start; });
     std::string text;
     for (const Transmission& t : order) text += (text.empty() ? "" : "  ") + t.heard;
     return text;
@@ -412,7 +412,7 @@ TEST_F(Practice, RowsTwentyThreeAndTwentyFourShowThePracticeAndEachCallerInHisOw
         std::vector<Transmission> aired = run.session().Aired();
         ASSERT_GE(aired.size(), 2u) << "a pile-up of more than one";
         std::stable_sort(aired.begin(), aired.end(),
-                         [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+                         [](const Transmission& a, const Transmission& b) { return a.start < b.start; });
         const std::string heard = PileupText(aired);
         EXPECT_EQ(run.sc->Row(HeardRow), heard + std::string(80 - heard.size(), ' '));
         // Cell by cell: each caller's characters in his voice, the blanks between LightGray,
@@ -443,14 +443,14 @@ TEST_F(Practice, RowTwentyFourGrowsOneCharacterAtATimeAsEachSoundEnds) {
     std::vector<Transmission> aired = run.session().Aired();
     ASSERT_FALSE(aired.empty());
     const Transmission first = *std::min_element(
-        aired.begin(), aired.end(), [](const Transmission& a, const Transmission& b) { return a.startMs < b.startMs; });
+        aired.begin(), aired.end(), [](const Transmission& a, const Transmission& b) { return a.start < b.start; });
     // The same session again, looked at a moment before and as each character's sound ends.
     PracticeRun again(Settings(7));
     HeadlessConsole& con = again.sc->con;
     std::function<void(std::size_t)> look = [&](std::size_t i) {
         if (i == first.text.size()) return;
-        const long long end = CharacterEndMs(first, i);
-        con.Idle(static_cast<int>(end - 1 - con.MonotonicMs())).Do([&, i] {
+        const Moment end = CharacterEnd(first, i);
+        con.Idle(static_cast<int>((end - 1ms - con.MonotonicNow()).count())).Do([&, i] {
             EXPECT_EQ(again.sc->Row(HeardRow, 1, static_cast<int>(i) + 1), first.heard.substr(0, i) + " ")
                 << "1 ms before the sound of character " << i << " ends";
             con.Idle(1).Do([&, i] {
@@ -482,7 +482,7 @@ TEST_F(Practice, TheQsoInProgressStandsApartAtTheStartOfRowTwentyFourWhileItLast
     const auto askedAgain = [&] {
         EXPECT_EQ(run.sc->Row(HeardRow, 1, 12), " " + number + " " + number + "  ");
         for (int x = 1; x <= 11; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
-        EXPECT_EQ(run.session().Record(con.MonotonicMs()).repeatsAtMs.size(), 1u) << "one repeat asked";
+        EXPECT_EQ(run.session().Record(con.MonotonicNow()).repeatsAtMs.size(), 1u) << "one repeat asked";
         con.Type(number).Key(EnterCode).Idle(20'000).Do(afterTheThanks);  // the thanks, and new callers
     };
     const auto answered = [&] {
@@ -606,7 +606,7 @@ TEST_F(Practice, TheStationAsksForAFillAndTheNumberRepeatedAnswersIt) {
 }
 
 // Whether two transmissions are on the air at once.
-bool Together(const Transmission& a, const Transmission& b) { return a.startMs < b.EndMs() && b.startMs < a.EndMs(); }
+bool Together(const Transmission& a, const Transmission& b) { return a.start < b.End() && b.start < a.End(); }
 
 TEST_F(Practice, CarelessCallersFromDifficultyTwoCallOverQsosAndTailEndNoneAtDifficultyZero) {
     const std::string thanks = "TU Q1ABC";
@@ -623,8 +623,8 @@ TEST_F(Practice, CarelessCallersFromDifficultyTwoCallOverQsosAndTailEndNoneAtDif
             callingOver += std::count_if(aired.begin(), aired.end(),
                                          [&](const Transmission& q) { return q.inQso && Together(t, q); });
             // Started while the thanks was keyed, before any CQ.
-            for (const long long at : op.thanksAt)
-                tailEnding += t.startMs > at && t.startMs < at + MorseDurationMs(thanks, Wpm) ? 1 : 0;
+            for (const Moment at : op.thanksAt)
+                tailEnding += t.start > at && t.start < at + MorseDuration(thanks, Wpm) ? 1 : 0;
         }
         if (difficulty == 0) {
             EXPECT_EQ(callingOver, 0) << "nobody calls over a QSO at difficulty 0";

@@ -81,7 +81,7 @@ public:
     std::function<std::string(int qso, std::string number)> numberTyped = [](int, std::string n) { return n; };
     int bustAt = 0;                   // the QSO whose call is logged with its last letter changed
     std::vector<std::string> worked;  // the calls worked, in order
-    std::vector<long long> thanksAt;  // when each QSO's thanks began to be keyed
+    std::vector<Moment> thanksAt;     // when each QSO's thanks began to be keyed
 
 private:
     enum class Step { Calling, Exchange };
@@ -92,7 +92,7 @@ private:
     // Nothing being sent, nothing to be heard, nobody on the air.
     bool Quiet() {
         const auto* keyer = dynamic_cast<const Polled*>(run_.sc->lg->station.keyer());
-        return keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
+        return keyer->NextDeadline() == WaitPlan::kNoDeadline;
     }
     bool SheetShown() {
         return run_.sc->Row(24).starts_with("The sheet is in") || run_.sc->Row(24).starts_with("More in");
@@ -139,7 +139,7 @@ private:
                     con_.Key(TabCode);
                     cqNext_ = true;
                 }
-                con_.Key(EnterCode).Do([this] { thanksAt.push_back(con_.MonotonicMs()); });
+                con_.Key(EnterCode).Do([this] { thanksAt.push_back(con_.MonotonicNow()); });
                 worked.push_back(call_);
                 step_ = Step::Calling;
                 if (logged_ == target_) return Quit();
@@ -147,7 +147,7 @@ private:
             }
         }
         // Once the time is up, no new QSO: the practice closes by itself.
-        if (target_ < 0 && run_.session().Over(con_.MonotonicMs())) return Await();
+        if (target_ < 0 && run_.session().Over(con_.MonotonicNow())) return Await();
         if (fresh.empty() || cqNext_ || step_ == Step::Exchange) {
             cqNext_ = false;
             step_ = Step::Calling;

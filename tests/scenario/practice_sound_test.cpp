@@ -27,7 +27,7 @@ constexpr int PitchHz = 700;
 constexpr int ApartHz = 100;
 // Each transmission is read from the sound this long before it to this long after.
 constexpr long long MarginMs = 300;
-constexpr long long GiveUpMs = 120'000;
+constexpr Moment GiveUp = MomentAtMs(120'000);
 
 struct SoundRun {
     explicit SoundRun(std::uint64_t seed, bool text = true, int activity = 4) {
@@ -75,7 +75,7 @@ struct SoundRun {
             const MorseKeyer& keyer = *sc.lg->station.keyer();
             Transmission t;
             t.text = std::string(keyer.TextBeingSent());
-            t.startMs = sc.lg->con.MonotonicMs();
+            t.start = sc.lg->con.MonotonicNow();
             t.wpm = keyer.SpeedWpm();
             keyed.push_back(t);
         });
@@ -85,8 +85,8 @@ struct SoundRun {
     void AfterQuiet(std::function<void()> then) {
         sc.con.Idle(200).Do([this, then] {
             const auto* keyer = dynamic_cast<const Polled*>(sc.lg->station.keyer());
-            const bool quiet = keyer->NextDeadlineMs() == WaitPlan::kNoDeadline;
-            if (sc.lg->con.MonotonicMs() > GiveUpMs) {
+            const bool quiet = keyer->NextDeadline() == WaitPlan::kNoDeadline;
+            if (sc.lg->con.MonotonicNow() > GiveUp) {
                 ADD_FAILURE() << "nobody answered";
                 sc.con.Extended(AltX).Type("Y").Idle(100).Key(' ');
                 return;
@@ -110,16 +110,16 @@ TEST(PracticeSound, TheWavOfASeededSessionDecodesToEveryTransmissionCallerByCall
     ASSERT_EQ(wav.sampleRate, 8000);
     ASSERT_EQ(wav.channels, 1);
     ASSERT_EQ(wav.bits, 16);
-    const long long startMs = run.sc.lg->practice->StartMs();
+    const long long start = MsOf(run.sc.lg->practice->Start());
 
     // The band as it was sent: every caller's transmission, and the operator's at the pitch.
     std::vector<Transmission> sent = run.sc.lg->practice->Aired();
     sent.insert(sent.end(), run.keyed.begin(), run.keyed.end());
-    std::sort(sent.begin(), sent.end(), [](const auto& x, const auto& y) { return x.startMs < y.startMs; });
+    std::sort(sent.begin(), sent.end(), [](const auto& x, const auto& y) { return x.start < y.start; });
     bool together = false;
     for (const Transmission& a : sent) {
         for (const Transmission& b : sent) {
-            if (&a == &b || a.startMs >= b.EndMs() || b.startMs >= a.EndMs()) continue;
+            if (&a == &b || a.start >= b.End() || b.start >= a.End()) continue;
             together = together || (!a.caller.empty() && !b.caller.empty());
             ASSERT_GE(std::abs(a.pitchOffsetHz - b.pitchOffsetHz), ApartHz)
                 << a.text << " and " << b.text << " are on the air together: the seed is to give a band apart";
@@ -133,8 +133,8 @@ TEST(PracticeSound, TheWavOfASeededSessionDecodesToEveryTransmissionCallerByCall
     // Each transmission heard at its pitch while it is on the air, with a margin on each
     // side: the callers beside it in pitch are not heard there.
     for (const Transmission& t : sent) {
-        const long long from = wav.sampleRate * std::max(0LL, t.startMs - startMs - MarginMs) / 1000;
-        const long long end = wav.sampleRate * (t.EndMs() - startMs) / 1000;
+        const long long from = wav.sampleRate * std::max(0LL, MsOf(t.start) - start - MarginMs) / 1000;
+        const long long end = wav.sampleRate * (MsOf(t.End()) - start) / 1000;
         ASSERT_LE(end, static_cast<long long>(wav.samples.size())) << t.text << ": the sound is cut short";
         const long long to = std::min<long long>(wav.samples.size(), end + wav.sampleRate * MarginMs / 1000);
         const auto slice =
@@ -143,7 +143,7 @@ TEST(PracticeSound, TheWavOfASeededSessionDecodesToEveryTransmissionCallerByCall
         ASSERT_EQ(heard.size(), 1u) << t.caller << ": " << t.text;
         EXPECT_EQ(heard[0].text, t.text) << t.caller;
         EXPECT_NEAR(static_cast<double>(heard[0].startMs + from * 1000 / wav.sampleRate),
-                    static_cast<double>(t.startMs - startMs), 15)
+                    static_cast<double>(MsOf(t.start) - start), 15)
             << t.caller << ": " << t.text;
     }
 }
@@ -169,13 +169,13 @@ public:
     long long Room() override { return kHolds - Queued(); }
     long long Queued() override {
         if (samples.empty()) return 0;
-        const long long due = (con_.MonotonicMs() - firstMs_) * 8;
+        const long long due = (MsOf(con_.MonotonicNow()) - firstMs_) * 8;
         if (due > static_cast<long long>(samples.size()) && !dry_) ++underruns_;
         dry_ = due > static_cast<long long>(samples.size());
         return std::max(0LL, static_cast<long long>(samples.size()) - due);
     }
     bool Write(std::span<const std::int16_t> more) override {
-        if (samples.empty()) firstMs_ = con_.MonotonicMs();
+        if (samples.empty()) firstMs_ = MsOf(con_.MonotonicNow());
         EXPECT_LE(static_cast<long long>(more.size()), Room());
         samples.insert(samples.end(), more.begin(), more.end());
         return true;
@@ -209,7 +209,7 @@ TEST(PracticeSound, AMinuteOfCqsOnADeviceNeverRunsItDryAndEscSilencesTheSidetone
             if (left > 0) return cq(left - 1);
             run.sc.con.Key(EnterCode).Idle(200).Do([&] {
                 run.sc.con.Idle(800).Do([&] {
-                    escMs = run.sc.lg->con.MonotonicMs();
+                    escMs = MsOf(run.sc.lg->con.MonotonicNow());
                     run.sc.con.Key(EscCode).Idle(200).Do(
                         [&] { run.sc.con.Idle(3000).Extended(AltX).Type("Y").Idle(100).Key(' '); });
                 });

@@ -17,13 +17,13 @@ class RigClientInVirtualTime : public ::testing::Test {
 protected:
     RigClientInVirtualTime() : rigctld_(std::make_unique<FakeRigctld>()), rig_(rigctld_->Opener()) {}
 
-    bool FrequencyBecomes(long long hz, int waitMs = 3000) {
+    bool FrequencyBecomes(long long hz, Span wait = 3s) {
         return clock_.TurnUntil(
-            rig_, *rigctld_, [&] { return rig_.FrequencyHz() == hz; }, waitMs);
+            rig_, *rigctld_, [&] { return rig_.FrequencyHz() == hz; }, wait);
     }
     template <class Done>
-    bool TurnUntil(Done done, int waitMs = 5000) {
-        return clock_.TurnUntil(rig_, *rigctld_, done, waitMs);
+    bool TurnUntil(Done done, Span wait = 5s) {
+        return clock_.TurnUntil(rig_, *rigctld_, done, wait);
     }
     void Turn() { clock_.Turn(rig_, *rigctld_); }
 
@@ -44,15 +44,15 @@ TEST_F(RigClientInVirtualTime, ReportsAKilledRigctldAndReconnectsAfterItsRestart
     EXPECT_EQ(rig_.Fd(), -1);
 
     // A retry while nothing listens is refused and tried again later.
-    clock_.Skip(RigClient::kRetryIntervalMs);
+    clock_.Skip(RigClient::kRetryInterval);
     Turn();
     EXPECT_FALSE(rig_.Connected());
     ASSERT_TRUE(TurnUntil([&] { return rig_.Fd() == -1; }));
     EXPECT_FALSE(rig_.Connected());
 
     rigctld_->Restart();
-    clock_.Skip(RigClient::kRetryIntervalMs);
-    EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryIntervalMs)) << rig_.Problem();
+    clock_.Skip(RigClient::kRetryInterval);
+    EXPECT_TRUE(FrequencyBecomes(kDummyRigStartHz, 2 * RigClient::kRetryInterval)) << rig_.Problem();
 }
 
 TEST_F(RigClientInVirtualTime, AFrequencyWrittenWithAnExponentIsReadToTheHertz) {
@@ -117,9 +117,9 @@ TEST_F(RigClientInVirtualTime, PollsInOneRequestWhereRigctldKnowsItAndWithTwoWhe
 TEST_F(RigClientInVirtualTime, PollsGoAtTheClocksSecondsAndHalfASecondAfterThem) {
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     ASSERT_TRUE(TurnUntil([&] { return !rig_.AwaitingAnswer(); }));
-    const long long polled = rig_.NextDeadlineMs() - RigClient::kPollIntervalMs;
-    auto at = [&](long long ms) { clock_.Skip(polled + ms - clock_.NowMs()); };
-    auto answered = [&] { return TurnUntil([&] { return !rig_.AwaitingAnswer(); }, 1); };
+    const Moment polled = rig_.NextDeadline() - RigClient::kPollInterval;
+    auto at = [&](long long ms) { clock_.Skip(polled + Span(ms) - clock_.Now()); };
+    auto answered = [&] { return TurnUntil([&] { return !rig_.AwaitingAnswer(); }, 1ms); };
     const struct {
         long long atMs;
         bool second;  // the second begins then; otherwise the poll's timer is due
@@ -137,15 +137,15 @@ TEST_F(RigClientInVirtualTime, PollsGoAtTheClocksSecondsAndHalfASecondAfterThem)
         at(step.atMs);
         const std::size_t asked = rigctld_->requests.size();
         if (step.second) {
-            rig_.SecondBegan(clock_.NowMs());
+            rig_.SecondBegan(clock_.Now());
         } else {
-            ASSERT_EQ(rig_.NextDeadlineMs(), clock_.NowMs());
-            rig_.OnTimer(clock_.NowMs());
+            ASSERT_EQ(rig_.NextDeadline(), clock_.Now());
+            rig_.OnTimer(clock_.Now());
         }
         EXPECT_EQ(rig_.AwaitingAnswer(), step.polls);
         ASSERT_TRUE(answered());
         EXPECT_EQ(rigctld_->requests.size(), asked + (step.polls ? 1 : 0));
-        EXPECT_EQ(rig_.NextDeadlineMs(), polled + step.nextMs);
+        EXPECT_EQ(rig_.NextDeadline(), polled + Span(step.nextMs));
     }
 }
 
@@ -155,23 +155,23 @@ TEST_F(RigClientInVirtualTime, APeerStreamingWithoutEndIsReadAPieceAtATimeAndDro
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     ASSERT_TRUE(TurnUntil([&] { return !rig_.AwaitingAnswer(); }));
     rigctld_->Flood(true);
-    rigctld_->Serve(clock_.NowMs());
+    rigctld_->Serve(clock_.Now());
     int unread = 0;
     ASSERT_EQ(::ioctl(rig_.Fd(), FIONREAD, &unread), 0);
     ASSERT_GT(unread, static_cast<int>(2 * RigClient::kReadPerWakeBytes));
-    rig_.OnReady(WatchedFd{rig_.Fd(), Interest::Read, true, true}, clock_.NowMs());
+    rig_.OnReady(WatchedFd{rig_.Fd(), Interest::Read, true, true}, clock_.Now());
     int left = 0;
     ASSERT_EQ(::ioctl(rig_.Fd(), FIONREAD, &left), 0);
     EXPECT_EQ(unread - left, static_cast<int>(RigClient::kReadPerWakeBytes)) << "one piece a wake-up";
 
-    ASSERT_TRUE(TurnUntil([&] { return !rig_.Connected(); }, 100));
+    ASSERT_TRUE(TurnUntil([&] { return !rig_.Connected(); }, 100ms));
     EXPECT_TRUE(rig_.Garbled());
     EXPECT_EQ(rig_.Problem(), "rigctld's answers cannot be read");
     EXPECT_LT(rigctld_->FloodedBytes(), std::size_t{1} << 20) << "dropped long before a chunk had gone";
 
     // A rigctld answering again clears it.
     rigctld_->Flood(false);
-    clock_.Skip(RigClient::kRetryIntervalMs);
+    clock_.Skip(RigClient::kRetryInterval);
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     EXPECT_FALSE(rig_.Garbled());
 }
@@ -186,7 +186,7 @@ protected:
     bool Received(std::string_view request) { return cwdaemon_->WaitForOutput(request); }
     bool SendingEnds() {
         return clock_.TurnUntil(
-            keyer_, *cwdaemon_, [&] { return !keyer_.Sending(); }, 20000);
+            keyer_, *cwdaemon_, [&] { return !keyer_.Sending(); }, 20s);
     }
 
     std::unique_ptr<FakeCwdaemon> cwdaemon_;
@@ -195,12 +195,12 @@ protected:
 };
 
 TEST_F(KeyerClientInVirtualTime, AMessageAndASpeedChangeReachCwdaemonAndTheEchoEndsSending) {
-    ASSERT_TRUE(keyer_.ChangeSpeed(1, clock_.NowMs()));
+    ASSERT_TRUE(keyer_.ChangeSpeed(1, clock_.Now()));
     EXPECT_EQ(keyer_.SpeedWpm(), 50);
-    EXPECT_FALSE(keyer_.ChangeSpeed(1, clock_.NowMs())) << "50 wpm is the top";
+    EXPECT_FALSE(keyer_.ChangeSpeed(1, clock_.Now())) << "50 wpm is the top";
     EXPECT_TRUE(Received("requested morse speed [wpm]: \"50\"")) << cwdaemon_->Output();
 
-    ASSERT_TRUE(keyer_.Send("CQ TEST Q1ABC Q1ABC TEST", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("CQ TEST Q1ABC Q1ABC TEST", clock_.Now()));
     EXPECT_TRUE(keyer_.Sending());
     EXPECT_EQ(keyer_.TextBeingSent(), "CQ TEST Q1ABC Q1ABC TEST");
     EXPECT_TRUE(Received("request: \"CQ TEST Q1ABC Q1ABC TEST\"")) << cwdaemon_->Output();
@@ -213,19 +213,19 @@ TEST_F(KeyerClientInVirtualTime, AMessageAndASpeedChangeReachCwdaemonAndTheEchoE
 
 TEST_F(KeyerClientInVirtualTime, AFrozenCwdaemonIsNotAnsweringOnceTheEchoIsOverdue) {
     cwdaemon_->Pause();
-    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
-    const long long due = keyer_.NextDeadlineMs();
-    keyer_.OnTimer(due - 1);
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.Now()));
+    const Moment due = keyer_.NextDeadline();
+    keyer_.OnTimer(due - 1ms);
     EXPECT_TRUE(keyer_.Sending());
     keyer_.OnTimer(due);
     EXPECT_FALSE(keyer_.Sending());
     EXPECT_FALSE(keyer_.Answering());
     EXPECT_EQ(keyer_.Problem(), "cwdaemon did not report the end of sending");
-    EXPECT_EQ(keyer_.NextDeadlineMs(), KeyerClient::kNoDeadline);
+    EXPECT_EQ(keyer_.NextDeadline(), KeyerClient::kNoDeadline);
 
     // Thawed, its next echo shows it answering again.
     cwdaemon_->Resume();
-    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("E", clock_.Now()));
     ASSERT_TRUE(SendingEnds());
     EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
 }
@@ -233,19 +233,19 @@ TEST_F(KeyerClientInVirtualTime, AFrozenCwdaemonIsNotAnsweringOnceTheEchoIsOverd
 // A peer flooding datagrams that are no reply: a bounded number read at each wake-up, the
 // socket dropped, and a new one opened by the next message, which a cwdaemon answers.
 TEST_F(KeyerClientInVirtualTime, APeerFloodingDatagramsIsDroppedAndTheNextMessageTriesAgain) {
-    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.Now()));
     cwdaemon_->Flood(true);
-    cwdaemon_->Serve(clock_.NowMs());
-    keyer_.OnReady(WatchedFd{keyer_.Fd(), Interest::Read, true, true}, clock_.NowMs());
+    cwdaemon_->Serve(clock_.Now());
+    keyer_.OnReady(WatchedFd{keyer_.Fd(), Interest::Read, true, true}, clock_.Now());
     EXPECT_TRUE(keyer_.Answering()) << "a few datagrams are not yet a flood";
     ASSERT_TRUE(clock_.TurnUntil(
-        keyer_, *cwdaemon_, [&] { return !keyer_.Answering(); }, 100));
+        keyer_, *cwdaemon_, [&] { return !keyer_.Answering(); }, 100ms));
     EXPECT_TRUE(keyer_.Garbled());
     EXPECT_FALSE(keyer_.Sending());
     EXPECT_EQ(keyer_.Fd(), -1) << "the flood no longer reaches the program";
 
     cwdaemon_->Flood(false);
-    ASSERT_TRUE(keyer_.Send("E", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("E", clock_.Now()));
     ASSERT_TRUE(SendingEnds());
     EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
     EXPECT_FALSE(keyer_.Garbled());

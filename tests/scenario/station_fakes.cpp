@@ -18,7 +18,7 @@ const std::string& FloodChunk() {
 }
 constexpr std::size_t kFloodDatagramBytes = 512;
 // A flooding peer is served this often, so that the socket is full whenever it is read.
-constexpr long long kFloodStepMs = 1;
+constexpr Span kFloodStep{1};
 
 constexpr std::string_view kEscape = "\x1b";
 // cwdaemon's keying: a character averages about ten dot lengths with its gaps.
@@ -51,7 +51,7 @@ SocketOpener FakePeer::Opener() {
 }
 
 bool FakePeer::WaitUntilSessionsEnd(int) {
-    Serve(nowMs_);
+    Serve(now_);
     return !end_.IsOpen();
 }
 
@@ -60,9 +60,7 @@ void FakePeer::Kill() {
     listening_ = false;
 }
 
-long long FakePeer::NextDeadlineMs() const {
-    return flooding_ && end_.IsOpen() ? nowMs_ + kFloodStepMs : WaitPlan::kNoDeadline;
-}
+Moment FakePeer::NextDeadline() const { return flooding_ && end_.IsOpen() ? now_ + kFloodStep : WaitPlan::kNoDeadline; }
 
 void FakePeer::Send(std::string_view bytes) {
     const IoResult sent = SendSome(end_, bytes);
@@ -79,8 +77,8 @@ void FakePeer::FloodOnce(std::string_view piece) {
     }
 }
 
-void FakeRigctld::Serve(long long nowMs) {
-    nowMs_ = nowMs;
+void FakeRigctld::Serve(Moment now) {
+    now_ = now;
     if (!end_.IsOpen() || Frozen()) return;
     const IoResult read = ReadAvailable(end_, unread_, 1 << 16);
     if (read.closed || read.err != 0) {
@@ -131,8 +129,8 @@ void FakeRigctld::Answer(std::string_view request) {
     }
 }
 
-void FakeCwdaemon::Serve(long long nowMs) {
-    nowMs_ = nowMs;
+void FakeCwdaemon::Serve(Moment now) {
+    now_ = now;
     if (!end_.IsOpen() || Frozen()) return;
     char buffer[1024];
     for (;;) {
@@ -144,7 +142,7 @@ void FakeCwdaemon::Serve(long long nowMs) {
         }
         Take(std::string_view(buffer, std::min(read.bytes, sizeof buffer)));
     }
-    auto due = [&](const Echo& e) { return e.dueMs <= nowMs; };
+    auto due = [&](const Echo& e) { return e.due <= now; };
     for (const Echo& e : echoes_) {
         if (due(e)) Send(e.reply);
     }
@@ -152,17 +150,17 @@ void FakeCwdaemon::Serve(long long nowMs) {
     FloodOnce(std::string(kFloodDatagramBytes, 'x'));
 }
 
-long long FakeCwdaemon::NextDeadlineMs() const {
-    long long next = FakePeer::NextDeadlineMs();
+Moment FakeCwdaemon::NextDeadline() const {
+    Moment next = FakePeer::NextDeadline();
     if (Frozen() || !end_.IsOpen()) return next;
-    for (const Echo& e : echoes_) next = std::min(next, e.dueMs);
+    for (const Echo& e : echoes_) next = std::min(next, e.due);
     return next;
 }
 
 std::string FakeCwdaemon::Output() const { return output_; }
 
 bool FakeCwdaemon::WaitForOutput(std::string_view text) {
-    Serve(nowMs_);
+    Serve(now_);
     return output_.find(text) != std::string::npos;
 }
 
@@ -170,9 +168,8 @@ void FakeCwdaemon::Take(std::string_view datagram) {
     if (!datagram.starts_with(kEscape)) {
         output_ += "request: \"" + std::string(datagram) + "\"\n";
         texts.emplace_back(datagram);
-        const long long dotMs = 1200 / std::max(wpm, 1);
-        busyUntilMs_ =
-            std::max(busyUntilMs_, nowMs_) + static_cast<long long>(datagram.size()) * kDotsPerCharacter * dotMs;
+        const Span dot(1200 / std::max(wpm, 1));
+        busyUntil_ = std::max(busyUntil_, now_) + static_cast<long long>(datagram.size()) * kDotsPerCharacter * dot;
         return;
     }
     const std::string_view argument = datagram.substr(std::min<std::size_t>(2, datagram.size()));
@@ -185,10 +182,10 @@ void FakeCwdaemon::Take(std::string_view datagram) {
         case '4':
             output_ += "requested aborting of message\n";
             ++aborts;
-            busyUntilMs_ = nowMs_;
+            busyUntil_ = now_;
             echoes_.clear();
             break;
-        case 'h': echoes_.push_back({"h" + std::string(argument) + "\r\n", std::max(busyUntilMs_, nowMs_)}); break;
+        case 'h': echoes_.push_back({"h" + std::string(argument) + "\r\n", std::max(busyUntil_, now_)}); break;
         default: break;
     }
 }

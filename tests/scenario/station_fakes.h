@@ -39,7 +39,7 @@ public:
     // Bytes the flood has put on the connection.
     std::size_t FloodedBytes() const { return flooded_; }
 
-    long long NextDeadlineMs() const override;
+    Moment NextDeadline() const override;
 
 protected:
     explicit FakePeer(int socketType) : socketType_(socketType) {}
@@ -51,7 +51,7 @@ protected:
     void Disconnect() { end_.Close(); }
 
     Socket end_;
-    long long nowMs_ = 0;
+    Moment now_{};
 
 private:
     int socketType_;
@@ -66,7 +66,7 @@ private:
 class FakeRigctld final : public FakePeer {
 public:
     FakeRigctld() : FakePeer(SOCK_STREAM) {}
-    void Serve(long long nowMs) override;
+    void Serve(Moment now) override;
     // The next request is read and never answered, as by a radio that missed it.
     void LoseNextAnswer() { loseNext_ = true; }
 
@@ -93,8 +93,8 @@ private:
 class FakeCwdaemon final : public FakePeer {
 public:
     FakeCwdaemon() : FakePeer(SOCK_DGRAM) {}
-    void Serve(long long nowMs) override;
-    long long NextDeadlineMs() const override;
+    void Serve(Moment now) override;
+    Moment NextDeadline() const override;
 
     int wpm = 24;                    // cwdaemon's own start speed
     std::vector<std::string> texts;  // each text datagram
@@ -108,10 +108,10 @@ public:
 private:
     struct Echo {
         std::string reply;
-        long long dueMs;
+        Moment due;
     };
     void Take(std::string_view datagram);
-    long long busyUntilMs_ = 0;
+    Moment busyUntil_{};
     std::vector<Echo> echoes_;
     std::string output_;
 };
@@ -121,33 +121,33 @@ private:
 // clock moved to the earlier of their deadlines when nothing is ready.
 class VirtualLoop {
 public:
-    long long NowMs() const { return nowMs_; }
-    void Skip(long long ms) { nowMs_ += ms; }
+    Moment Now() const { return now_; }
+    void Skip(Span span) { now_ += span; }
 
     template <class Client>
     void Turn(Client& client, VirtualPeer& peer) {
-        peer.Serve(nowMs_);
+        peer.Serve(now_);
         WatchedFd found{client.Fd(), client.Wants()};
         if (PollWatched(std::span(&found, 1), 0) > 0) {
-            client.OnReady(found, nowMs_);
+            client.OnReady(found, now_);
         } else {
-            const long long next = std::min({client.NextDeadlineMs(), peer.NextDeadlineMs(), nowMs_ + kLongestTurnMs});
-            nowMs_ = std::max(nowMs_, next);
+            const Moment next = std::min({client.NextDeadline(), peer.NextDeadline(), now_ + kLongestTurn});
+            now_ = std::max(now_, next);
         }
-        if (client.NextDeadlineMs() <= nowMs_) client.OnTimer(nowMs_);
+        if (client.NextDeadline() <= now_) client.OnTimer(now_);
     }
 
-    // Turns until done() holds or waitMs have passed on the virtual clock; done()'s last word.
+    // Turns until done() holds or the wait has passed on the virtual clock; done()'s last word.
     template <class Client, class Done>
-    bool TurnUntil(Client& client, VirtualPeer& peer, Done done, long long waitMs = 5000) {
-        const long long end = nowMs_ + waitMs;
-        while (!done() && nowMs_ < end) Turn(client, peer);
+    bool TurnUntil(Client& client, VirtualPeer& peer, Done done, Span wait = Span(5000)) {
+        const Moment end = now_ + wait;
+        while (!done() && now_ < end) Turn(client, peer);
         return done();
     }
 
 private:
-    static constexpr long long kLongestTurnMs = 100;
-    long long nowMs_ = 1'000'000;
+    static constexpr Span kLongestTurn{100};
+    Moment now_ = MomentAtMs(1'000'000);
 };
 
 // Resident memory of this process now, in kB (VmRSS).

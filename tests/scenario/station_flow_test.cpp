@@ -19,15 +19,15 @@ namespace {
 
 class FakeKeyer final : public MorseKeyer {
 public:
-    bool Send(std::string_view text, long long) override {
+    bool Send(std::string_view text, Moment) override {
         sent.emplace_back(text);
         return true;
     }
-    void Abort(long long) override {
+    void Abort(Moment) override {
         ++aborts;
         sending = false;
     }
-    bool ChangeSpeed(int steps, long long) override {
+    bool ChangeSpeed(int steps, Moment) override {
         wpm = SteppedSpeedWpm(wpm, steps);
         return true;
     }

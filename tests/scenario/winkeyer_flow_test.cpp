@@ -30,8 +30,8 @@ constexpr std::uint8_t F4 = F1 + 3;
 class WinkeyerPeer final : public VirtualPeer {
 public:
     explicit WinkeyerPeer(FakeWinkeyer& keyer) : keyer_(keyer) {}
-    void Serve(long long nowMs) override { keyer_.Serve(nowMs); }
-    long long NextDeadlineMs() const override { return keyer_.NextDeadlineMs(); }
+    void Serve(Moment now) override { keyer_.Serve(MsOf(now)); }
+    Moment NextDeadline() const override { return MomentAtMs(keyer_.NextDeadlineMs()); }
 
 private:
     FakeWinkeyer& keyer_;
@@ -284,10 +284,10 @@ TEST_F(WinkeyerFlow, AKeyerUnpluggedMidMessageIsShownAndTheNextMessageGoesOutOnc
         EXPECT_EQ(sc.st().contest.QsoCount, 1);
         EXPECT_TRUE(StationLineSays("CW 28 wpm WinKeyer not plugged in")) << StationLine();
         wk.Plug();
-        pluggedMs = sc.con.MonotonicMs();
+        pluggedMs = MsOf(sc.con.MonotonicNow());
     });
     sc.con.IdleUntil([&] { return wk.HostOpen() && StationLineSays("WK2.3"); }, kKeyingMs).Do([&] {
-        openedMs = sc.con.MonotonicMs();
+        openedMs = MsOf(sc.con.MonotonicNow());
     });
     sc.con.Extended(F4);
     UntilKeyed("Q1ABC");
@@ -304,7 +304,7 @@ TEST_F(WinkeyerFlow, TheHostCloseIsTheLastThingWrittenAtQuit) {
     sc.Run();
     EXPECT_TRUE(sc.Ended());
     sc.lg.reset();
-    wk.Serve(sc.con.MonotonicMs());
+    wk.Serve(MsOf(sc.con.MonotonicNow()));
     EXPECT_TRUE(wk.FromHost().ends_with(kHostClose)) << ::testing::PrintToString(wk.FromHost());
     EXPECT_EQ(wk.Closes(), 1);
     EXPECT_FALSE(wk.HostOpen());

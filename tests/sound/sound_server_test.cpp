@@ -189,7 +189,7 @@ TEST_F(SoundServerTest, EscStopsTheSidetoneWithinOneBufferOfTheKey) {
     const std::vector<double> buffers = SoundServer::BuffersAskedMs(log);
     ASSERT_EQ(buffers.size(), 1u);
     EXPECT_LE(buffers.front(), OneBufferMs);
-    const double wholeCqMs = static_cast<double>(MorseDurationMs("CQ Q1ABC TEST", Wpm));
+    const double wholeCqMs = static_cast<double>(MorseDuration("CQ Q1ABC TEST", Wpm).count());
     ASSERT_EQ(spans.size(), keyedMs.size()) << "each CQ heard once";
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const double heardMs = spans[i].toMs - spans[i].fromMs;

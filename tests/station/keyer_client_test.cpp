@@ -45,27 +45,27 @@ protected:
 };
 
 TEST_F(KeyerClientTest, AbortReachesCwdaemonAndALaterEchoEndsOnlyTheLaterMessage) {
-    ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.Now()));
     ASSERT_TRUE(Received("request: \"CQ CQ CQ")) << cwdaemon_->Output();
-    keyer_.Abort(clock_.NowMs());
+    keyer_.Abort(clock_.Now());
     EXPECT_FALSE(keyer_.Sending());
     EXPECT_TRUE(Received("requested aborting of message")) << cwdaemon_->Output();
 
-    ASSERT_TRUE(keyer_.Send("TU", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("TU", clock_.Now()));
     EXPECT_TRUE(keyer_.Sending());
     ASSERT_TRUE(SendingEnds());
     EXPECT_TRUE(keyer_.Answering()) << keyer_.Problem();
 }
 
 TEST_F(KeyerClientTest, EachEndOfSendingIsReportedWhenTheEchoComesAndAnAbortAsSuch) {
-    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.Now()));
     ASSERT_TRUE(SendingEnds());
     const auto sent = keyer_.TakeReport();
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->kind, KeyerReport::Kind::Sent);
     EXPECT_EQ(keyer_.TakeReport(), std::nullopt) << "one report for one end";
-    ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.NowMs()));
-    keyer_.Abort(clock_.NowMs());
+    ASSERT_TRUE(keyer_.Send("CQ CQ CQ TEST Q1ABC Q1ABC Q1ABC TEST", clock_.Now()));
+    keyer_.Abort(clock_.Now());
     const auto aborted = keyer_.TakeReport();
     ASSERT_TRUE(aborted);
     EXPECT_EQ(aborted->kind, KeyerReport::Kind::Aborted);
@@ -75,11 +75,11 @@ TEST_F(KeyerClientTest, EachEndOfSendingIsReportedWhenTheEchoComesAndAnAbortAsSu
 }
 
 TEST_F(KeyerClientTest, AKilledCwdaemonIsNotAnsweringAndItsReturnIsSeenWithinASecond) {
-    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.Now()));
     ASSERT_TRUE(SendingEnds());
     cwdaemon_->Kill();
     ASSERT_TRUE(TurnUntil(keyer_, clock_, [&] {
-        keyer_.Send("TEST", clock_.NowMs());
+        keyer_.Send("TEST", clock_.Now());
         return !keyer_.Answering();
     }));
     EXPECT_EQ(keyer_.Problem(), "cwdaemon is not listening");
@@ -89,19 +89,19 @@ TEST_F(KeyerClientTest, AKilledCwdaemonIsNotAnsweringAndItsReturnIsSeenWithinASe
         keyer_, clock_, [&] { return keyer_.Answering(); }, 500));
     cwdaemon_ = testing::StartOnPort("cwdaemon", CwdaemonArgs(port_), port_, SOCK_DGRAM);
     ASSERT_TRUE(cwdaemon_->WaitForOutput("starting generator")) << cwdaemon_->Output();
-    const long long back = clock_.NowMs();
+    const Moment back = clock_.Now();
     ASSERT_TRUE(TurnUntil(
         keyer_, clock_, [&] { return keyer_.Answering(); }, 1000))
         << keyer_.Problem();
-    EXPECT_LE(clock_.NowMs() - back, 1000);
+    EXPECT_LE(clock_.Now() - back, 1000ms);
     // The restarted cwdaemon was told the speed.
     EXPECT_TRUE(Received("requested morse speed [wpm]: \"48\"")) << cwdaemon_->Output();
 }
 
 TEST_F(KeyerClientTest, AFrozenCwdaemonAnswersAgainWithTheEchoItOwed) {
-    ASSERT_TRUE(keyer_.Send("TEST", clock_.NowMs()));
+    ASSERT_TRUE(keyer_.Send("TEST", clock_.Now()));
     cwdaemon_->Pause();
-    const long long due = keyer_.NextDeadlineMs();
+    const Moment due = keyer_.NextDeadline();
     keyer_.OnTimer(due);
     EXPECT_FALSE(keyer_.Answering());
     const auto lost = keyer_.TakeReport();
@@ -117,10 +117,10 @@ TEST_F(KeyerClientTest, AFrozenCwdaemonAnswersAgainWithTheEchoItOwed) {
 TEST(KeyerClientWithoutCwdaemon, AClosedPortIsReportedAsNotAnswering) {
     TestClock clock;
     KeyerClient keyer(Loopback(testing::FreeLoopbackPort(SOCK_DGRAM)));
-    keyer.Send("TEST", clock.NowMs());
+    keyer.Send("TEST", clock.Now());
     // The refusal comes back on the connected socket, to this send or the next one.
     ASSERT_TRUE(TurnUntil(keyer, clock, [&] {
-        keyer.Send("TEST", clock.NowMs());
+        keyer.Send("TEST", clock.Now());
         return !keyer.Answering();
     }));
     EXPECT_EQ(keyer.Problem(), "cwdaemon is not listening");

@@ -73,27 +73,27 @@ TEST_F(RigClientTest, AFrozenRigctldLosesTheRequestAfterASecondWithoutBlocking) 
     ASSERT_TRUE(::fcntl(rig_.Fd(), F_GETFL) & O_NONBLOCK) << "every call on the socket must return at once";
 
     // The next poll goes out and stays unanswered.
-    clock_.Skip(RigClient::kPollIntervalMs);
-    const long long asked = clock_.NowMs();
+    clock_.Skip(RigClient::kPollInterval);
+    const Moment asked = clock_.Now();
     rig_.OnTimer(asked);
     ASSERT_TRUE(rig_.Connected());
-    EXPECT_EQ(rig_.NextDeadlineMs(), asked + RigClient::kAnswerTimeoutMs);
-    rig_.OnReady(WatchedFd{rig_.Fd(), Interest::Read, true, true}, asked + 10);  // nothing to read: nothing done
+    EXPECT_EQ(rig_.NextDeadline(), asked + RigClient::kAnswerTimeout);
+    rig_.OnReady(WatchedFd{rig_.Fd(), Interest::Read, true, true}, asked + 10ms);  // nothing to read: nothing done
     EXPECT_TRUE(rig_.SetFrequency(7'030'000));
-    rig_.OnTimer(asked + RigClient::kAnswerTimeoutMs - 1);
+    rig_.OnTimer(asked + RigClient::kAnswerTimeout - 1ms);
     EXPECT_TRUE(rig_.Connected());
     EXPECT_EQ(rig_.LostAnswers(), 0);
 
-    rig_.OnTimer(asked + RigClient::kAnswerTimeoutMs);
+    rig_.OnTimer(asked + RigClient::kAnswerTimeout);
     EXPECT_FALSE(rig_.Connected());
     EXPECT_EQ(rig_.LostAnswers(), 1);
     EXPECT_EQ(rig_.Problem(), "rigctld did not answer within a second");
-    EXPECT_EQ(rig_.NextDeadlineMs(), asked + RigClient::kAnswerTimeoutMs + RigClient::kRetryIntervalMs);
+    EXPECT_EQ(rig_.NextDeadline(), asked + RigClient::kAnswerTimeout + RigClient::kRetryInterval);
 
     // Thawed, it answers a fresh connection; the late answers died with the old one.
     rigctld_->Resume();
     ASSERT_TRUE(rigctld_->WaitUntilSessionsEnd(port_)) << rigctld_->Output();
-    clock_.Skip(RigClient::kAnswerTimeoutMs + RigClient::kRetryIntervalMs);
+    clock_.Skip(RigClient::kAnswerTimeout + RigClient::kRetryInterval);
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     EXPECT_EQ(rig_.LostAnswers(), 1);
 }
@@ -102,15 +102,15 @@ TEST_F(RigClientTest, TheRadiosKeyerTakesMessagesThroughSendMorse) {
     ASSERT_TRUE(FrequencyBecomes(kDummyRigStartHz)) << rig_.Problem();
     RigKeyer keyer(rig_);
     EXPECT_TRUE(keyer.Answering());
-    ASSERT_TRUE(keyer.Send("CQ TEST Q1ABC", clock_.NowMs()));
+    ASSERT_TRUE(keyer.Send("CQ TEST Q1ABC", clock_.Now()));
     EXPECT_TRUE(keyer.Sending());
     EXPECT_EQ(keyer.TextBeingSent(), "CQ TEST Q1ABC");
-    EXPECT_TRUE(keyer.ChangeSpeed(1, clock_.NowMs()));
+    EXPECT_TRUE(keyer.ChangeSpeed(1, clock_.Now()));
     EXPECT_EQ(keyer.SpeedWpm(), RigKeyer::kStartSpeedWpm + MorseKeyer::kSpeedStepWpm);
     ASSERT_TRUE(TurnUntil(rig_, clock_, [&] { return !keyer.Sending(); })) << rig_.Problem();
     EXPECT_EQ(keyer.TextBeingSent(), "");
-    EXPECT_FALSE(keyer.Send("A\nB", clock_.NowMs())) << "a line break would end the request early";
-    keyer.Abort(clock_.NowMs());
+    EXPECT_FALSE(keyer.Send("A\nB", clock_.Now())) << "a line break would end the request early";
+    keyer.Abort(clock_.Now());
     EXPECT_TRUE(TurnUntil(rig_, clock_, [&] { return !rig_.MorsePending() && rig_.FrequencyHz(); }));
     EXPECT_TRUE(rig_.Connected()) << "the dummy radio refuses stop_morse with a report, which is an answer";
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "sys/moment.h"
 #include "sys/watched_fds.h"
 
 namespace talven::testing {
@@ -18,8 +19,8 @@ class TestClock {
 public:
     static constexpr long long kSlowdown = 4;
 
-    long long NowMs() const { return RealMs() / kSlowdown + skippedMs_; }
-    void Skip(long long ms) { skippedMs_ += ms; }
+    Moment Now() const { return MomentAtMs(RealMs() / kSlowdown) + skipped_; }
+    void Skip(Span span) { skipped_ += span; }
 
 private:
     static long long RealMs() {
@@ -27,30 +28,30 @@ private:
         return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
     }
 
-    long long skippedMs_ = 0;
+    Span skipped_{0};
 };
 
 // One turn of the loop: waits for the socket at most until the client's next deadline
 // (and never more than stepMs), then hands over what happened.
 template <class Client>
 void Turn(Client& client, const TestClock& clock, int stepMs = 20) {
-    const long long untilDeadline = client.NextDeadlineMs() - clock.NowMs();
+    const long long untilDeadline = (client.NextDeadline() - clock.Now()).count();
     const int timeout = static_cast<int>(std::clamp<long long>(untilDeadline, 0, stepMs));
     if (client.Fd() >= 0 && client.Wants() != Interest::None) {
         WatchedFd watched{client.Fd(), client.Wants()};
-        if (PollWatched(std::span(&watched, 1), timeout) > 0) client.OnReady(watched, clock.NowMs());
+        if (PollWatched(std::span(&watched, 1), timeout) > 0) client.OnReady(watched, clock.Now());
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
     }
-    client.OnTimer(clock.NowMs());
+    client.OnTimer(clock.Now());
 }
 
 // Turns the loop until done() holds or waitMs have passed on the test clock, the clock the
 // client's retries are timed by; done()'s last word.
 template <class Client, class Done>
 bool TurnUntil(Client& client, TestClock& clock, Done done, int waitMs = 5000) {
-    const long long end = clock.NowMs() + waitMs;
-    while (!done() && clock.NowMs() < end) Turn(client, clock);
+    const Moment end = clock.Now() + Span(waitMs);
+    while (!done() && clock.Now() < end) Turn(client, clock);
     return done();
 }
 

@@ -27,7 +27,7 @@ MixerSettings Band(int difficulty, std::uint64_t seed = 5) {
 }
 
 std::vector<std::int16_t> Rendered(CwMixer& mixer, long long ms, std::size_t slice = 4000) {
-    std::vector<std::int16_t> all(static_cast<std::size_t>(mixer.MsToSample(ms)));
+    std::vector<std::int16_t> all(static_cast<std::size_t>(mixer.SamplesIn(Span(ms))));
     for (std::size_t at = 0; at < all.size(); at += slice)
         mixer.Render(std::span(all).subspan(at, std::min(slice, all.size() - at)));
     return all;
@@ -49,8 +49,9 @@ TEST(CwMixer, CallersKeyedAtOnceAreReadBackApartByPitchAndTheSidetoneAtThePitch)
         {"Q4K", "R 0T9N TU", 6000, 18, 120, 0.6},
     };
     CwMixer mixer(Band(0));
-    for (const Keyed& k : pileup) mixer.AddCaller(k.caller, k.text, k.startMs, k.wpm, k.offsetHz, k.loudness);
-    mixer.AddSidetone("CQ Q1ABC TEST", 14000, 28);
+    for (const Keyed& k : pileup)
+        mixer.AddCaller(k.caller, k.text, MomentAtMs(k.startMs), k.wpm, k.offsetHz, k.loudness);
+    mixer.AddSidetone("CQ Q1ABC TEST", MomentAtMs(14000), 28);
     const std::vector<std::int16_t> sound = Rendered(mixer, 20000);
 
     for (const int offset : {-260, -100, 120, 280}) {
@@ -72,9 +73,9 @@ TEST(CwMixer, CallersKeyedAtOnceAreReadBackApartByPitchAndTheSidetoneAtThePitch)
 TEST(CwMixer, TheSameSeedSoundsTheSameInAnySlicesAndAnotherSeedDoesNot) {
     const auto band = [](std::uint64_t seed, std::size_t slice) {
         CwMixer mixer(Band(3, seed));
-        mixer.AddCaller("Q2AB", "Q2AB", 100, 25, 80, 0.8);
-        mixer.AddCaller("Q3CD", "Q3CD", 200, 30, -90, 0.6);
-        mixer.AddSidetone("TU", 1500, 30);
+        mixer.AddCaller("Q2AB", "Q2AB", MomentAtMs(100), 25, 80, 0.8);
+        mixer.AddCaller("Q3CD", "Q3CD", MomentAtMs(200), 30, -90, 0.6);
+        mixer.AddSidetone("TU", MomentAtMs(1500), 30);
         return Rendered(mixer, 4000, slice);
     };
     const std::vector<std::int16_t> whole = band(9, 32000);
@@ -103,7 +104,7 @@ TEST(CwMixer, ElementsRiseAndFallWithinTheRiseTimeAndNoFaster) {
     clean.bandNoise = false;
     clean.pitchHz = Envelope::PitchHz;
     CwMixer mixer(clean);
-    mixer.AddSidetone("TEST", 10, 40);
+    mixer.AddSidetone("TEST", MomentAtMs(10), 40);
     const Envelope envelope(Rendered(mixer, 1000));
     const double top = *std::max_element(envelope.level.begin(), envelope.level.end());
     ASSERT_GT(top, 0.25);
@@ -122,17 +123,17 @@ TEST(CwMixer, TheSidetoneStoppedFallsWithoutAClickAndIsSilentWithinTheRise) {
     clean.bandNoise = false;
     clean.pitchHz = Envelope::PitchHz;
     CwMixer mixer(clean);
-    mixer.AddSidetone("TTTTT", 0, 20);  // dashes of 180 ms
+    mixer.AddSidetone("TTTTT", MomentAtMs(0), 20);  // dashes of 180 ms
     std::vector<std::int16_t> sound = Rendered(mixer, 100);
     // Stopped in the first dash, at a moment already rendered: it falls from there.
-    mixer.StopSidetone(50);
+    mixer.StopSidetone(MomentAtMs(50));
     const std::vector<std::int16_t> after = Rendered(mixer, 1000);
     sound.insert(sound.end(), after.begin(), after.end());
     const Envelope envelope(sound);
     const double rise = CwMixer::kRiseMs * Rate / 1000;
     EXPECT_LE(envelope.LargestStep(), 0.3 * std::numbers::pi / (2 * rise) * 2 * 1.02 + 2 / 32767.0);
     const std::size_t silentFrom =
-        static_cast<std::size_t>((mixer.MsToSample(100) + static_cast<long long>(rise)) / 2 + 1);
+        static_cast<std::size_t>((mixer.SamplesIn(100ms) + static_cast<long long>(rise)) / 2 + 1);
     for (std::size_t i = silentFrom; i < envelope.level.size(); ++i) ASSERT_EQ(envelope.level[i], 0) << i;
 }
 

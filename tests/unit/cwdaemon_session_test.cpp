@@ -45,7 +45,7 @@ TEST(CwdaemonSession, OnlyTheEchoOfTheLastRequestEndsTheSending) {
     };
     for (const auto& c : cases) {
         CwdaemonSession copy = session;
-        copy.TextQueued("CQ TEST", 0);
+        copy.TextQueued("CQ TEST", MomentAtMs(0));
         EXPECT_EQ(copy.Take(c.datagram), c.reply) << c.datagram;
         EXPECT_EQ(copy.Sending(), c.sending) << c.datagram;
         EXPECT_EQ(copy.TextBeingSent(), c.sending ? "CQ TEST" : "") << c.datagram;
@@ -54,20 +54,20 @@ TEST(CwdaemonSession, OnlyTheEchoOfTheLastRequestEndsTheSending) {
 
 TEST(CwdaemonSession, TextQueuedBehindTextExtendsTheSendingAndItsDeadline) {
     CwdaemonSession session(24);  // 50 ms a dot
-    EXPECT_EQ(session.EchoDeadlineMs(), CwdaemonSession::kNoDeadline);
+    EXPECT_EQ(session.EchoDeadline(), CwdaemonSession::kNoDeadline);
     session.EchoRequest();
-    session.TextQueued("TU", 1000);
-    const long long first = session.EchoDeadlineMs();
+    session.TextQueued("TU", MomentAtMs(1000));
+    const Moment first = session.EchoDeadline();
     // TU keys for 13 dots; its echo is given a second more.
-    EXPECT_EQ(first, 1000 + 13 * 50 + 1000);
+    EXPECT_EQ(first, MomentAtMs(1000 + 13 * 50 + 1000));
     session.EchoRequest();
-    session.TextQueued("QRZ", 1500);
+    session.TextQueued("QRZ", MomentAtMs(1500));
     EXPECT_EQ(session.TextBeingSent(), "TU QRZ");
     // QRZ, 37 dots, starts where TU ends.
-    EXPECT_EQ(session.EchoDeadlineMs(), first - 1000 + 37 * 50 + 1000);
+    EXPECT_EQ(session.EchoDeadline(), first - 1000ms + 37 * 50ms + 1000ms);
     session.Aborted();
     EXPECT_FALSE(session.Sending());
-    EXPECT_EQ(session.EchoDeadlineMs(), CwdaemonSession::kNoDeadline);
+    EXPECT_EQ(session.EchoDeadline(), CwdaemonSession::kNoDeadline);
 }
 
 TEST(CwdaemonSession, AFloodOfUnreadableDatagramsIsGarbledUntilAReplyComes) {

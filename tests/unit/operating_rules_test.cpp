@@ -120,8 +120,8 @@ TEST(MorseTiming, ATextLastsItsDotsAtTheSpeed) {
     };
     for (const Case& c : cases) EXPECT_EQ(MorseDots(c.text), c.dots) << c.text;
     // cwdaemon echoed "PARIS" at 30 wpm 1.72 s after it was sent.
-    EXPECT_EQ(MorseDurationMs("PARIS", 30), 1720);
-    EXPECT_EQ(MorseDurationMs("E", 24), 50);
+    EXPECT_EQ(MorseDuration("PARIS", 30), 1720ms);
+    EXPECT_EQ(MorseDuration("E", 24), 50ms);
 }
 
 TEST(MorseTiming, EachElementFallsWhereTheTextsLengthCountsIt) {
@@ -146,49 +146,49 @@ TEST(MorseTiming, EachElementFallsWhereTheTextsLengthCountsIt) {
             EXPECT_EQ(MorseDots(c.text), c.elements.back().offDots) << c.text;
         }
     }
-    EXPECT_EQ(MorseDotMs(24), 50);
-    EXPECT_EQ(MorseDotMs(0), 1200);
+    EXPECT_EQ(MorseDot(24), 50ms);
+    EXPECT_EQ(MorseDot(0), 1200ms);
 }
 
 TEST(AutoCq, TheFirstCqIsDueAtOnceAndEachNextThePauseAfterTheReportedEnd) {
     AutoCq cq;
     EXPECT_FALSE(cq.Running());
-    EXPECT_EQ(cq.NextDeadlineMs(), AutoCq::kNever);
-    cq.Start(1000);
-    EXPECT_TRUE(cq.CqDue(1000));
+    EXPECT_EQ(cq.NextDeadline(), AutoCq::kNever);
+    cq.Start(MomentAtMs(1000));
+    EXPECT_TRUE(cq.CqDue(MomentAtMs(1000)));
     cq.CqSent();
-    EXPECT_FALSE(cq.CqDue(99'999)) << "no CQ while one is being sent";
-    EXPECT_EQ(cq.NextDeadlineMs(), AutoCq::kNever) << "the keyer's report ends the wait, not a timer";
-    EXPECT_EQ(cq.SecondsToNextCq(2000), -1);
-    cq.SendingEnded(3400);
-    EXPECT_EQ(cq.NextDeadlineMs(), 5400);
-    EXPECT_FALSE(cq.CqDue(5399));
-    EXPECT_TRUE(cq.CqDue(5400));
+    EXPECT_FALSE(cq.CqDue(MomentAtMs(99'999))) << "no CQ while one is being sent";
+    EXPECT_EQ(cq.NextDeadline(), AutoCq::kNever) << "the keyer's report ends the wait, not a timer";
+    EXPECT_EQ(cq.SecondsToNextCq(MomentAtMs(2000)), -1);
+    cq.SendingEnded(MomentAtMs(3400));
+    EXPECT_EQ(cq.NextDeadline(), MomentAtMs(5400));
+    EXPECT_FALSE(cq.CqDue(MomentAtMs(5399)));
+    EXPECT_TRUE(cq.CqDue(MomentAtMs(5400)));
     // The countdown: whole seconds rounded up, each change a moment to wake for.
-    EXPECT_EQ(cq.SecondsToNextCq(3400), 2);
-    EXPECT_EQ(cq.NextChangeMs(3400), 4400);
-    EXPECT_EQ(cq.SecondsToNextCq(4400), 1);
-    EXPECT_EQ(cq.NextChangeMs(4400), 5400);
-    EXPECT_EQ(cq.SecondsToNextCq(5400), -1);
-    cq.SendingEnded(9000);
-    EXPECT_EQ(cq.NextDeadlineMs(), 5400) << "a report while no CQ is out changes nothing";
+    EXPECT_EQ(cq.SecondsToNextCq(MomentAtMs(3400)), 2);
+    EXPECT_EQ(cq.NextChange(MomentAtMs(3400)), MomentAtMs(4400));
+    EXPECT_EQ(cq.SecondsToNextCq(MomentAtMs(4400)), 1);
+    EXPECT_EQ(cq.NextChange(MomentAtMs(4400)), MomentAtMs(5400));
+    EXPECT_EQ(cq.SecondsToNextCq(MomentAtMs(5400)), -1);
+    cq.SendingEnded(MomentAtMs(9000));
+    EXPECT_EQ(cq.NextDeadline(), MomentAtMs(5400)) << "a report while no CQ is out changes nothing";
     cq.Stop();
     EXPECT_FALSE(cq.Running());
-    EXPECT_FALSE(cq.CqDue(99'999));
+    EXPECT_FALSE(cq.CqDue(MomentAtMs(99'999)));
 }
 
 TEST(AutoCq, ThePauseChangesInHalfSecondsWithinItsLimitsAndHoldsThePauseRunning) {
     AutoCq cq(AutoCq::kMinPauseMs);
     EXPECT_FALSE(cq.ChangePause(-1));
     EXPECT_EQ(cq.PauseMs(), 500);
-    cq.Start(0);
+    cq.Start(MomentAtMs(0));
     EXPECT_TRUE(cq.ChangePause(3));
-    EXPECT_EQ(cq.NextDeadlineMs(), 0) << "the first CQ is still due at once";
+    EXPECT_EQ(cq.NextDeadline(), MomentAtMs(0)) << "the first CQ is still due at once";
     cq.CqSent();
-    cq.SendingEnded(10'000);
-    EXPECT_EQ(cq.NextDeadlineMs(), 12'000);
+    cq.SendingEnded(MomentAtMs(10'000));
+    EXPECT_EQ(cq.NextDeadline(), MomentAtMs(12'000));
     EXPECT_TRUE(cq.ChangePause(1));
-    EXPECT_EQ(cq.NextDeadlineMs(), 12'500);
+    EXPECT_EQ(cq.NextDeadline(), MomentAtMs(12'500));
     EXPECT_TRUE(cq.ChangePause(100));
     EXPECT_EQ(cq.PauseMs(), AutoCq::kMaxPauseMs);
     EXPECT_FALSE(cq.ChangePause(1));

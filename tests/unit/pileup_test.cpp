@@ -24,15 +24,15 @@ PracticeSettings Settings(std::uint64_t seed, int activity = 3, int difficulty =
     return s;
 }
 
-// The pile-up on a clock of its own: each message of the operator ends at nowMs, and
+// The pile-up on a clock of its own: each message of the operator ends at now, and
 // every answer has ended ten seconds on.
 struct Band {
     explicit Band(const PracticeSettings& settings, std::vector<std::string> list = {})
         : pileup(settings, std::move(list), "Q1ABC") {}
     std::vector<Transmission> Send(std::string_view text) {
-        pileup.Hear(text, nowMs, nowMs, Wpm);
-        nowMs += 10'000;
-        return pileup.TakeEnded(nowMs);
+        pileup.Hear(text, now, now, Wpm);
+        now += 10s;
+        return pileup.TakeEnded(now);
     }
     // CQs until a station calls; its call.
     std::string FirstCaller() {
@@ -42,7 +42,7 @@ struct Band {
         return "";
     }
     Pileup pileup;
-    long long nowMs = 1000;
+    Moment now = MomentAtMs(1000);
 };
 
 TEST(CallMatch, AStationHearsItsOwnCallNearlyItsOwnOrAnothers) {
@@ -71,13 +71,13 @@ TEST(Pileup, CallersAnswerACqOneAfterAnotherAtSpeedsAroundTheOperators) {
     Band band(Settings(11, 5));
     std::vector<Transmission> all;
     for (int i = 0; i < 20 && all.size() < 40; ++i) {
-        const long long end = band.nowMs;
+        const Moment end = band.now;
         std::vector<Transmission> round = band.Send("CQ TEST Q1ABC");
-        std::sort(round.begin(), round.end(), [](const auto& a, const auto& b) { return a.startMs < b.startMs; });
+        std::sort(round.begin(), round.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
         for (std::size_t k = 0; k < round.size(); ++k) {
-            const long long gap = round[k].startMs - (k == 0 ? end : round[k - 1].startMs);
-            EXPECT_GE(gap, k == 0 ? 100 : 150) << round[k].caller;
-            EXPECT_LE(gap, k == 0 ? 600 : 450) << round[k].caller;
+            const Span gap = round[k].start - (k == 0 ? end : round[k - 1].start);
+            EXPECT_GE(gap, k == 0 ? 100ms : 150ms) << round[k].caller;
+            EXPECT_LE(gap, k == 0 ? 600ms : 450ms) << round[k].caller;
             all.push_back(round[k]);
         }
     }
@@ -114,8 +114,9 @@ TEST(Pileup, TheCallersSpanOfSpeedIsSetAndNeverGoesBelowTenWpm) {
         int lowest = 99, highest = 0;
         std::set<std::string> drawn;
         for (int i = 0; i < 40; ++i) {
-            pileup.Hear("CQ TEST Q1ABC", i * 10'000LL, i * 10'000LL, c.operatorWpm);
-            for (const Transmission& t : pileup.TakeEnded(i * 10'000LL + 9'999)) {
+            const Moment cq = MomentAtMs(i * 10'000LL);
+            pileup.Hear("CQ TEST Q1ABC", cq, cq, c.operatorWpm);
+            for (const Transmission& t : pileup.TakeEnded(cq + 9'999ms)) {
                 if (!drawn.insert(t.caller).second) continue;
                 lowest = std::min(lowest, t.wpm);
                 highest = std::max(highest, t.wpm);
@@ -296,7 +297,7 @@ TEST(Pileup, TheSameSeedAndMessagesGiveTheSameBandAndAnotherSeedAnother) {
         for (int i = 0; i < 30; ++i) {
             for (const Transmission& t : band.Send(i % 3 == 1 ? "AGN" : "CQ TEST Q1ABC"))
                 record +=
-                    t.caller + ":" + t.heard + "@" + std::to_string(t.startMs) + "/" + std::to_string(t.wpm) + " ";
+                    t.caller + ":" + t.heard + "@" + std::to_string(MsOf(t.start)) + "/" + std::to_string(t.wpm) + " ";
         }
         return record;
     };

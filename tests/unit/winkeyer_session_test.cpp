@@ -19,9 +19,9 @@ constexpr char kBreakIn = '\xC6';
 // A session opened on a WinKeyer 2.3, its set-up written.
 WinkeyerSession Opened(bool followKnob = false) {
     WinkeyerSession session(28, followKnob);
-    session.LineOpened(0);
+    session.LineOpened(MomentAtMs(0));
     session.Written(session.ToWrite().size());
-    session.Take("\x17", 10);
+    session.Take("\x17", MomentAtMs(10));
     session.Written(session.ToWrite().size());
     return session;
 }
@@ -35,21 +35,21 @@ std::string Drain(WinkeyerSession& session) {
 
 TEST(WinkeyerSession, TheOpenBringsTheKeyerInStepAndTheVersionSetsItUp) {
     WinkeyerSession session(30, false);
-    session.Send("CQ", 0);
-    session.LineOpened(0);
+    session.Send("CQ", MomentAtMs(0));
+    session.LineOpened(MomentAtMs(0));
     EXPECT_EQ(Drain(session), std::string("\x13\x13\x13\x00\x02", 5)) << "no text before the version";
     EXPECT_FALSE(session.Open());
-    EXPECT_EQ(session.OpenDeadlineMs(), WinkeyerSession::kOpenAnswerMs);
-    session.Take(std::string("\xC0\x00 Q", 4), 5);  // a status, a NUL and stale echo are no version
+    EXPECT_EQ(session.OpenDeadline(), MomentAtMs(0) + WinkeyerSession::kOpenAnswer);
+    session.Take(std::string("\xC0\x00 Q", 4), MomentAtMs(5));  // a status, a NUL and stale echo are no version
     EXPECT_FALSE(session.Open());
-    session.Take("\x1F", 10);
+    session.Take("\x1F", MomentAtMs(10));
     EXPECT_EQ(session.Version(), 31);
-    EXPECT_EQ(session.OpenDeadlineMs(), WinkeyerSession::kNoDeadline);
+    EXPECT_EQ(session.OpenDeadline(), WinkeyerSession::kNoDeadline);
     // Serial echo, the knob's range from 10 wpm over 40, the speed.
     EXPECT_EQ(Drain(session), std::string("\x0E\x04\x05\x0A\x28\x00\x02\x1E", 8));
     EXPECT_EQ(session.CloseRequest(), std::string("\x00\x03", 2));
     // A command the line took only part of is finished before the close; held text is not.
-    session.Send("CQ", 20);
+    session.Send("CQ", MomentAtMs(20));
     session.SetSpeed(32);
     session.Written(1);
     EXPECT_EQ(session.CloseRequest(), std::string("\x20\x00\x03", 3));
@@ -87,11 +87,11 @@ TEST(WinkeyerSession, TheSetUpGivenFollowsTheSpeedAtEveryOpen) {
     for (const auto& c : cases) {
         WinkeyerSession session(30, false, c.setUp);
         for (int open = 1; open <= 2; ++open) {
-            session.LineOpened(open * 10'000);
+            session.LineOpened(MomentAtMs(open * 10'000));
             Drain(session);
-            session.Take("\x17", open * 10'000 + 5);
+            session.Take("\x17", MomentAtMs(open * 10'000 + 5));
             EXPECT_EQ(Drain(session), speed + c.bytes) << c.what << ", open " << open;
-            session.LineLost(open * 10'000 + 100);
+            session.LineLost(MomentAtMs(open * 10'000 + 100));
         }
     }
 }
@@ -111,8 +111,8 @@ TEST(WinkeyerSession, EveryByteFromTheKeyerIsToldByItsTopBits) {
     };
     for (const auto& c : cases) {
         WinkeyerSession session = Opened(true);
-        session.Send("AB", 100);
-        session.Take(std::string(1, c.byte), 200);
+        session.Send("AB", MomentAtMs(100));
+        session.Take(std::string(1, c.byte), MomentAtMs(200));
         EXPECT_EQ(session.Busy(), c.busy) << int(static_cast<unsigned char>(c.byte));
         EXPECT_EQ(session.Xoff(), c.xoff) << int(static_cast<unsigned char>(c.byte));
         EXPECT_EQ(session.SpeedWpm(), c.wpm) << int(static_cast<unsigned char>(c.byte));
@@ -126,13 +126,13 @@ TEST(WinkeyerSession, AnyBytesInAnyStateAreTakenWithoutHarm) {
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     for (int round = 0; round < 3; ++round) {
         WinkeyerSession session(28, round == 1);
-        session.LineOpened(0);
-        if (round == 2) session.Take("\x17", 1);
-        session.Send("CQ TEST", 2);
-        session.Take(all, 3);
-        session.Take(all + all, 4);
+        session.LineOpened(MomentAtMs(0));
+        if (round == 2) session.Take("\x17", MomentAtMs(1));
+        session.Send("CQ TEST", MomentAtMs(2));
+        session.Take(all, MomentAtMs(3));
+        session.Take(all + all, MomentAtMs(4));
         session.TakeBack();
-        session.Abort(5);
+        session.Abort(MomentAtMs(5));
         Drain(session);
         EXPECT_GE(session.SpeedWpm(), MorseKeyer::kMinSpeedWpm);
         EXPECT_LE(session.SpeedWpm(), MorseKeyer::kMaxSpeedWpm);
@@ -144,14 +144,14 @@ TEST(WinkeyerSession, AnyBytesInAnyStateAreTakenWithoutHarm) {
 TEST(WinkeyerSession, TextIsHeldWhileXoffIsUpAndNeverOverfillsTheBuffer) {
     WinkeyerSession session = Opened();
     const std::string text(200, 'E');
-    session.Send(text, 100);
+    session.Send(text, MomentAtMs(100));
     EXPECT_EQ(Drain(session).size(), WinkeyerSession::kMostUnkeyed) << "no more than the buffer takes";
     EXPECT_EQ(Drain(session), "") << "nothing more until some is keyed";
-    session.Take(std::string(1, kBusy) + "EEEE", 200);
+    session.Take(std::string(1, kBusy) + "EEEE", MomentAtMs(200));
     EXPECT_EQ(Drain(session), "EEEE") << "as much as was keyed";
-    session.Take(std::string(1, kBusyXoff) + "EE", 300);
+    session.Take(std::string(1, kBusyXoff) + "EE", MomentAtMs(300));
     EXPECT_EQ(Drain(session), "") << "XOFF holds it";
-    session.Take(std::string(1, kBusy), 400);
+    session.Take(std::string(1, kBusy), MomentAtMs(400));
     EXPECT_EQ(Drain(session), "EE");
     EXPECT_TRUE(session.Sending());
 }
@@ -160,24 +160,24 @@ TEST(WinkeyerSession, TextIsHeldWhileXoffIsUpAndNeverOverfillsTheBuffer) {
 // is held: the fall left over from a cleared message, or a buffer run dry, is no end.
 TEST(WinkeyerSession, BusyFallingEndsTheSendingOnlyWhenAllHasGoneOut) {
     WinkeyerSession session = Opened();
-    session.Send("CQ", 100);
+    session.Send("CQ", MomentAtMs(100));
     Drain(session);
-    session.Take(std::string{kBusy}, 110);
-    session.Abort(120);
+    session.Take(std::string{kBusy}, MomentAtMs(110));
+    session.Abort(MomentAtMs(120));
     EXPECT_EQ(session.TakeReport()->kind, KeyerReport::Kind::Aborted);
     EXPECT_EQ(Drain(session), "\x0A");
-    session.Send("TU", 130);
+    session.Send("TU", MomentAtMs(130));
     Drain(session);
-    session.Take(std::string{kIdle}, 140);  // the cleared CQ's end
+    session.Take(std::string{kIdle}, MomentAtMs(140));  // the cleared CQ's end
     EXPECT_TRUE(session.Sending());
     EXPECT_FALSE(session.TakeReport());
-    session.Take(std::string{kBusy} + "TU" + kIdle, 900);
+    session.Take(std::string{kBusy} + "TU" + kIdle, MomentAtMs(900));
     EXPECT_FALSE(session.Sending());
-    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Sent, 900}));
+    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Sent, MomentAtMs(900)}));
 
-    session.Send(std::string(100, 'E'), 1000);
+    session.Send(std::string(100, 'E'), MomentAtMs(1000));
     Drain(session);
-    session.Take(std::string{kBusy} + kIdle, 2000);  // run dry, with text held
+    session.Take(std::string{kBusy} + kIdle, MomentAtMs(2000));  // run dry, with text held
     EXPECT_TRUE(session.Sending());
     EXPECT_EQ(Drain(session).size(), 100 - WinkeyerSession::kMostUnkeyed) << "the rest goes";
 }
@@ -185,13 +185,13 @@ TEST(WinkeyerSession, BusyFallingEndsTheSendingOnlyWhenAllHasGoneOut) {
 // The paddle breaks in: what is queued is cleared, and it is reported even in a pause.
 TEST(WinkeyerSession, BreakInClearsWhatIsQueuedAndIsReported) {
     WinkeyerSession session = Opened();
-    session.Send(std::string(100, 'E'), 100);
+    session.Send(std::string(100, 'E'), MomentAtMs(100));
     Drain(session);
-    session.Take(std::string{kBusy, kBreakIn}, 200);
+    session.Take(std::string{kBusy, kBreakIn}, MomentAtMs(200));
     EXPECT_FALSE(session.Sending());
     EXPECT_EQ(session.TakeReport()->kind, KeyerReport::Kind::BrokenIn);
     EXPECT_EQ(Drain(session), "\x0A");
-    session.Take(std::string{kIdle, kBreakIn}, 300);
+    session.Take(std::string{kIdle, kBreakIn}, MomentAtMs(300));
     EXPECT_EQ(session.TakeReport()->kind, KeyerReport::Kind::BrokenIn);
     EXPECT_EQ(Drain(session), "") << "nothing to clear";
 }
@@ -199,33 +199,33 @@ TEST(WinkeyerSession, BreakInClearsWhatIsQueuedAndIsReported) {
 // Backspace takes back a sign still held, else one in the keyer's buffer, never one keyed.
 TEST(WinkeyerSession, BackspaceTakesBackOnlyWhatIsNotKeyed) {
     WinkeyerSession session = Opened();
-    session.SendTyped('A', 100);
-    session.SendTyped('B', 100);
+    session.SendTyped('A', MomentAtMs(100));
+    session.SendTyped('B', MomentAtMs(100));
     EXPECT_EQ(Drain(session), "AB");
-    session.Take(std::string{kBusy} + "A", 200);
+    session.Take(std::string{kBusy} + "A", MomentAtMs(200));
     EXPECT_TRUE(session.TakeBack());
     EXPECT_EQ(Drain(session), "\x08");
     EXPECT_EQ(session.TextBeingSent(), "A");
     EXPECT_FALSE(session.TakeBack()) << "A has been keyed";
-    session.Take(std::string{kBusyXoff}, 300);
-    session.SendTyped('C', 300);
+    session.Take(std::string{kBusyXoff}, MomentAtMs(300));
+    session.SendTyped('C', MomentAtMs(300));
     EXPECT_TRUE(session.TakeBack()) << "C was still held";
-    session.Take(std::string{kBusy}, 400);
+    session.Take(std::string{kBusy}, MomentAtMs(400));
     EXPECT_EQ(Drain(session), "");
 }
 
 // Silence past the text's length at the speed is given up as lost; a line gone loses it.
 TEST(WinkeyerSession, AnEndOverdueOrALineLostIsReportedAsLost) {
     WinkeyerSession session = Opened();
-    session.Send("E", 1000);
-    const long long due = session.EndDeadlineMs();
-    EXPECT_GT(due, 1000);
-    EXPECT_LT(due, 3000);
+    session.Send("E", MomentAtMs(1000));
+    const Moment due = session.EndDeadline();
+    EXPECT_GT(due, MomentAtMs(1000));
+    EXPECT_LT(due, MomentAtMs(3000));
     session.GiveUp(due);
     EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Lost, due}));
-    session.Send("E", 4000);
-    session.LineLost(4100);
-    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Lost, 4100}));
+    session.Send("E", MomentAtMs(4000));
+    session.LineLost(MomentAtMs(4100));
+    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Lost, MomentAtMs(4100)}));
     EXPECT_FALSE(session.Open());
     EXPECT_EQ(session.ToWrite(), "");
 }
@@ -235,19 +235,19 @@ TEST(WinkeyerSession, AnEndOverdueOrALineLostIsReportedAsLost) {
 // overdue while it keys the last one, and one that echoes at the end has a sign to spare.
 TEST(WinkeyerSession, AfterAnEchoTheEndIsDueByTheLengthOfTheSignEchoedAndWhatFollows) {
     WinkeyerSession session(10, false);
-    session.LineOpened(0);
+    session.LineOpened(MomentAtMs(0));
     Drain(session);
-    session.Take("\x17", 10);
+    session.Take("\x17", MomentAtMs(10));
     Drain(session);
-    session.Send("E0", 100);
+    session.Send("E0", MomentAtMs(100));
     EXPECT_EQ(Drain(session), "E0");
-    session.Take(std::string{kBusy}, 110);
-    session.Take("E", 120);
-    EXPECT_EQ(session.EndDeadlineMs(), 120 + MorseDurationMs("E0", 10) + 1000);
-    session.Take("0", 500);  // a "0" keys for 2.28 s at 10 wpm
-    EXPECT_EQ(session.EndDeadlineMs(), 500 + 2280 + 1000);
-    session.Take(std::string{kIdle}, 500 + 2640);
-    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Sent, 500 + 2640}));
+    session.Take(std::string{kBusy}, MomentAtMs(110));
+    session.Take("E", MomentAtMs(120));
+    EXPECT_EQ(session.EndDeadline(), MomentAtMs(120) + MorseDuration("E0", 10) + 1000ms);
+    session.Take("0", MomentAtMs(500));  // a "0" keys for 2.28 s at 10 wpm
+    EXPECT_EQ(session.EndDeadline(), MomentAtMs(500 + 2280 + 1000));
+    session.Take(std::string{kIdle}, MomentAtMs(500 + 2640));
+    EXPECT_EQ(session.TakeReport(), (KeyerReport{KeyerReport::Kind::Sent, MomentAtMs(500 + 2640)}));
 }
 
 }  // namespace
