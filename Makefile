@@ -17,7 +17,7 @@ MAKEFLAGS += --no-print-directory
 # compiler (no GoogleTest, no benchmark).
 RUN_BUILD ?= $(BUILD)-run
 
-.PHONY: all setup build program run test quick-build bench clean
+.PHONY: all setup build program run package test quick-build bench clean
 
 all: build
 
@@ -49,9 +49,23 @@ build: $(BUILD)/.configured
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Everything that cmake --install takes from the folder: the program and its compressed
-# manual and changes.
+# manual and changes. A program built without sound says so in one line, and its folder is
+# configured again by the next make, which finds ALSA once it is installed.
 program: $(RUN_BUILD)/.configured
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talven talven_docs
+	@if grep -q '^TALVEN_BUILT_WITH_SOUND:INTERNAL=OFF' $(RUN_BUILD)/CMakeCache.txt; then \
+	  rm -f $(RUN_BUILD)/.configured; \
+	  echo "talven: built without sound (practice is text only): install libasound2-dev and pkg-config for it"; \
+	fi
+
+# The Debian package, from a folder of its own configured afresh with sound required: where
+# ALSA's headers are missing it stops and names them, rather than pack a program without
+# sound. The .deb is left in $(PACKAGE_BUILD).
+PACKAGE_BUILD ?= build-package
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DBUILD_TESTING=OFF -DTALVEN_BENCH=OFF -DTALVEN_SOUND=REQUIRED --log-level=WARNING
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target talven talven_docs
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 run: program
 	@$(RUN_BUILD)/talven
@@ -68,7 +82,7 @@ bench: build
 	./$(BUILD)/bench/talven_bench $(if $(filter 1,$(QUICK)),--quick,--full)
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(PACKAGE_BUILD)
 
 FORCE:
 

@@ -137,16 +137,18 @@ std::unique_ptr<talven::SoundOut> OpenPracticeSound(const talven::PracticeSettin
     constexpr int SampleRate = 8000;
     if (!practice.audio) return nullptr;
     std::string failure;
-    std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBufferMs, failure)
+    std::unique_ptr<SoundOut> sound = practice.wavPath.empty() ? OpenSoundDevice(SampleRate, kSoundBuffer, failure)
                                                                : OpenWavFile(practice.wavPath, SampleRate, failure);
-    if (!sound) problem = failure;
+    // The library's reason may come from a file of the user's: no control character of it
+    // reaches the screen or the terminal.
+    if (!sound) problem = VisibleText(failure);
     return sound;
 }
 
 // offeredCall: the own call a practice offers at its prompt, when its folder keeps none.
 int RunLogger(const talven::StationSettings& station, const talven::StationDetails& details,
               const std::optional<talven::PracticeSettings>& practice, talven::SuperCheckCalls superCheck,
-              const std::string& offeredCall) {
+              const std::string& offeredCall, std::string& soundProblem) {
     using namespace talven;
     ProgramExit end;
     try {
@@ -173,7 +175,14 @@ int RunLogger(const talven::StationSettings& station, const talven::StationDetai
         // what the stations send on the row below that.
         if (practice) console.RequireRows(HeardRow);
         else if (logger->station.Configured()) console.RequireRows(StationRow);
-        RunProgram(*logger);
+        // Said after the end as well, where the screen's line can no longer be seen.
+        const auto keepProblem = [&] { soundProblem = logger->soundProblem; };
+        try {
+            RunProgram(*logger);
+        } catch (...) {
+            keepProblem();
+            throw;
+        }
     } catch (const ProgramExit& exit) {
         end = exit;
     } catch (const std::exception& failure) {
@@ -230,6 +239,12 @@ int main(int argc, char** argv) {
             if (::getcwd(here, sizeof here) != nullptr)
                 read.settings.wavPath = std::string(here) + "/" + read.settings.wavPath;
         }
+        // A file of the contest's, a link or a FIFO named by mistake is refused before
+        // anything is made or touched.
+        if (!read.settings.wavPath.empty() && read.settings.audio) {
+            if (const std::string refused = WavPathRefused(read.settings.wavPath); !refused.empty())
+                return Fail("cannot write the practice's sound to " + read.settings.wavPath + ": " + refused);
+        }
         practice = read.settings;
         if (!command.line.folderGiven) {
             std::string error;
@@ -274,7 +289,10 @@ int main(int argc, char** argv) {
         if (const std::string problem = ClaimPracticeFolder(SystemFolder(".")); !problem.empty())
             return Fail(folderName + ": " + problem);
     }
-    const int code = RunLogger(station.station, setup.details, practice, std::move(superCheck), offeredCall);
+    std::string soundProblem;
+    const int code =
+        RunLogger(station.station, setup.details, practice, std::move(superCheck), offeredCall, soundProblem);
     if (practice) std::fprintf(stderr, "talven: the practice is in %s\n", folderName.c_str());
+    if (!soundProblem.empty()) Say(stderr, "talven: the practice was not heard: " + soundProblem);
     return code;
 }

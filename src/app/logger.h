@@ -2,7 +2,10 @@
 // and the station's radio and keyer when there are any.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "console/console.h"
 #include "logfile/station_details.h"
@@ -14,6 +17,14 @@
 #include "sys/sound_out.h"
 
 namespace talven {
+
+// The practice's sound on its way out: one period's samples, rendered and not yet all taken
+// by the device, and when the next period is due on the console's clock.
+struct SoundFeed {
+    std::vector<std::int16_t> block;  // one period, sized once
+    std::size_t from = 0, to = 0;     // what of the block the device has still to take
+    Moment due{};
+};
 
 struct Logger {
     Logger(Console& console, Folder& folder, MemoryGauge& memory) : con(console), dir(folder), mem(memory) {}
@@ -28,6 +39,7 @@ struct Logger {
     std::unique_ptr<PracticeSession> practice;
     // Where the practice's band is heard: a sound device or a WAV file; none: text only.
     std::unique_ptr<SoundOut> sound;
+    SoundFeed feed;
     // Why a practice that was to be heard is text only: no device, one that failed, or a
     // program built without sound; the station line says "no sound".
     std::string soundProblem;

@@ -59,7 +59,7 @@ bool FollowStation(Logger& lg) {
     if (lg.practice) {
         // The time set for the practice is up and its last QSO made: it closes as a quit does.
         if (lg.practice->Finished(now)) CloseDown(lg.con, lg.st, lg.dir, lg.details, lg.practice.get());
-        if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->HeardLine()) || drawn;
+        if (lg.practice->Settings().text) drawn = ShowHeardLine(lg.con, lg.practice->Heard().Cells()) || drawn;
     }
     if (drawn || followed) ReturnToActiveField(lg.con, lg.st);
     return followed;

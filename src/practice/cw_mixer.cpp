@@ -173,7 +173,9 @@ double CwMixer::StaticAt(long long n) const {
 
 void CwMixer::Render(std::span<std::int16_t> out) {
     const long long first = rendered_;
-    std::vector<double> mix(out.size());
+    // The mix of a slice, in one buffer kept from slice to slice.
+    std::vector<double>& mix = mix_;
+    mix.resize(out.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         const long long n = first + static_cast<long long>(i);
         mix[i] = settings_.bandNoise ? NoiseAt(n) + StaticAt(n) : 0.0;
@@ -195,6 +197,12 @@ void CwMixer::Render(std::span<std::int16_t> out) {
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * FullScale));
     rendered_ = last;
+    DropFinished();
+}
+
+void CwMixer::SkipTo(long long sample) {
+    if (sample <= rendered_) return;
+    rendered_ = sample;
     DropFinished();
 }
 

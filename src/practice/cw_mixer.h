@@ -42,6 +42,8 @@ public:
     // The next samples, from where the last call ended.
     void Render(std::span<std::int16_t> out);
     long long RenderedSamples() const { return rendered_; }
+    // Goes on from sample without rendering what lies before it: sound that came too late.
+    void SkipTo(long long sample);
     int SampleRate() const { return settings_.sampleRate; }
     // The samples a span of the console's clock holds, and the sample at a moment: the one
     // place where the sound's count of samples meets the clock.
@@ -78,6 +80,7 @@ private:
     std::vector<Fade> fades_;
     std::vector<std::string> fadingCallers_;
     long long rendered_ = 0;
+    std::vector<double> mix_;  // the slice being mixed, its room kept
     long long riseSamples_ = 1;
 };
 

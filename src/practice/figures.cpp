@@ -8,7 +8,7 @@
 namespace talven {
 namespace {
 
-constexpr long long BlockMs = 10 * 60'000;
+constexpr Span Block = std::chrono::minutes(10);
 constexpr int BlockMinutes = 10;
 constexpr double MsAnHour = 3'600'000.0;
 
@@ -46,19 +46,22 @@ bool OneLeftOut(std::string_view shorter, std::string_view longer) {
     return shorter.substr(same) == longer.substr(same + 1);
 }
 
-long long Median(std::vector<long long> values) {
-    if (values.empty()) return -1;
+std::optional<Span> Median(std::vector<Span> values) {
+    if (values.empty()) return std::nullopt;
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// The practised milliseconds of block b: its ten minutes of the clock, within the practice.
-long long PractisedMs(std::size_t b, const OperatorRecord& r) {
-    const long long from = std::max(static_cast<long long>(b) * BlockMs, r.startOffsetMs);
-    const long long to = std::min(static_cast<long long>(b + 1) * BlockMs, r.startOffsetMs + r.elapsedMs);
-    return std::max(0LL, to - from);
+// The time practised in block b: its ten minutes of the clock, within the practice.
+Span Practised(std::size_t b, const OperatorRecord& r) {
+    const Span from = std::max(static_cast<long long>(b) * Block, r.startOffset);
+    const Span to = std::min(static_cast<long long>(b + 1) * Block, r.startOffset + r.elapsed);
+    return std::max(Span(0), to - from);
 }
+
+// QSOs an hour, at qsos in the time given.
+double PerHour(int qsos, Span in) { return in > Span(0) ? qsos * MsAnHour / static_cast<double>(in.count()) : 0; }
 
 }  // namespace
 
@@ -90,10 +93,10 @@ OperatorFigures FiguresOf(const std::vector<CheckedQso>& log, const std::vector<
     OperatorFigures f;
     const std::size_t blocks = std::max<std::size_t>(judgement.perTenMinutes.size(), 1);
     f.perTenMinutes.resize(blocks);
-    const auto blockOfMs = [&](long long atMs) {
-        return std::min(blocks - 1, static_cast<std::size_t>((record.startOffsetMs + atMs) / BlockMs));
+    const auto blockAt = [&](Span at) {
+        return std::min(blocks - 1, static_cast<std::size_t>((record.startOffset + at) / Block));
     };
-    std::vector<std::vector<long long>> reactions(blocks + 1);
+    std::vector<std::vector<Span>> reactions(blocks + 1);
     const std::vector<int> minutes = RunningMinutes(log, startMinuteOfDay);
     for (std::size_t i = 0; i < log.size(); ++i) {
         const int fromStart = std::max(0, minutes[i] - startMinuteOfDay);
@@ -116,20 +119,19 @@ OperatorFigures FiguresOf(const std::vector<CheckedQso>& log, const std::vector<
         if (!callKind.empty()) ++f.bustedByKind[callKind];
         if (!numberKind.empty()) ++f.wrongByKind[numberKind];
     }
-    for (const long long at : record.repeatsAtMs)
-        for (Figures* stretch : {&f.whole, &f.perTenMinutes[blockOfMs(at)]}) ++stretch->repeats;
+    for (const Span at : record.repeats)
+        for (Figures* stretch : {&f.whole, &f.perTenMinutes[blockAt(at)]}) ++stretch->repeats;
     for (const Reaction& r : record.reactions) {
-        reactions[blockOfMs(r.atMs)].push_back(r.afterMs);
-        reactions[blocks].push_back(r.afterMs);
+        reactions[blockAt(r.at)].push_back(r.after);
+        reactions[blocks].push_back(r.after);
     }
     for (std::size_t b = 0; b < blocks; ++b) {
         Figures& block = f.perTenMinutes[b];
-        const long long practised = PractisedMs(b, record);
-        block.perHour = practised > 0 ? block.qsos * MsAnHour / static_cast<double>(practised) : 0;
-        block.medianReactionMs = Median(reactions[b]);
+        block.perHour = PerHour(block.qsos, Practised(b, record));
+        block.medianReaction = Median(reactions[b]);
     }
-    f.whole.perHour = record.elapsedMs > 0 ? f.whole.qsos * MsAnHour / static_cast<double>(record.elapsedMs) : 0;
-    f.whole.medianReactionMs = Median(reactions[blocks]);
+    f.whole.perHour = PerHour(f.whole.qsos, record.elapsed);
+    f.whole.medianReaction = Median(reactions[blocks]);
     return f;
 }
 

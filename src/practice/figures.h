@@ -4,39 +4,42 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "practice/checker.h"
+#include "sys/moment.h"
 
 namespace talven {
 
-// A QSO as the operator first logged it, before any correction: what he copied, and when
-// (milliseconds from the practice's start).
+// Every moment of the record is a span from the practice's start.
+
+// A QSO as the operator first logged it, before any correction: what he copied, and when.
 struct FirstCopy {
     std::string call;
     std::string received;  // widened to four characters
-    long long atMs = 0;
+    Span at{};
 };
 
 // One moment the operator reacted: his first key after the end of a caller's
 // transmission, and how long after that end it came.
 struct Reaction {
-    long long atMs = 0;
-    long long afterMs = 0;
+    Span at{};
+    Span after{};
 };
 
 // What the practice kept of the operator's doing, beside the log.
 struct OperatorRecord {
     std::vector<FirstCopy> firstCopies;  // by the place in the log, from 1
-    std::vector<long long> repeatsAtMs;  // each message that asked for a repeat
+    std::vector<Span> repeats;           // each message that asked for a repeat
     std::vector<Reaction> reactions;
-    long long elapsedMs = 0;
-    long long startOffsetMs = 0;  // how far into its first minute the practice began
+    Span elapsed{};
+    Span startOffset{};  // how far into its first minute the practice began
 };
 
-// The figures of one stretch of the practice; a share or a mean of nothing is -1.
+// The figures of one stretch of the practice.
 struct Figures {
     int qsos = 0;
     double perHour = 0;
@@ -44,7 +47,7 @@ struct Figures {
     int callsRight = 0;
     int numbersRight = 0;
     int repeats = 0;
-    long long medianReactionMs = -1;
+    std::optional<Span> medianReaction;  // none without a reaction
     int bustedCalls = 0;
     int wrongNumbers = 0;
 };

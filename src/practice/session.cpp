@@ -14,12 +14,12 @@ void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string>
     pileup_->StartClock(now, minuteOfDay * 60 + secondOfMinute);
     start_ = now;
     startMinuteOfDay_ = minuteOfDay;
-    record_.startOffsetMs = secondOfMinute * 1000LL;
+    record_.startOffset = std::chrono::seconds(secondOfMinute);
 }
 
 void PracticeSession::OperatorSent(std::string_view text, Moment end, Moment heard, int wpm) {
     if (operatorKeying_ && !messages_.empty()) messages_.back().text = text;
-    if (AsksForRepeat(text)) record_.repeatsAtMs.push_back((heard - start_).count());
+    if (AsksForRepeat(text)) record_.repeats.push_back(heard - start_);
     operatorKeying_ = false;
     if (!pileup_) return;
     pileup_->Hear(text, end, heard, wpm);
@@ -83,19 +83,18 @@ void PracticeSession::OperatorLogged(int logIndex, const std::string& call, cons
     std::vector<FirstCopy>& copies = record_.firstCopies;
     if (static_cast<int>(copies.size()) < logIndex) copies.resize(static_cast<std::size_t>(logIndex));
     // A place taken again (the last QSO deleted) holds the new QSO's copy.
-    copies[static_cast<std::size_t>(logIndex) - 1] = {call, received, (now - start_).count()};
+    copies[static_cast<std::size_t>(logIndex) - 1] = {call, received, now - start_};
 }
 
 void PracticeSession::OperatorKey(Moment now) {
     if (!pileup_) return;
-    if (lastEnd_ > lastKey_ && lastEnd_ <= now)
-        record_.reactions.push_back({(now - start_).count(), (now - lastEnd_).count()});
+    if (lastEnd_ > lastKey_ && lastEnd_ <= now) record_.reactions.push_back({now - start_, now - lastEnd_});
     lastKey_ = now;
 }
 
 OperatorRecord PracticeSession::Record(Moment now) const {
     OperatorRecord record = record_;
-    record.elapsedMs = Begun() ? std::max(Span(0), now - start_).count() : 0;
+    record.elapsed = Begun() ? std::max(Span(0), now - start_) : Span(0);
     return record;
 }
 

@@ -25,8 +25,7 @@ public:
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls.
-    // secondOfMinute: how far into the minute of the day it starts.
+    // station list's calls; minuteOfDay and secondOfMinute the time of day it starts at.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, Moment now,
                int minuteOfDay, int secondOfMinute);
     bool Begun() const { return pileup_.has_value(); }
@@ -69,7 +68,7 @@ public:
 
     const PracticeSettings& Settings() const { return settings_; }
     int StartMinuteOfDay() const { return startMinuteOfDay_; }
-    const std::vector<HeardCell>& HeardLine() const { return heard_.Cells(); }
+    // Row 24 as it stands.
     const HeardLayout& Heard() const { return heard_; }
     // Every transmission of the stations that has ended, oldest first.
     const std::vector<Transmission>& Aired() const { return aired_; }

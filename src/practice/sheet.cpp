@@ -62,7 +62,7 @@ std::string FiguresLine(std::string stretch, const Figures& f) {
         std::move(stretch),
         {std::to_string(f.qsos), std::to_string(std::lround(f.perHour)), Share(f.callsRight, f.judged),
          Share(f.numbersRight, f.judged), f.qsos == 0 ? "-" : Decimal(static_cast<double>(f.repeats) / f.qsos, 2),
-         f.medianReactionMs < 0 ? "-" : Decimal(static_cast<double>(f.medianReactionMs) / 1000, 1) + " s",
+         f.medianReaction ? Decimal(static_cast<double>(f.medianReaction->count()) / 1000, 1) + " s" : "-",
          std::to_string(f.bustedCalls), std::to_string(f.wrongNumbers)});
 }
 

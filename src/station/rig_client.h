@@ -19,8 +19,9 @@ namespace talven {
 // moment on the console's monotonic clock. Requests go in batches, each batch in one write
 // once the one before it is answered: rigctld answers in order, each answer naming its
 // request. A poll asks for the frequency and the mode in one request (get_vfo_info), which
-// rigctld answers in one write, so that a poll costs one wake-up for its timer and one for
-// its answer; a rigctld that does not know the request is asked for the two apart. An
+// rigctld answers in one write, so that a poll costs one wake-up for its answer, and the
+// poll that falls on a second of the clock goes out on the wake-up that shows the second;
+// a rigctld that does not know the request is asked for the two apart. An
 // answer missing for a second drops the connection, which is tried again every few seconds.
 class RigClient final : public Radio {
 public:

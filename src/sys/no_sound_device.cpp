@@ -5,7 +5,7 @@ namespace talven {
 
 bool SoundDeviceBuilt() { return false; }
 
-std::unique_ptr<SoundOut> OpenSoundDevice(int, int, std::string& failure) {
+std::unique_ptr<SoundOut> OpenSoundDevice(int, Span, std::string& failure) {
     failure = "built without sound";
     return nullptr;
 }

@@ -482,7 +482,7 @@ TEST_F(Practice, TheQsoInProgressStandsApartAtTheStartOfRowTwentyFourWhileItLast
     const auto askedAgain = [&] {
         EXPECT_EQ(run.sc->Row(HeardRow, 1, 12), " " + number + " " + number + "  ");
         for (int x = 1; x <= 11; ++x) EXPECT_EQ(run.sc->BackColourAt(x, HeardRow), HeardQsoBack) << x;
-        EXPECT_EQ(run.session().Record(con.MonotonicNow()).repeatsAtMs.size(), 1u) << "one repeat asked";
+        EXPECT_EQ(run.session().Record(con.MonotonicNow()).repeats.size(), 1u) << "one repeat asked";
         con.Type(number).Key(EnterCode).Idle(20'000).Do(afterTheThanks);  // the thanks, and new callers
     };
     const auto answered = [&] {

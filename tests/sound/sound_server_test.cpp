@@ -168,7 +168,9 @@ TEST_F(SoundServerTest, EscStopsTheSidetoneWithinOneBufferOfTheKey) {
     Begin(s);
     ASSERT_FALSE(HasFailure());
     server_->StartRecording();
-    PumpFor(s, 500);
+    // The server plays a new stream a moment after its first samples (about 1.8 s here);
+    // talven lets go of the sound of that moment rather than play everything late.
+    PumpFor(s, 3000);
     std::vector<double> keyedMs;
     {
         const ProcessorsBusy busy;

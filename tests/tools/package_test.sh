@@ -17,6 +17,9 @@ if [ "$files" != "$expected" ]; then
     printf 'FAIL: the package holds\n%s\ninstead of\n%s\n' "$files" "$expected"; exit 1
 fi
 dpkg-deb -f "${packages[0]}" Package | grep -qx talven || { echo "FAIL: the package is not named talven"; exit 1; }
+# The program plays the practice's sound: the package depends on ALSA's library.
+dpkg-deb -f "${packages[0]}" Depends | grep -q 'libasound2' ||
+    { echo "FAIL: the package does not depend on libasound2: built without sound"; exit 1; }
 
 dpkg-deb -x "${packages[0]}" "$scratch/root"
 zcat "$scratch/root/usr/share/man/man1/talven.1.gz" | cmp -s - "$source_dir/doc/talven.1" ||

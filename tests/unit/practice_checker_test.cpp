@@ -119,10 +119,10 @@ TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheOperatorsFigures) {
     OperatorRecord record;
     // The second call first logged a character short, put right later: the log is right,
     // the copy was not.
-    record.firstCopies = {{"UA3ABC", "0103", 30'000}, {"RK1X", "3344", 200'000}};
-    record.repeatsAtMs = {40'000, 700'000};
-    record.reactions = {{10'000, 800}, {20'000, 1200}, {610'000, 500}};
-    record.elapsedMs = 754'000;
+    record.firstCopies = {{"UA3ABC", "0103", 30s}, {"RK1X", "3344", 200s}};
+    record.repeats = {40s, 700s};
+    record.reactions = {{10s, 800ms}, {20s, 1200ms}, {610s, 500ms}};
+    record.elapsed = 754s;
     const std::vector<std::string> lines =
         PracticeSheetLines(facts, log, j, FiguresOf(log, stations, j, record, TenOClock));
     const std::vector<std::string> expected = {
