@@ -9,14 +9,18 @@
 #include <fstream>
 #include <functional>
 #include <limits.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "console/headless_console.h"
+#include "core/call_check.h"
 #include "dialogue.h"
 #include "fixtures.h"
+#include "logfile/super_check_file.h"
 #include "practice/cw_mixer.h"
 #include "practice_cycle.h"
 #include "session.h"
@@ -46,6 +50,7 @@ struct Options {
 };
 
 constexpr int kStations = 2000;
+constexpr int kSuperCheckCalls = 85000;  // as many as Debian's MASTER.SCP of 2023 holds
 constexpr int kBackupQsos = 5000;
 constexpr int kFrameMarkerBytes = 16;  // ESC[?2026h and ESC[?2026l
 
@@ -128,6 +133,8 @@ struct Report {
     std::string flooding_keyer_line;   // row 23 after the keys with a keyer peer flooding
     long long streamed_bytes = 0, flooded_datagrams = 0;
     double mixer_cpu_percent = -1;      // of one core, for each second of a loud pile-up's sound
+    Samples scp_load_ms;                // reading the 85,000-call file, in the bench's own process
+    Samples scp_check_us;               // the call check over it for one typed character, the same
     PracticeCycleFigures practice;      // the perfect operator's hours of practice
     PracticeCycleFigures practice_cut;  // the same, his number sent with 0 as T and 9 as N
     std::vector<std::string> problems;
@@ -669,6 +676,61 @@ void WithPracticeSound(const Options& o, Report& report, const std::vector<std::
     if (!played || played.tellg() <= 0) report.problems.push_back("practice: nothing reached ALSA's file plugin");
 }
 
+// The super check partial file of the drills: the station calls first, then as many more.
+std::string WriteSuperCheckFile(const TempFolder& folder) {
+    const std::string path = folder.File("MASTER.SCP");
+    std::ofstream out(path, std::ios::binary);
+    out << "# Release of the bench\n!!Order,1,1\n";
+    for (const std::string& call : StationCalls(kSuperCheckCalls)) out << call << "\n";
+    return path;
+}
+
+// The file's reading and one key's call check, in this process: what the program spends
+// on them, without the terminal's round trip.
+void SuperCheckAlone(const std::string& path, const std::vector<std::string>& calls, Report& report) {
+    using talven::SuperCheckCalls;
+    auto state = std::make_unique<talven::ContestState>();
+    for (int run = 0; run < 20; ++run) {
+        const std::int64_t start = NowNs();
+        SuperCheckCalls read;
+        if (!talven::ReadSuperCheckFile(path, read).empty() || read.Count() != kSuperCheckCalls) {
+            report.problems.push_back("super check file: " + path + " did not read back whole");
+            return;
+        }
+        report.scp_load_ms.Add(static_cast<double>(NowNs() - start) / 1e6);
+        state->contest.SuperCheck = std::move(read);
+    }
+    talven::HeadlessConsole console(2026, 12, 22, 10, 5, 0);
+    for (std::size_t i = 0; report.scp_check_us.size() < 2000; ++i) {
+        const std::string& call = calls[(i * 13) % calls.size()];
+        for (std::size_t n = 2; n <= call.size(); ++n) {
+            state->entry.CallField = call.substr(0, n);
+            const std::int64_t start = NowNs();
+            talven::CheckPartialCall(console, *state);
+            report.scp_check_us.Add(static_cast<double>(NowNs() - start) / 1e3);
+        }
+    }
+}
+
+// Typing with the file: without a station list, so that every key from the second on
+// scans all of it, beside the same keys without the file ("no list"); and with the
+// station list, as a station has both, beside the list alone ("2000 list").
+void WithSuperCheckFile(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    for (const bool list : {false, true}) {
+        TempFolder folder("talven-bench", o.keep);
+        const std::string path = WriteSuperCheckFile(folder);
+        if (!list) SuperCheckAlone(path, calls, report);
+        Prepare(folder, list, false, calls);
+        const std::string where = list ? "2000 list, 85,000-call file" : "no list, 85,000-call file";
+        Session session({o.binary, "--scp", path}, folder.path(), o.truecolor);
+        if (StartUp(session, report, "typing session, " + where)) {
+            session.Quiet(50, 1000);
+            TypeCalls(session, report, o, calls, where);
+        }
+        report.memory.push_back(EndSession(session, "typing, " + where));
+    }
+}
+
 constexpr int kPracticeWpm = 30;
 constexpr int kPracticeMinutes = 60;
 constexpr double kPracticeGoalQsosAnHour = 250;
@@ -712,6 +774,9 @@ void Run(const Options& o, Report& report) {
         }
         report.memory.push_back(EndSession(session, "typing and logging, no list"));
     }
+
+    std::fprintf(stderr, "typing with a %d-call super check file, without and with the list\n", kSuperCheckCalls);
+    WithSuperCheckFile(o, report, calls);
 
     std::fprintf(stderr, "typing, %d-station list\n", kStations);
     {
@@ -964,6 +1029,31 @@ void PrintGoals(const Report& r) {
         std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
                     Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
     }
+    for (const char* where : {"no list", "2000 list"}) {
+        const KeyStats* plain = Find(r, std::string("call field: typed character, ") + where);
+        const KeyStats* scp = Find(r, std::string("call field: typed character, ") + where + ", 85,000-call file");
+        const bool measured = plain && scp && !plain->latency.empty() && !scp->latency.empty() && scp->timeouts == 0;
+        std::printf("   %-62s %s\n",
+                    (std::string("typed character, 85,000-call file, ") + where + ", < 1 ms p99").c_str(),
+                    Verdict(measured, measured && scp->latency.Percentile(0.99) < 1));
+        std::printf(
+            "   %-62s %s\n", "  and within 1.3x of the same keys without the file (p99)",
+            Verdict(measured, measured && scp->latency.Percentile(0.99) <= 1.3 * plain->latency.Percentile(0.99)));
+        if (measured)
+            std::printf("   %-62s %.2fx median, %.2fx p99\n", "  with the file over without",
+                        scp->latency.Median() / plain->latency.Median(),
+                        scp->latency.Percentile(0.99) / plain->latency.Percentile(0.99));
+    }
+    const Samples& scpLoad = r.scp_load_ms;
+    std::printf("   %-62s %s\n", "reading the 85,000-call file < 50 ms",
+                Verdict(!scpLoad.empty(), !scpLoad.empty() && scpLoad.Max() < 50));
+    if (!scpLoad.empty())
+        std::printf("   %-62s %.2f median, %.2f max ms\n", "  reading it, in the bench's process", scpLoad.Median(),
+                    scpLoad.Max());
+    const Samples& check = r.scp_check_us;
+    if (!check.empty())
+        std::printf("   %-62s %.0f median, %.0f p99, %.0f max us\n", "  the call check over it per key, the same",
+                    check.Median(), check.Percentile(0.99), check.Max());
     for (const char* where :
          {"radio polled", "radio frozen", "radio peer streaming", "keyer peer flooding", "practice pile-up heard"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);

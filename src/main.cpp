@@ -20,10 +20,10 @@
 #include "app/practice_folder.h"
 #include "app/practice_sound.h"
 #include "app/settings_sections.h"
-#include "console/control_characters.h"
 #include "console/terminal_console.h"
 #include "logfile/exports.h"
 #include "logfile/super_check_file.h"
+#include "model/control_characters.h"
 #include "practice/practice_keyer.h"
 #include "screen/practice_view.h"
 #include "screen/station_line.h"
@@ -33,6 +33,7 @@
 #include "sys/folder_lock.h"
 #include "sys/memory.h"
 #include "sys/program_exit.h"
+#include "sys/random_seed.h"
 #include "sys/serial_line.h"
 #include "sys/system_folder.h"
 #include "sys/utc_clock.h"
@@ -109,14 +110,6 @@ int ExportLog(const std::string& logPath, const talven::StationDetails& details)
             return Fail("cannot write the name of " + written + " (" + std::strerror(errno) + ")");
     if (!result.error.empty()) return Fail(result.error);
     return 0;
-}
-
-// A seed of its own for a practice that names none; the sheet tells it, for a replay.
-std::uint64_t NewSeed() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'007ULL ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-           (static_cast<std::uint64_t>(::getpid()) << 32);
 }
 
 // The practice's folder when none is given: a new dated one.
@@ -232,7 +225,8 @@ int main(int argc, char** argv) {
         offeredCall = LastPracticeOwnCall(PracticesFolder());
         PracticeSettingsRead read = PracticeSettingsOf(setup.practice, setup.practiceSeedGiven, command.line);
         if (!read.problem.empty()) return FailUsage(read.problem);
-        if (!read.seedGiven) read.settings.seed = NewSeed();
+        // A seed of its own for a practice that names none; the sheet tells it, for a replay.
+        if (!read.seedGiven) read.settings.seed = talven::RandomSeed();
         // The folder is entered below: a WAV file named from here stays where it was named.
         if (!read.settings.wavPath.empty() && read.settings.wavPath.front() != '/') {
             char here[4096];

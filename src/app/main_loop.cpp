@@ -45,7 +45,7 @@ void EntryCycle(Logger& lg) {
     const Qso qso = AppendQso(lg.con, lg.st, lg.dir, tag);
     st.contest.RelayDigits = RelayDigitsOf(qso);
     NotePracticeQso(lg, qso);
-    ReportContact(lg.station.broadcaster(), lg.st, ContactKind::Logged, LogLineOf(qso), tag);
+    ReportContact(lg.station.broadcaster(), lg.st, ContactKind::Logged, qso, tag);
     if (st.entry.NewTourShown == 1) {
         // The banner of a new tour stands until its first QSO is logged.
         st.entry.NewTourShown = 0;

@@ -22,7 +22,7 @@ void BeginPractice(Logger& lg) {
     if (!lg.practice) return;
     const TimeOfDay time = lg.con.ReadTime();
     lg.practice->Begin(std::string(lg.st.contest.OwnCall), ListedCalls(lg.dir), lg.station.Settings().cuts,
-                       lg.con.MonotonicNow(), time.hour * 60 + time.minute, time.second);
+                       lg.con.MonotonicNow(), time.hour * 60 + time.minute, time.second, &lg.st.contest.SuperCheck);
     if (!lg.sound) return;
     const PracticeSettings& settings = lg.practice->Settings();
     lg.practice->StartSound({lg.sound->SampleRate(), settings.pitchHz, settings.difficulty, settings.seed});

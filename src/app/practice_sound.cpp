@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <span>
 
-#include "console/control_characters.h"
+#include "model/control_characters.h"
 
 namespace talven {
 namespace {

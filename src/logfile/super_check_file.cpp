@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "model/formats.h"
 #include "sys/guarded_read.h"
@@ -32,9 +31,8 @@ std::string_view WithoutOuterBlanks(std::string_view line) {
 SuperCheckCalls ParseSuperCheck(std::string_view content) {
     SuperCheckCalls calls;
     if (content.starts_with(Utf8ByteOrderMark)) content.remove_prefix(Utf8ByteOrderMark.size());
-    // The calls' text never grows past the file's, so the views of the calls seen stay good.
     calls.text.reserve(content.size() + 2);
-    std::unordered_set<std::string_view> seen;
+    std::string call;
     for (std::string_view line : SplitLines(content)) {
         line = WithoutOuterBlanks(line);
         if (line.empty() || line.starts_with('#') || line.starts_with("!!")) continue;
@@ -42,16 +40,11 @@ SuperCheckCalls ParseSuperCheck(std::string_view content) {
             ++calls.linesLeftOut;
             continue;
         }
-        const std::size_t at = calls.text.size();
-        for (char c : line) calls.text.push_back(Capital(c));
-        const std::string_view call = std::string_view(calls.text).substr(at, line.size());
-        if (!seen.insert(call).second) {
-            calls.text.resize(at);
-            continue;
-        }
-        calls.text.push_back('\n');
-        calls.starts.push_back(static_cast<std::uint32_t>(calls.text.size()));
+        call.clear();
+        for (char c : line) call.push_back(Capital(c));
+        calls.Append(call);
     }
+    calls.Finish();
     return calls;
 }
 

@@ -1,6 +1,9 @@
 // The rules of the call check.
 #include "model/call_check.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "model/formats.h"
 #include "model/record_station.h"
 
@@ -10,8 +13,8 @@ namespace {
 constexpr char AnyCharacter = '?';
 
 // A typed character against one of a call: "?" stands for any, but not for a blank, which
-// is no character of a call.
-bool Fits(char typed, char c) { return typed == c || (typed == AnyCharacter && c != ' '); }
+// is no character of a call, nor for the end of a call in the file's text.
+bool Fits(char typed, char c) { return typed == c || (typed == AnyCharacter && c != ' ' && c != '\n'); }
 
 // Where the typed call first stands in a station's entry, 1-based as Pos; a "?" stands
 // only for a character of the call, never for a band mark.
@@ -32,6 +35,25 @@ std::string_view EntryCall(const StationEntry& entry) {
     return call.substr(0, call.find_last_not_of(' ') + 1);
 }
 
+// The place in the typed call of its character that the file's calls hold least often;
+// npos when it holds nothing but "?".
+std::size_t RarestCharacter(const SuperCheckCalls& file, std::string_view typed) {
+    std::size_t rarest = std::string_view::npos;
+    for (std::size_t k = 0; k < typed.size(); ++k)
+        if (typed[k] != AnyCharacter &&
+            (rarest == std::string_view::npos || file.Occurrences(typed[k]) < file.Occurrences(typed[rarest])))
+            rarest = k;
+    return rarest;
+}
+
+// Whether the typed call stands in text at, inside one call.
+bool FitsAt(std::string_view typed, std::string_view text, std::size_t at) {
+    if (at + typed.size() > text.size()) return false;
+    for (std::size_t k = 0; k < typed.size(); ++k)
+        if (!Fits(typed[k], text[at + k])) return false;
+    return true;
+}
+
 // The file's calls that contain the typed call and are no known station: those beginning
 // with it, then the others, each in the file's order, each at most room.
 void AddFileMatches(const ContestState& st, std::string_view typed, std::size_t room, std::vector<PanelCall>& out) {
@@ -43,18 +65,26 @@ void AddFileMatches(const ContestState& st, std::string_view typed, std::size_t 
         if (list.size() < room && !IsKnownStation(st, call)) list.push_back(call);
         return leading.size() < room;
     };
-    if (typed.find(AnyCharacter) == std::string_view::npos) {
-        // No "?": one search through the whole text finds every call holding it.
-        const std::string_view text = file.text;
-        for (std::size_t at = text.find(typed); at != std::string_view::npos;) {
-            const std::size_t i = file.CallAt(at);
-            if (!take(file.Call(i), text[at - 1] == '\n')) break;
-            at = text.find(typed, file.starts[i + 1]);
-        }
-    } else {
+    const std::size_t anchor = RarestCharacter(file, typed);
+    if (anchor == std::string_view::npos) {
+        // Nothing but "?", which any character fits: each call is looked at.
         for (std::size_t i = 0; i < file.Count(); ++i) {
             const std::size_t at = FindTypedCall(typed, file.Call(i));
             if (at != std::string_view::npos && !take(file.Call(i), at == 0)) break;
+        }
+    } else {
+        // One pass through the whole text, stopping only where the typed call's rarest
+        // character stands, finds every call holding it, each at its first place.
+        const std::string_view text = file.text;
+        for (std::size_t hit = text.find(typed[anchor], anchor + 1); hit != std::string_view::npos;) {
+            const std::size_t at = hit - anchor;
+            if (!FitsAt(typed, text, at)) {
+                hit = text.find(typed[anchor], hit + 1);
+                continue;
+            }
+            const std::size_t i = file.CallAt(at);
+            if (!take(file.Call(i), text[at - 1] == '\n')) break;
+            hit = text.find(typed[anchor], file.starts[i + 1] + anchor);
         }
     }
     for (const std::vector<std::string_view>* list : {&leading, &inside})
@@ -69,6 +99,28 @@ bool OneOffNotHolding(std::string_view typed, std::string_view call, int& odd) {
     return odd >= 0 && FindTypedCall(typed, call) == std::string_view::npos;
 }
 
+// The places, in the file's order, of the calls that may be one character off the typed
+// call. The one difference leaves either the first half of the typed call or the rest of
+// it standing as it was, at the call's beginning or at its end, so the calls beginning
+// with the one or ending with the other are all that can be. A "?" fits any character,
+// which no index can look up: then every call may be.
+std::vector<std::uint32_t> OneOffCandidates(const SuperCheckCalls& file, std::string_view typed) {
+    std::vector<std::uint32_t> places;
+    if (typed.find(AnyCharacter) != std::string_view::npos) {
+        places.resize(file.Count());
+        std::iota(places.begin(), places.end(), 0U);
+        return places;
+    }
+    const std::size_t half = (typed.size() + 1) / 2;
+    for (std::size_t length = typed.size() - 1; length <= typed.size() + 1; ++length) {
+        file.Beginning(typed.substr(0, half), length, places);
+        file.Ending(typed.substr(half), length, places);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
+
 // From this many typed characters, one off is near enough to be worth a warning.
 constexpr std::size_t OneOffFrom = 3;
 
@@ -80,9 +132,8 @@ void AddOneOff(const ContestState& st, std::string_view typed, std::size_t room,
             out.push_back({EntryCall(entry), CallGroup::OneOff, WorkedOn(entry, st.contest.CurrentBand), odd});
     }
     const SuperCheckCalls& file = st.contest.SuperCheck;
-    for (std::size_t i = 0; i < file.Count() && out.size() < room; ++i) {
-        const std::size_t length = file.starts[i + 1] - file.starts[i] - 1;
-        if (length + 1 < typed.size() || length > typed.size() + 1) continue;
+    for (std::uint32_t i : OneOffCandidates(file, typed)) {
+        if (out.size() >= room) break;
         const std::string_view call = file.Call(i);
         // The known stations were offered above, with their marks.
         if (int odd = -1; OneOffNotHolding(typed, call, odd) && !IsKnownStation(st, call))

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/control_characters.h"
+#include "model/control_characters.h"
 #include "model/state.h"
 #include "model/text.h"
 

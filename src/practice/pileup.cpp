@@ -107,8 +107,11 @@ struct Pileup::Message {
     std::string number;
 };
 
-Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall)
-    : settings_(settings), random_(settings.seed), listed_(std::move(calls)), ownCall_(std::move(ownCall)) {
+Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
+               const SuperCheckCalls* file)
+    : settings_(settings), random_(settings.seed), listed_(std::move(calls)), file_(file),
+      ownCall_(std::move(ownCall)) {
+    if (file_ != nullptr && file_->Count() == 0) file_ = nullptr;
     // A list typed in small letters still names the stations; what is no call stays out.
     for (std::string& call : listed_)
         for (char& c : call) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -368,19 +371,33 @@ Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
 }
 
 std::string Pileup::NewCall() {
-    if (!listed_.empty() && !random_.Chance(UnlistedShare)) {
+    const bool anyList = !listed_.empty() || file_ != nullptr;
+    if (anyList && !random_.Chance(UnlistedShare)) {
         while (nextListed_ < listed_.size()) {
             const std::string& call = listed_[nextListed_++];
             if (used_.insert(call).second) return call;
         }
+        if (std::string call = FileCall(); !call.empty()) return call;
     }
     const std::set<std::string> listed(listed_.begin(), listed_.end());
     for (;;) {
         std::string call = GeneratedCall(random_);
-        if (listed.count(call) != 0 || !used_.insert(call).second) continue;
-        if (!listed_.empty()) unlisted_.insert(call);
+        if (listed.count(call) != 0 || (file_ != nullptr && file_->Holds(call)) || !used_.insert(call).second) continue;
+        if (anyList) unlisted_.insert(call);
         return call;
     }
+}
+
+// A call of the file not heard yet, drawn at random; none once a few draws find only
+// calls taken or not to be sent.
+std::string Pileup::FileCall() {
+    constexpr int Draws = 20;
+    for (int draw = 0; draw < Draws && file_ != nullptr; ++draw) {
+        std::string call(
+            file_->Call(static_cast<std::size_t>(random_.Between(0, static_cast<int>(file_->Count()) - 1))));
+        if (IsCallWord(call) && used_.insert(call).second) return call;
+    }
+    return "";
 }
 
 void Pileup::StartQso(Caller& caller) {

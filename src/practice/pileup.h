@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/super_check.h"
 #include "practice/random.h"
 #include "station/messages.h"
 #include "sys/moment.h"
@@ -66,8 +67,11 @@ struct StationQso {
 
 class Pileup {
 public:
-    // calls: the folder's station list; without one, the stations are generated.
-    Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall);
+    // calls: the folder's station list; file: the super check partial file, or none; it
+    // outlives the pile-up. The callers come from the list, then from the file, then are
+    // generated.
+    Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
+           const SuperCheckCalls* file = nullptr);
 
     // The moment of the practice's start and the second of the day it was then, which
     // the tours are counted from.
@@ -96,7 +100,7 @@ public:
     std::vector<std::string> CallsOnTheAir() const;
     // The calls of stations that gave up calling, in the order they left.
     const std::vector<std::string>& Departed() const { return departed_; }
-    // Calls of stations that called and are not in the station list.
+    // Calls of stations that called and are on no list: neither the station list nor the file.
     const std::set<std::string>& Unlisted() const { return unlisted_; }
     void SetCutNumbers(const CutNumbers& cuts) { cuts_ = cuts; }
 
@@ -146,11 +150,13 @@ private:
     int TourOf(Moment at) const;
     Caller* Returning(Moment now);
     std::string NewCall();
+    std::string FileCall();
 
     PracticeSettings settings_;
     PracticeRandom random_;
     std::vector<std::string> listed_;
     std::size_t nextListed_ = 0;
+    const SuperCheckCalls* file_;
     std::string ownCall_;
     CutNumbers cuts_;
     std::vector<Caller> callers_;

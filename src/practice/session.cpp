@@ -8,8 +8,8 @@
 namespace talven {
 
 void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts,
-                            Moment now, int minuteOfDay, int secondOfMinute) {
-    pileup_.emplace(settings_, std::move(listed), ownCall);
+                            Moment now, int minuteOfDay, int secondOfMinute, const SuperCheckCalls* file) {
+    pileup_.emplace(settings_, std::move(listed), ownCall, file);
     pileup_->SetCutNumbers(cuts);
     pileup_->StartClock(now, minuteOfDay * 60 + secondOfMinute);
     start_ = now;

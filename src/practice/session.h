@@ -25,9 +25,10 @@ public:
     explicit PracticeSession(const PracticeSettings& settings) : settings_(settings) {}
 
     // The practice starts once the start-up dialogue has the own call: listed are the
-    // station list's calls; minuteOfDay and secondOfMinute the time of day it starts at.
+    // station list's calls; minuteOfDay and secondOfMinute the time of day it starts at;
+    // file the super check partial file (or none), which outlives the practice.
     void Begin(const std::string& ownCall, std::vector<std::string> listed, const CutNumbers& cuts, Moment now,
-               int minuteOfDay, int secondOfMinute);
+               int minuteOfDay, int secondOfMinute, const SuperCheckCalls* file = nullptr);
     bool Begun() const { return pileup_.has_value(); }
 
     // The operator's message has gone out in full, keyed by end and taken as whole at

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "logfile/super_check_file.h"
 #include "practice/heard_layout.h"
 #include "practice/practice_keyer.h"
 #include "practice/sheet.h"
@@ -265,6 +266,34 @@ TEST_F(Practice, CallersComeFromTheStationListAndSomeAreNotInIt) {
     }
     EXPECT_GE(unlisted.size(), 1u) << "a caller the list does not know";
     EXPECT_LE(unlisted.size() * 4, seen.size()) << "about one in ten";
+}
+
+// With a super check partial file and a short station list, the listed stations call
+// first, then the file's; a few are on neither list.
+TEST_F(Practice, WithASuperCheckFileCallersComeFromTheListThenTheFile) {
+    PracticeRun run(Settings(7));
+    run.sc->WriteFile("Talven.lst", "UA1AAA\r\nUA2BBB\r\nUA3CCC\r\n");
+    std::string file = "# contesters\n";
+    for (int i = 0; i < 200; ++i)
+        file.append("RK").append(std::to_string(i % 10)).append(2, static_cast<char>('A' + i / 10)).append("\n");
+    run.sc->st().contest.SuperCheck = ParseSuperCheck(file);
+    run.sc->st().contest.SuperCheck.path = "MASTER.SCP";
+    Operator op(run);
+    run.sc->StartUp("Q1ABC", "0001");
+    op.Work(20);
+    run.sc->Run();
+    ASSERT_EQ(run.sc->st().contest.QsoCount, 20) << run.Sheet();
+    std::set<std::string> callers, listed, filed, neither;
+    for (const Transmission& t : run.session().Aired()) callers.insert(t.caller);
+    for (const std::string& call : callers) {
+        if (call.starts_with("UA")) listed.insert(call);
+        else if (file.find(call + "\n") != std::string::npos) filed.insert(call);
+        else neither.insert(call);
+        EXPECT_EQ(run.pileup().Unlisted().count(call) != 0, neither.count(call) != 0) << call;
+    }
+    EXPECT_EQ(listed.size(), 3u) << "the listed stations call first";
+    EXPECT_GE(filed.size(), 10u);
+    EXPECT_LE(neither.size() * 4, listed.size() + filed.size() + neither.size()) << "about one in ten";
 }
 
 TEST_F(Practice, TheSameSeedAndKeysGiveByteIdenticalSheetsAndLogs) {

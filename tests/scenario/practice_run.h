@@ -79,9 +79,10 @@ public:
     }
 
     std::function<std::string(int qso, std::string number)> numberTyped = [](int, std::string n) { return n; };
-    int bustAt = 0;                   // the QSO whose call is logged with its last letter changed
-    std::vector<std::string> worked;  // the calls worked, in order
-    std::vector<Moment> thanksAt;     // when each QSO's thanks began to be keyed
+    int bustAt = 0;                          // the QSO whose call is logged with its last letter changed
+    std::vector<std::string> worked;         // the calls worked, in order
+    std::vector<Moment> thanksAt;            // when each QSO's thanks began to be keyed
+    std::vector<std::string> sheetOnScreen;  // rows 1-23 as the sheet stood, worked to the end
 
 private:
     enum class Step { Calling, Exchange };
@@ -107,6 +108,7 @@ private:
 
     void Look() {
         if (target_ < 0 && SheetShown()) {
+            for (int row = 1; row <= 23; ++row) sheetOnScreen.push_back(run_.sc->Row(row));
             con_.Key(' ');
             return;
         }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -33,11 +34,58 @@ const std::vector<std::string> AsNobody = {"setpriv",
                                            "FAKETIME=@2024-03-02 10:15:00",
                                            "FAKETIME_DONT_RESET=1"};
 
-// Only root can run the program as another user; setpriv is util-linux's, on every Debian.
+// Only root can run the program as another user, and only as one the system has; setpriv
+// is util-linux's, on every Debian. Where it cannot, the test fails saying why.
 bool CanDropPrivileges() {
-    if (::geteuid() != 0) return false;
+    if (::geteuid() != 0) {
+        ADD_FAILURE() << "only root can run the program as user nobody: run this test as root";
+        return false;
+    }
+    if (::getpwuid(Nobody) == nullptr) {
+        ADD_FAILURE() << "this system has no user " << Nobody << " (nobody) to run the program as";
+        return false;
+    }
     EXPECT_EQ(std::system("setpriv --version >/dev/null 2>&1"), 0) << "setpriv is not installed";
     return true;
+}
+
+// A copy of the program in a folder made for the test that every user may enter: the
+// tree it was built in may stand under a folder nobody may enter (root's home, say).
+class ReachableProgram {
+public:
+    ReachableProgram() {
+        std::string made = (fs::temp_directory_path() / "talven-program-XXXXXX").string();
+        if (::mkdtemp(made.data()) == nullptr) {
+            ADD_FAILURE() << "no folder for a copy of the program in " << fs::temp_directory_path();
+            return;
+        }
+        dir_ = made;
+        const auto reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(dir_, reachable);
+        fs::copy_file(TALVEN_BINARY, Binary());
+        fs::permissions(Binary(), reachable);
+        // The folders above it must let nobody through too.
+        const std::string check = "setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x '" + Binary() + "'";
+        EXPECT_EQ(std::system(check.c_str()), 0)
+            << "user nobody cannot run " << Binary() << ": a folder above it is out of nobody's reach";
+    }
+    ~ReachableProgram() {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    ReachableProgram(const ReachableProgram&) = delete;
+    ReachableProgram& operator=(const ReachableProgram&) = delete;
+    std::string Binary() const { return (dir_ / "talven").string(); }
+
+private:
+    fs::path dir_;
+};
+
+// A run as nobody, of the copy of the program nobody can reach.
+pty::PtyOptions AsNobodyOptions(const RunFolder& folder, const ReachableProgram& program) {
+    pty::PtyOptions options = Options(folder, AsNobody, false);
+    options.binary = program.Binary();
+    return options;
 }
 
 // A small file system of its own mounted on the folder, so that it can be filled.
@@ -79,14 +127,15 @@ void ExpectCleanStartKeepsAll(const RunFolder& folder, const Expectations& expec
 }
 
 TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
-    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root to run the program as another user";
+    if (!CanDropPrivileges()) return;
+    const ReachableProgram program;
     RunFolder folder;
     fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     Expectations expect;
     const std::string log = MakeLog(40, expect);
     folder.Write(LogName, log);
 
-    RunResult run = StartOnly(folder, AsNobody, false);
+    RunResult run = StartOnly(AsNobodyOptions(folder, program));
     EXPECT_FALSE(run.completed);
     ExpectRunTimeError(run, 5);
     EXPECT_EQ(folder.Read(LogName), log);
@@ -95,7 +144,7 @@ TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
     // With no log at all the new one cannot be created either.
     RunFolder empty;
     fs::permissions(empty.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    RunResult fresh = StartOnly(empty, AsNobody, false);
+    RunResult fresh = StartOnly(AsNobodyOptions(empty, program));
     EXPECT_FALSE(fresh.completed);
     ExpectRunTimeError(fresh, 5);
     EXPECT_EQ(empty.Names(), std::vector<std::string>{});
@@ -104,7 +153,8 @@ TEST(RealFaults, AFolderThatCannotBeWrittenStopsTheStartWithTheLogKept) {
 }
 
 TEST(RealFaults, ALogMadeReadOnlyWhileLoggingEndsWithDiskWritingError) {
-    if (!CanDropPrivileges()) GTEST_SKIP() << "needs root to run the program as another user";
+    if (!CanDropPrivileges()) return;
+    const ReachableProgram program;
     RunFolder folder;
     fs::permissions(folder.parent(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     Expectations expect;
@@ -112,7 +162,7 @@ TEST(RealFaults, ALogMadeReadOnlyWhileLoggingEndsWithDiskWritingError) {
     ASSERT_EQ(::chown(folder.path().c_str(), Nobody, Nobody), 0);
     ASSERT_EQ(::chown((folder.path() / LogName).c_str(), Nobody, Nobody), 0);
 
-    PtySession s(Options(folder, AsNobody, false));
+    PtySession s(AsNobodyOptions(folder, program));
     ASSERT_TRUE(StartUp(s));
     ASSERT_TRUE(LogOneQso(s, expect, "T5AAA", "0517"));
     const std::string before = folder.Read(LogName);

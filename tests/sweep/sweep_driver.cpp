@@ -387,7 +387,11 @@ RunResult RunSession(Session session, const RunFolder& folder, const std::vector
 }
 
 RunResult StartOnly(const RunFolder& folder, const std::vector<std::string>& prefix, bool fakeClock) {
-    PtySession s(Options(folder, prefix, fakeClock));
+    return StartOnly(Options(folder, prefix, fakeClock));
+}
+
+RunResult StartOnly(const PtyOptions& options) {
+    PtySession s(options);
     RunResult result;
     result.completed = StartUp(s);
     result.screen = Screen(s);

@@ -112,6 +112,8 @@ bool StartUp(pty::PtySession& s);
 pty::PtyOptions Options(const RunFolder& folder, const std::vector<std::string>& prefix, bool fakeClock = true);
 // A start-up that is left running at the main screen; false when it did not get there.
 RunResult StartOnly(const RunFolder& folder, const std::vector<std::string>& prefix, bool fakeClock = true);
+// The same with the options given whole (another copy of the program, say).
+RunResult StartOnly(const pty::PtyOptions& options);
 
 // The file system calls a session makes on the folder's files, by name, in the order
 // made, from a traced run that is not interrupted.

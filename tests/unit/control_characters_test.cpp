@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "console/control_characters.h"
+#include "model/control_characters.h"
 #include "model/formats.h"
 
 namespace talven {

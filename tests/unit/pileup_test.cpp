@@ -27,8 +27,15 @@ PracticeSettings Settings(std::uint64_t seed, int activity = 3, int difficulty =
 // The pile-up on a clock of its own: each message of the operator ends at now, and
 // every answer has ended ten seconds on.
 struct Band {
-    explicit Band(const PracticeSettings& settings, std::vector<std::string> list = {})
-        : pileup(settings, std::move(list), "Q1ABC") {}
+    explicit Band(const PracticeSettings& settings, std::vector<std::string> list = {},
+                  const std::vector<std::string>& fileCalls = {})
+        : file(FileOf(fileCalls)), pileup(settings, std::move(list), "Q1ABC", &file) {}
+    static SuperCheckCalls FileOf(const std::vector<std::string>& calls) {
+        SuperCheckCalls file;
+        for (const std::string& call : calls) file.Append(call);
+        file.Finish();
+        return file;
+    }
     std::vector<Transmission> Send(std::string_view text) {
         pileup.Hear(text, now, now, Wpm);
         now += 10s;
@@ -41,6 +48,7 @@ struct Band {
         ADD_FAILURE() << "nobody called";
         return "";
     }
+    SuperCheckCalls file;  // before the pile-up, which keeps a pointer to it
     Pileup pileup;
     Moment now = MomentAtMs(1000);
 };
@@ -262,6 +270,36 @@ TEST(Pileup, AboutOneCallerInTenIsNotInTheStationList) {
     }
     EXPECT_GE(unlisted, 1);
     EXPECT_LE(unlisted * 4, static_cast<int>(callers.size())) << unlisted << " of " << callers.size();
+}
+
+// With a super check partial file the callers come from the station list until it is
+// used up, then from the file; about one in ten is still on neither list.
+TEST(Pileup, CallersComeFromTheListThenTheFileAndSomeFromNeither) {
+    std::vector<std::string> list, file;
+    for (int i = 0; i < 20; ++i) list.push_back("RA" + std::to_string(i % 10) + std::string(2, char('A' + i)));
+    for (int i = 0; i < 400; ++i)
+        file.push_back("UA" + std::to_string(i % 10) + std::string(1, char('A' + i / 10 % 26)) + char('A' + i % 26));
+    file.push_back(list.front());  // a call on both lists
+    const std::set<std::string> listed(list.begin(), list.end()), filed(file.begin(), file.end());
+    Band band(Settings(21, 5), list, file);
+    std::set<std::string> callers;
+    for (int i = 0; i < 80; ++i) {
+        for (const Transmission& t : band.Send("CQ TEST Q1ABC")) callers.insert(t.caller);
+        band.Send("QSO B4");
+    }
+    ASSERT_GE(callers.size(), 60u);
+    int fromList = 0, fromFile = 0, neither = 0;
+    for (const std::string& call : callers) {
+        const bool inList = listed.count(call) != 0, inFile = filed.count(call) != 0;
+        EXPECT_EQ(band.pileup.Unlisted().count(call) != 0, !inList && !inFile) << call;
+        fromList += inList ? 1 : 0;
+        fromFile += inFile && !inList ? 1 : 0;
+        neither += inList || inFile ? 0 : 1;
+    }
+    EXPECT_EQ(fromList, 20) << "every listed station calls before the file is drawn on";
+    EXPECT_GE(fromFile, static_cast<int>(callers.size()) / 2);
+    EXPECT_GE(neither, 1);
+    EXPECT_LE(neither * 4, static_cast<int>(callers.size())) << neither << " of " << callers.size();
 }
 
 TEST(Pileup, AHardBandLosesCharactersAndMiscopiesWhereAnEasyOneNever) {

@@ -169,6 +169,40 @@ TEST_F(SuperCheckFixture, WithoutAFileAQuestionMarkIsJustACharacter) {
     EXPECT_EQ(FileCalls(), Calls{});
 }
 
+// The indexes find every call one off that a scan of the whole file finds, in its order.
+TEST_F(SuperCheckFixture, TheIndexesFindWhatAScanFinds) {
+    // Calls of few letters and digits, so that many are one off each other.
+    std::string file;
+    std::vector<std::string> calls;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        std::string call;
+        const int length = 3 + static_cast<int>((seed = seed * 1103515245U + 12345U) >> 16) % 4;
+        for (int k = 0; k < length; ++k) call += "AB1K"[((seed = seed * 1103515245U + 12345U) >> 16) % 4];
+        file += call + "\n";
+    }
+    UseFile(file);
+    const SuperCheckCalls& scp = st.contest.SuperCheck;
+    for (const std::string typed : {"K1A", "AB1K", "KA1BA", "K1?B", "BBB", "A1BKA1", "1KKA"}) {
+        TypeCall(typed);
+        std::vector<std::string> scanned;
+        for (std::size_t i = 0; i < scp.Count(); ++i) {
+            const std::string_view call = scp.Call(i);
+            if (OneOffPlace(typed, call) >= 0 && FindTypedCall(typed, call) == std::string_view::npos &&
+                call != "K1ABC" && call != "K1ABD" && call != "W1XYZ")
+                scanned.push_back("~" + std::string(call) + "@" + std::to_string(OneOffPlace(typed, call)));
+        }
+        std::vector<std::string> found;
+        // The stations of the fixture, one off or not, are left out of both.
+        for (const std::string& c : FileCalls(100000)) {
+            const std::string call = c.substr(1, c.find('@') - 1);
+            if (c.starts_with("~") && call != "K1ABC" && call != "K1ABD" && call != "W1XYZ") found.push_back(c);
+        }
+        EXPECT_EQ(found, scanned) << typed;
+        EXPECT_FALSE(scanned.empty()) << typed;
+    }
+}
+
 TEST(OneOffPlace, ChangedAddedOrDroppedOnce) {
     const struct {
         std::string typed, call;

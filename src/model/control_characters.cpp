@@ -1,5 +1,5 @@
 // Finding control characters and writing them as escapes.
-#include "console/control_characters.h"
+#include "model/control_characters.h"
 
 namespace talven {
 namespace {
