@@ -555,6 +555,17 @@ TEST_F(Practice, TypedCwReachesTheStationsAsOneMessage) {
         << "and answered with its number";
 }
 
+// A practice worked for so many QSOs by the scripted operator, then left.
+struct WorkedPractice {
+    WorkedPractice(std::uint64_t seed, int difficulty, int qsos) : run(Settings(seed, difficulty)), op(run) {
+        run.sc->StartUp("Q1ABC", "0001");
+        op.Work(qsos);
+        run.sc->Run();
+    }
+    PracticeRun run;
+    Operator op;
+};
+
 // The QSO lines of the sheet, one for each QSO of the log.
 std::vector<std::string> QsoLines(PracticeRun& run) {
     const std::vector<std::string> sheet = Lines(run.Sheet());
@@ -571,11 +582,9 @@ const Transmission* NumberOf(PracticeRun& run, const std::string& call) {
 }
 
 TEST_F(Practice, ACallerFasterThanTheOperatorIsWorkedAndJudgedRight) {
-    PracticeRun run(Settings(7));
-    Operator op(run);
-    run.sc->StartUp("Q1ABC", "0001");
-    op.Work(12);
-    run.sc->Run();
+    WorkedPractice worked(7, 0, 12);
+    PracticeRun& run = worked.run;
+    const Operator& op = worked.op;
     const std::vector<std::string> lines = QsoLines(run);
     int faster = 0;
     for (std::size_t i = 0; i < op.worked.size(); ++i) {
@@ -589,11 +598,9 @@ TEST_F(Practice, ACallerFasterThanTheOperatorIsWorkedAndJudgedRight) {
 }
 
 TEST_F(Practice, ACutNumberIsLoggedAsDigitsAndJudgedRight) {
-    PracticeRun run(Settings(7));
-    Operator op(run);
-    run.sc->StartUp("Q1ABC", "0001");
-    op.Work(12);
-    run.sc->Run();
+    WorkedPractice worked(7, 0, 12);
+    PracticeRun& run = worked.run;
+    const Operator& op = worked.op;
     const std::vector<std::string> lines = QsoLines(run);
     int cut = 0;
     for (std::size_t i = 0; i < op.worked.size(); ++i) {
@@ -609,11 +616,9 @@ TEST_F(Practice, ACutNumberIsLoggedAsDigitsAndJudgedRight) {
 }
 
 TEST_F(Practice, TheStationAsksForAFillAndTheNumberRepeatedAnswersIt) {
-    PracticeRun run(Settings(3, 1));
-    Operator op(run);
-    run.sc->StartUp("Q1ABC", "0001");
-    op.Work(40);
-    run.sc->Run();
+    WorkedPractice worked(3, 1, 40);
+    PracticeRun& run = worked.run;
+    const Operator& op = worked.op;
     const std::vector<Transmission>& aired = run.session().Aired();
     const std::vector<std::string> lines = QsoLines(run);
     int fills = 0;
@@ -640,11 +645,9 @@ bool Together(const Transmission& a, const Transmission& b) { return a.start < b
 TEST_F(Practice, CarelessCallersFromDifficultyTwoCallOverQsosAndTailEndNoneAtDifficultyZero) {
     const std::string thanks = "TU Q1ABC";
     for (const int difficulty : {0, 2}) {
-        PracticeRun run(Settings(5, difficulty));
-        Operator op(run);
-        run.sc->StartUp("Q1ABC", "0001");
-        op.Work(40);
-        run.sc->Run();
+        WorkedPractice worked(5, difficulty, 40);
+        PracticeRun& run = worked.run;
+        const Operator& op = worked.op;
         const std::vector<Transmission>& aired = run.session().Aired();
         long callingOver = 0, tailEnding = 0;
         for (const Transmission& t : aired) {

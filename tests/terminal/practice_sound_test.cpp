@@ -51,13 +51,7 @@ protected:
         for (int i = 0; i < 300 && s.Text(1, 24, 1) == " "; ++i) s.Pump(50);
         // Row 24 grows as each character is keyed: the calls are whole once it has stood
         // still for longer than the slowest character takes.
-        std::string heard = s.Text(1, 24, 79);
-        for (int i = 0, still = 0; i < 400 && still < 30; ++i) {
-            s.Pump(50);
-            const std::string now = s.Text(1, 24, 79);
-            still = now == heard ? still + 1 : 0;
-            heard = now;
-        }
+        const std::string heard = RowWhenStill(s, 24);
         LeavePractice(s);
         return heard;
     }

@@ -64,35 +64,15 @@ protected:
         o.arguments = std::move(arguments);
         return o;
     }
-    // The first word row 24 shows once something stands there and has been keyed in full:
-    // the row has stood still for longer than the slowest character takes.
-    static std::string FirstHeard(PtySession& s) {
-        std::string last;
-        int still = 0;
-        for (int i = 0; i < 400; ++i) {
-            const std::string row = s.Text(1, 24, 79);
-            still = row == last ? still + 1 : 0;
-            last = row;
-            const std::size_t at = row.find_first_not_of(' ');
-            if (at != std::string::npos && still >= 30) return row.substr(at, row.find(' ', at) - at);
-            s.Pump(50);
-        }
-        return "";
+    // Row 24 once something stands there and all of it has been keyed: the row has stood
+    // still for longer than the slowest character takes, and the callers who start one
+    // after another have all been heard.
+    static std::string HeardOut(PtySession& s) {
+        for (int i = 0; i < 300 && s.Text(1, 24, 79).find_first_not_of(' ') == std::string::npos; ++i) s.Pump(50);
+        return RowWhenStill(s, 24);
     }
     static void WaitForNewAnswer(PtySession& s, const std::string& before) {
         for (int i = 0; i < 300 && s.Text(1, 24, 79) == before; ++i) s.Pump(50);
-    }
-    // Row 24 once it has stood still for a second: the callers who start one after
-    // another have all been heard.
-    static std::string WhenHeardOut(PtySession& s) {
-        std::string row = s.Text(1, 24, 79);
-        for (int still = 0, i = 0; still < 20 && i < 300; ++i) {
-            s.Pump(50);
-            const std::string now = s.Text(1, 24, 79);
-            still = now == row ? still + 1 : 0;
-            row = now;
-        }
-        return row;
     }
     Listener keyer{SOCK_DGRAM};
     Listener rig{SOCK_STREAM};
@@ -105,16 +85,16 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE 0:0")) << s.Text(1, 23, 80);
     s.Send("\x1bOP");  // F1: CQ
     for (int qso = 0; qso < 2; ++qso) {
-        FirstHeard(s);
-        const std::string heardCall = WhenHeardOut(s);
-        const std::string call = heardCall.substr(0, heardCall.find(' '));
+        const std::string heardCall = HeardOut(s);
+        const std::size_t at = heardCall.find_first_not_of(' ');
+        const std::string call = at == std::string::npos ? "" : heardCall.substr(at, heardCall.find(' ', at) - at);
         ASSERT_GE(call.size(), 4u) << heardCall;
         s.Send(call);
         s.Send("\x1b[15~");  // F5 and F2: the call and the number
         s.Send("\x1bOQ");
         WaitForNewAnswer(s, heardCall);
         // Its number as digits, whatever comes with it ("R", "TU", "5NN", T for 0).
-        const std::string number = NumberIn(WhenHeardOut(s), call);
+        const std::string number = NumberIn(HeardOut(s), call);
         ASSERT_EQ(number.size(), 4u) << s.Text(1, 24, 80);
         s.Send(" " + number);
         const std::string heardNumber = s.Text(1, 24, 79);
