@@ -22,6 +22,7 @@
 #include "fixtures.h"
 #include "logfile/super_check_file.h"
 #include "practice/cw_mixer.h"
+#include "practice_cycle.h"
 #include "session.h"
 #include "station_peers.h"
 #include "stats.h"
@@ -44,6 +45,8 @@ struct Options {
     int keyer_keys = 200;
     int cq_rounds = 10;
     int flood_seconds = 20;
+    int practice_seeds = 5;
+    bool pace_only = false;  // the practice's pace alone
     int practice_seconds = 20;
     bool practice_only = false;  // the practice's sound drills alone
 };
@@ -135,8 +138,10 @@ struct Report {
     // A loud practice played, CQ after CQ, without its sound, through ALSA's null device and
     // to a WAV file: what the program spent and how often it woke.
     IdleFigures practice_silent, practice_null, practice_wav;
-    Samples scp_load_ms;   // reading the 85,000-call file, in the bench's own process
-    Samples scp_check_us;  // the call check over it for one typed character, the same
+    Samples scp_load_ms;                // reading the 85,000-call file, in the bench's own process
+    Samples scp_check_us;               // the call check over it for one typed character, the same
+    PracticeCycleFigures practice;      // the perfect operator's hours of practice
+    PracticeCycleFigures practice_cut;  // the same, his number sent with 0 as T and 9 as N
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -790,7 +795,24 @@ void WithSuperCheckFile(const Options& o, Report& report, const std::vector<std:
     }
 }
 
+constexpr int kPracticeWpm = 30;
+constexpr int kPracticeMinutes = 60;
+constexpr double kPracticeGoalQsosAnHour = 250;
+
+void PlayPractice(const Options& o, Report& report) {
+    std::fprintf(stderr, "practice: a perfect operator, %d seeds of %d minutes on the virtual clock\n",
+                 o.practice_seeds, kPracticeMinutes);
+    std::vector<std::uint64_t> seeds;
+    for (int seed = 1; seed <= o.practice_seeds; ++seed) seeds.push_back(static_cast<std::uint64_t>(seed));
+    report.practice = MeasurePracticeCycle(seeds, kPracticeMinutes, kPracticeWpm, false);
+    report.practice_cut = MeasurePracticeCycle(seeds, kPracticeMinutes, kPracticeWpm, true);
+    for (const PracticeCycleFigures* figures : {&report.practice, &report.practice_cut})
+        for (const std::string& p : figures->problems) report.problems.push_back("practice: " + p);
+}
+
 void Run(const Options& o, Report& report) {
+    PlayPractice(o, report);
+    if (o.pace_only) return;
     const std::vector<std::string> calls = StationCalls(kStations);
 
     TempFolder floorFolder("talven-bench", o.keep);
@@ -1036,8 +1058,43 @@ const KeyStats* Find(const Report& r, const std::string& name) {
     return nullptr;
 }
 
+void PrintPracticeCycle(const char* title, const PracticeCycleFigures& p) {
+    std::printf("   %s: %d QSOs in %d minutes, %.1f QSOs an hour\n", title, p.qsos, p.minutes, p.QsosAnHour());
+    std::printf("   %-46s %5s %7s %7s %7s\n", "part of the QSO cycle, s", "n", "median", "p90", "max");
+    const auto part = [](const char* name, const Samples& s) {
+        std::printf("   %-46s %5zu %7.2f %7.2f %7.2f\n", name, s.size(), s.Median() / 1000, s.Percentile(0.9) / 1000,
+                    s.Max() / 1000);
+    };
+    part("CQ (keyed before the caller; 0: the TU drew him)", p.cq);
+    part("answer (CQ or TU keyed -> the call heard)", p.answer);
+    part("exchange (call keyed -> his number heard)", p.exchange);
+    part("  of it the call and number keyed", p.ownPart);
+    part("TU (keyed)", p.thanks);
+    std::printf("   %-46s %5s %7.2f\n", "the medians' sum", "",
+                (p.cq.Median() + p.answer.Median() + p.exchange.Median() + p.thanks.Median()) / 1000);
+}
+
+void PrintPractice(const Report& r) {
+    std::printf(
+        "\n6. Practice: a perfect operator (every character copied, each answer on the keyed end of a\n"
+        "   transmission, Enter alone with the default messages), difficulty 0, activity 3, %d wpm,\n"
+        "   the virtual clock\n",
+        kPracticeWpm);
+    PrintPracticeCycle("his number sent in digits", r.practice);
+    PrintPracticeCycle("his number sent with 0 as T and 9 as N ([keyer] cut = 0T 9N)", r.practice_cut);
+}
+
+void PrintPracticeGoal(const Report& r) {
+    const PracticeCycleFigures& p = r.practice;
+    const bool measured = p.minutes > 0 && p.problems.empty();
+    std::printf("   %-62s %s (%.1f)\n", "practice, a perfect operator at 30 wpm: >= 250 QSOs an hour",
+                Verdict(measured, measured && p.QsosAnHour() >= kPracticeGoalQsosAnHour), p.QsosAnHour());
+    std::printf("   %-62s %.1f\n", "  the same with cut numbers", r.practice_cut.QsosAnHour());
+}
+
 void PrintGoals(const Report& r) {
-    std::printf("\n6. Goals\n");
+    std::printf("\n7. Goals\n");
+    PrintPracticeGoal(r);
     for (const char* where : {"no list", "2000 list"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
@@ -1167,14 +1224,21 @@ void Print(const Options& o, const Report& r) {
                       "onto the emulated screen (checked at every frame end, and after every read that\n         "
                       "leaves no frame open, as a terminal shows output outside frames at once)"
                     : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
-    PrintLatency(r);
-    PrintBytes(r);
-    PrintIdle(r);
-    PrintStartUp(r);
-    PrintMemory(r);
-    PrintGoals(r);
+    if (o.pace_only) {
+        PrintPractice(r);
+        std::printf("\n7. Goals\n");
+        PrintPracticeGoal(r);
+    } else {
+        PrintLatency(r);
+        PrintBytes(r);
+        PrintIdle(r);
+        PrintStartUp(r);
+        PrintMemory(r);
+        PrintPractice(r);
+        PrintGoals(r);
+    }
     if (!r.problems.empty()) {
-        std::printf("\n7. Missing answers\n");
+        std::printf("\n8. Missing answers\n");
         for (const auto& p : r.problems) std::printf("   - %s\n", p.c_str());
     }
 }
@@ -1192,7 +1256,7 @@ std::string FindBinary(const char* argv0) {
 void Usage() {
     std::puts(
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
-        "                    [--truecolor] [--keep] [--trace] [--practice]\n"
+        "                    [--truecolor] [--keep] [--trace] [--practice] [--practice-pace]\n"
         "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2 and\n"
         "               Enter, 3 repeated CQs, 5 s of each flooding peer, 16 s of\n"
         "               each loud practice)\n"
@@ -1205,7 +1269,9 @@ void Usage() {
         "  --truecolor  run with COLORTERM=truecolor\n"
         "  --keep       keep the temporary folders\n"
         "  --trace      every key's latency and bytes to standard error\n"
-        "  --practice   only the practice's sound against the same practice without it");
+        "  --practice   only the practice's sound against the same practice without it\n"
+        "  --practice-pace  only the practice's pace: a perfect operator for an hour of each of 5 seeds (2\n"
+        "               with --quick) on the virtual clock, QSOs an hour and the parts of the QSO cycle");
 }
 
 }  // namespace
@@ -1233,6 +1299,7 @@ int main(int argc, char** argv) {
         else if (a == "--keep") o.keep = true;
         else if (a == "--trace") o.trace = true;
         else if (a == "--practice") o.practice_only = true;
+        else if (a == "--practice-pace") o.pace_only = true;
         else {
             Usage();
             return a == "--help" || a == "-h" ? 0 : 2;
@@ -1240,7 +1307,7 @@ int main(int argc, char** argv) {
     }
     if (o.quick)
         o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50,
-        o.cq_rounds = 3, o.flood_seconds = 5, o.practice_seconds = 16;
+        o.cq_rounds = 3, o.flood_seconds = 5, o.practice_seconds = 16, o.practice_seeds = 2;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);
