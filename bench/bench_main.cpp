@@ -23,6 +23,7 @@
 #include "fixtures.h"
 #include "logfile/super_check_file.h"
 #include "practice/cw_mixer.h"
+#include "practice_cycle.h"
 #include "session.h"
 #include "station_peers.h"
 #include "stats.h"
@@ -45,6 +46,10 @@ struct Options {
     int keyer_keys = 200;
     int cq_rounds = 10;
     int flood_seconds = 20;
+    int practice_seeds = 5;
+    bool pace_only = false;  // the practice's pace alone
+    int practice_seconds = 20;
+    bool practice_only = false;  // the practice's sound drills alone
 };
 
 constexpr int kStations = 2000;
@@ -131,8 +136,13 @@ struct Report {
     std::string flooding_keyer_line;   // row 23 after the keys with a keyer peer flooding
     long long streamed_bytes = 0, flooded_datagrams = 0;
     double mixer_cpu_percent = -1;  // of one core, for each second of a loud pile-up's sound
-    Samples scp_load_ms;            // reading the 85,000-call file, in the bench's own process
-    Samples scp_check_us;           // the call check over it for one typed character, the same
+    // A loud practice played, CQ after CQ, without its sound, through ALSA's null device and
+    // to a WAV file: what the program spent and how often it woke.
+    IdleFigures practice_silent, practice_null, practice_wav;
+    Samples scp_load_ms;                // reading the 85,000-call file, in the bench's own process
+    Samples scp_check_us;               // the call check over it for one typed character, the same
+    PracticeCycleFigures practice;      // the perfect operator's hours of practice
+    PracticeCycleFigures practice_cut;  // the same, his number sent with 0 as T and 9 as N
     std::vector<std::string> problems;
     bool frames_seen = false;
     bool trace = false;  // every key's figures to standard error
@@ -672,6 +682,64 @@ void WithPracticeSound(const Options& o, Report& report, const std::vector<std::
     if (!played || played.tellg() <= 0) report.problems.push_back("practice: nothing reached ALSA's file plugin");
 }
 
+// The practice's sound against the same practice without it: a loud pile-up (activity 5,
+// difficulty 3) answering CQ after CQ for practice_seconds, its CPU and wake-ups measured,
+// then the call field typed while it plays.
+constexpr const char* kPracticeSilent = "practice, no sound";
+constexpr const char* kPracticeNull = "practice, ALSA null device";
+constexpr const char* kPracticeWav = "practice, --practice-wav";
+
+void PracticeSoundCost(const Options& o, Report& report, const std::vector<std::string>& calls, const char* how,
+                       IdleFigures& figures) {
+    TempFolder folder("talven-bench", o.keep);
+    const std::string practice = folder.File("practice");
+    ::mkdir(practice.c_str(), 0755);
+    const bool silent = how == kPracticeSilent, wav = how == kPracticeWav;
+    std::ofstream(folder.File("asound.conf")) << "pcm.!default { type null }\n";
+    std::ofstream(folder.File("talven.conf")) << "[keyer]\nwpm = 36\n[practice]\nactivity = 5\ndifficulty = 3\n"
+                                              << (silent ? "audio = no\n" : "");
+    std::vector<std::string> argv = {o.binary, "--config", folder.File("talven.conf"), "--practice", "--seed", "5"};
+    if (wav) argv.insert(argv.end(), {"--practice-wav", folder.File("band.wav")});
+    argv.push_back(practice);
+    ::setenv("ALSA_CONFIG_PATH", folder.File("asound.conf").c_str(), 1);
+    {
+        Session session(argv, practice, o.truecolor);
+        if (StartUp(session, report, std::string("practice's cost, ") + how)) {
+            session.Quiet(50, 1000);
+            talven::support::PtyDriver& child = session.child();
+            const auto wakeups = [&] {
+                return StatusField(child.Pid(), "voluntary_ctxt_switches") +
+                       StatusField(child.Pid(), "nonvoluntary_ctxt_switches");
+            };
+            const long switches = wakeups();
+            const std::int64_t cpu = CpuNs(child.Pid()), start = NowNs();
+            for (int second = 0; second < o.practice_seconds; second += 4) {
+                child.Write("\x1bOP");  // F1: CQ, and the callers answer
+                session.Listen(4000);
+            }
+            const std::int64_t cpuEnd = CpuNs(child.Pid()), end = NowNs();
+            figures.seconds = static_cast<double>(end - start) / 1e9;
+            figures.cpu_ms = static_cast<double>(cpuEnd - cpu) / 1e6;
+            figures.wakeups = static_cast<double>(wakeups() - switches);
+            // The band's noise and static go on being mixed while the call field is typed:
+            // the CQ's end waited for first, as Esc would stop it rather than clear the field.
+            session.WaitFor([](const VtScreen& s) { return s.Text(23, 1, 80).find("CQ") == std::string::npos; }, 15000);
+            session.Quiet(50, 2000);
+            TypeCalls(session, report, o, calls, how);
+        }
+        report.memory.push_back(EndSession(session, std::string("loud ") + how));
+    }
+    ::unsetenv("ALSA_CONFIG_PATH");
+}
+
+void PracticeSoundDrills(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    std::fprintf(stderr, "a loud practice for %d s and typed, without sound, through ALSA's null device, to a WAV\n",
+                 o.practice_seconds);
+    PracticeSoundCost(o, report, calls, kPracticeSilent, report.practice_silent);
+    PracticeSoundCost(o, report, calls, kPracticeNull, report.practice_null);
+    PracticeSoundCost(o, report, calls, kPracticeWav, report.practice_wav);
+}
+
 // The super check partial file of the drills: the station calls first, then as many more.
 // Made in a child of its own: the memory its 85,000 calls take would stay with the bench,
 // and every session started after would begin as a copy of it and count it in its peak.
@@ -735,7 +803,24 @@ void WithSuperCheckFile(const Options& o, Report& report, const std::vector<std:
     }
 }
 
+constexpr int kPracticeWpm = 30;
+constexpr int kPracticeMinutes = 60;
+constexpr double kPracticeGoalQsosAnHour = 250;
+
+void PlayPractice(const Options& o, Report& report) {
+    std::fprintf(stderr, "practice: a perfect operator, %d seeds of %d minutes on the virtual clock\n",
+                 o.practice_seeds, kPracticeMinutes);
+    std::vector<std::uint64_t> seeds;
+    for (int seed = 1; seed <= o.practice_seeds; ++seed) seeds.push_back(static_cast<std::uint64_t>(seed));
+    report.practice = MeasurePracticeCycle(seeds, kPracticeMinutes, kPracticeWpm, false);
+    report.practice_cut = MeasurePracticeCycle(seeds, kPracticeMinutes, kPracticeWpm, true);
+    for (const PracticeCycleFigures* figures : {&report.practice, &report.practice_cut})
+        for (const std::string& p : figures->problems) report.problems.push_back("practice: " + p);
+}
+
 void Run(const Options& o, Report& report) {
+    PlayPractice(o, report);
+    if (o.pace_only) return;
     const std::vector<std::string> calls = StationCalls(kStations);
 
     TempFolder floorFolder("talven-bench", o.keep);
@@ -743,6 +828,10 @@ void Run(const Options& o, Report& report) {
     if (floor.ok()) report.floor = &floor;
     else report.problems.push_back("floor: /bin/sh with stty and cat did not start; no ratios to the floor");
 
+    if (o.practice_only) {
+        PracticeSoundDrills(o, report, calls);
+        return;
+    }
     std::fprintf(stderr, "start-up, empty folder (%d runs)\n", o.startups);
     StartUps(o, report, calls, false, "start-up in an empty folder", report.startup_empty,
              "start-up, empty folder (largest of the runs)");
@@ -792,6 +881,7 @@ void Run(const Options& o, Report& report) {
     std::fprintf(stderr, "typing in a practice with a loud pile-up heard, and the mixer alone\n");
     WithPracticeSound(o, report, calls);
     report.mixer_cpu_percent = MixerCpuPercent();
+    PracticeSoundDrills(o, report, calls);
 
     std::fprintf(stderr, "Alt+Y rewrites and %d s idle, %d QSOs and %d stations\n", o.idle_seconds, kBackupQsos,
                  kStations);
@@ -946,6 +1036,13 @@ void PrintIdle(const Report& r) {
     PrintIdleFigures(r.idle);
     std::printf("   the same with the radio polled (rigctld -m 1, at each second and half a second after it):\n");
     PrintIdleFigures(r.idle_radio);
+    std::printf("\n3b. A loud practice (activity 5, difficulty 3) answering CQ after CQ\n");
+    for (const auto& [how, figures] :
+         {std::pair{kPracticeSilent, &r.practice_silent}, std::pair{kPracticeNull, &r.practice_null},
+          std::pair{kPracticeWav, &r.practice_wav}}) {
+        std::printf("   %s:\n", how);
+        PrintIdleFigures(*figures);
+    }
 }
 
 void PrintStartUp(const Report& r) {
@@ -977,8 +1074,43 @@ const KeyStats* Find(const Report& r, const std::string& name) {
     return nullptr;
 }
 
+void PrintPracticeCycle(const char* title, const PracticeCycleFigures& p) {
+    std::printf("   %s: %d QSOs in %d minutes, %.1f QSOs an hour\n", title, p.qsos, p.minutes, p.QsosAnHour());
+    std::printf("   %-46s %5s %7s %7s %7s\n", "part of the QSO cycle, s", "n", "median", "p90", "max");
+    const auto part = [](const char* name, const Samples& s) {
+        std::printf("   %-46s %5zu %7.2f %7.2f %7.2f\n", name, s.size(), s.Median() / 1000, s.Percentile(0.9) / 1000,
+                    s.Max() / 1000);
+    };
+    part("CQ (keyed before the caller; 0: the TU drew him)", p.cq);
+    part("answer (CQ or TU keyed -> the call heard)", p.answer);
+    part("exchange (call keyed -> his number heard)", p.exchange);
+    part("  of it the call and number keyed", p.ownPart);
+    part("TU (keyed)", p.thanks);
+    std::printf("   %-46s %5s %7.2f\n", "the medians' sum", "",
+                (p.cq.Median() + p.answer.Median() + p.exchange.Median() + p.thanks.Median()) / 1000);
+}
+
+void PrintPractice(const Report& r) {
+    std::printf(
+        "\n6. Practice: a perfect operator (every character copied, each answer on the keyed end of a\n"
+        "   transmission, Enter alone with the default messages), difficulty 0, activity 3, %d wpm,\n"
+        "   the virtual clock\n",
+        kPracticeWpm);
+    PrintPracticeCycle("his number sent in digits", r.practice);
+    PrintPracticeCycle("his number sent with 0 as T and 9 as N ([keyer] cut = 0T 9N)", r.practice_cut);
+}
+
+void PrintPracticeGoal(const Report& r) {
+    const PracticeCycleFigures& p = r.practice;
+    const bool measured = p.minutes > 0 && p.problems.empty();
+    std::printf("   %-62s %s (%.1f)\n", "practice, a perfect operator at 30 wpm: >= 250 QSOs an hour",
+                Verdict(measured, measured && p.QsosAnHour() >= kPracticeGoalQsosAnHour), p.QsosAnHour());
+    std::printf("   %-62s %.1f\n", "  the same with cut numbers", r.practice_cut.QsosAnHour());
+}
+
 void PrintGoals(const Report& r) {
-    std::printf("\n6. Goals\n");
+    std::printf("\n7. Goals\n");
+    PrintPracticeGoal(r);
     for (const char* where : {"no list", "2000 list"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
         bool measured = k && !k->latency.empty() && k->timeouts == 0;
@@ -1040,6 +1172,23 @@ void PrintGoals(const Report& r) {
     std::printf("   %-62s %s\n", "practice sound: the mixer < 1% of one core per second of sound",
                 Verdict(r.mixer_cpu_percent >= 0, r.mixer_cpu_percent >= 0 && r.mixer_cpu_percent < 1));
     if (r.mixer_cpu_percent >= 0) std::printf("   %-62s %.3f %%\n", "  the mixer, measured", r.mixer_cpu_percent);
+    const KeyStats* silent = Find(r, std::string("call field: typed character, ") + kPracticeSilent);
+    for (const auto& [how, figures] :
+         {std::pair{kPracticeNull, &r.practice_null}, std::pair{kPracticeWav, &r.practice_wav}}) {
+        const IdleFigures& f = *figures;
+        std::printf("   %-62s %s\n", (std::string(how) + ": CPU < 2% of one core").c_str(),
+                    Verdict(f.measured(), f.measured() && f.cpu_percent() < 2));
+        std::printf("   %-62s %s\n", (std::string(how) + ": wake-ups < 60 a second").c_str(),
+                    Verdict(f.measured(), f.measured() && f.wakeups_per_second() < 60));
+        const KeyStats* k = Find(r, std::string("call field: typed character, ") + how);
+        const bool measured = k && silent && !k->latency.empty() && !silent->latency.empty() && k->timeouts == 0;
+        const auto within = [&](double p) { return k->latency.Percentile(p) <= 1.3 * silent->latency.Percentile(p); };
+        std::printf("   %-62s %s\n", (std::string(how) + ": typed echo median, p99 <= 1.3x no sound").c_str(),
+                    Verdict(measured, measured && within(0.5) && within(0.99)));
+        if (measured)
+            std::printf("   %-62s %.3f / %.3f ms against %.3f / %.3f ms\n", "  median / p99", k->latency.Median(),
+                        k->latency.Percentile(0.99), silent->latency.Median(), silent->latency.Percentile(0.99));
+    }
     const IdleFigures& idle = r.idle;
     std::printf("   %-62s %s\n", "idle CPU < 0.02% of one core",
                 Verdict(idle.measured(), idle.measured() && idle.cpu_percent() < 0.02));
@@ -1091,14 +1240,21 @@ void Print(const Options& o, const Report& r) {
                       "onto the emulated screen (checked at every frame end, and after every read that\n         "
                       "leaves no frame open, as a terminal shows output outside frames at once)"
                     : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
-    PrintLatency(r);
-    PrintBytes(r);
-    PrintIdle(r);
-    PrintStartUp(r);
-    PrintMemory(r);
-    PrintGoals(r);
+    if (o.pace_only) {
+        PrintPractice(r);
+        std::printf("\n7. Goals\n");
+        PrintPracticeGoal(r);
+    } else {
+        PrintLatency(r);
+        PrintBytes(r);
+        PrintIdle(r);
+        PrintStartUp(r);
+        PrintMemory(r);
+        PrintPractice(r);
+        PrintGoals(r);
+    }
     if (!r.problems.empty()) {
-        std::printf("\n7. Missing answers\n");
+        std::printf("\n8. Missing answers\n");
         for (const auto& p : r.problems) std::printf("   - %s\n", p.c_str());
     }
 }
@@ -1116,17 +1272,22 @@ std::string FindBinary(const char* argv0) {
 void Usage() {
     std::puts(
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
-        "                    [--truecolor] [--keep] [--trace]\n"
+        "                    [--truecolor] [--keep] [--trace] [--practice] [--practice-pace]\n"
         "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2 and\n"
-        "               Enter, 3 repeated CQs, 5 s of each flooding peer)\n"
+        "               Enter, 3 repeated CQs, 5 s of each flooding peer, 8 s of\n"
+        "               each loud practice)\n"
         "  --full       the full run (1000 typed keys, 30 QSOs, 60 s idle, 20 start-ups, 20 rewrites, 200 F2 and\n"
-        "               Enter, 10 repeated CQs, 20 s of each flooding peer); default\n"
+        "               Enter, 10 repeated CQs, 20 s of each flooding peer, 20 s of\n"
+        "               each loud practice); default\n"
         "  --binary     the talven to measure; default: talven beside this tool or one folder up\n"
         "  --idle       seconds of the idle measurement\n"
         "  --keys       typed characters per call-field drill (at least 200 for the figures to hold)\n"
         "  --truecolor  run with COLORTERM=truecolor\n"
         "  --keep       keep the temporary folders\n"
-        "  --trace      every key's latency and bytes to standard error");
+        "  --trace      every key's latency and bytes to standard error\n"
+        "  --practice   only the practice's sound against the same practice without it\n"
+        "  --practice-pace  only the practice's pace: a perfect operator for an hour of each of 5 seeds (2\n"
+        "               with --quick) on the virtual clock, QSOs an hour and the parts of the QSO cycle");
 }
 
 }  // namespace
@@ -1153,6 +1314,8 @@ int main(int argc, char** argv) {
         else if (a == "--truecolor") o.truecolor = true;
         else if (a == "--keep") o.keep = true;
         else if (a == "--trace") o.trace = true;
+        else if (a == "--practice") o.practice_only = true;
+        else if (a == "--practice-pace") o.pace_only = true;
         else {
             Usage();
             return a == "--help" || a == "-h" ? 0 : 2;
@@ -1160,7 +1323,7 @@ int main(int argc, char** argv) {
     }
     if (o.quick)
         o.typed_keys = 200, o.qsos = 5, o.idle_seconds = 5, o.startups = 3, o.rewrites = 3, o.keyer_keys = 50,
-        o.cq_rounds = 3, o.flood_seconds = 5;
+        o.cq_rounds = 3, o.flood_seconds = 5, o.practice_seconds = 8, o.practice_seeds = 2;
     if (idle >= 0) o.idle_seconds = idle;
     if (keys > 0) o.typed_keys = keys;
     if (o.binary.empty()) o.binary = FindBinary(argv[0]);

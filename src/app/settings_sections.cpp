@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "station/messages.h"
@@ -196,6 +199,34 @@ std::string CheckPitch(std::string_view value) {
     return CheckWithin(value, PracticeSettings::kMinPitchHz, PracticeSettings::kMaxPitchHz, "the pitch in Hz");
 }
 void ApplyPitch(StationSetup& setup, std::string_view value) { ReadNumber(value, setup.practice.pitchHz); }
+// "SLOWER FASTER": two whole numbers of wpm, split by blanks.
+std::optional<std::pair<int, int>> SpeedSpread(std::string_view value) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = value.find_first_not_of(' '); at != std::string_view::npos;
+         at = value.find_first_not_of(' ', at)) {
+        const std::size_t end = std::min(value.find(' ', at), value.size());
+        words.push_back(value.substr(at, end - at));
+        at = end;
+    }
+    std::pair<int, int> spread;
+    if (words.size() != 2 || !ReadNumber(words[0], spread.first) || !ReadNumber(words[1], spread.second))
+        return std::nullopt;
+    const auto within = [](int wpm) { return wpm >= 0 && wpm <= PracticeSettings::kMaxSpeedSpreadWpm; };
+    if (!within(spread.first) || !within(spread.second)) return std::nullopt;
+    return spread;
+}
+std::string CheckSpeeds(std::string_view value) {
+    if (SpeedSpread(value)) return "";
+    return "the callers' speeds are two whole numbers from 0 to " +
+           std::to_string(PracticeSettings::kMaxSpeedSpreadWpm) + ": wpm slower and faster than yours";
+}
+void ApplySpeeds(StationSetup& setup, std::string_view value) {
+    if (const auto spread = SpeedSpread(value)) std::tie(setup.practice.slowerWpm, setup.practice.fasterWpm) = *spread;
+}
+std::string DefaultSpeeds() {
+    return std::to_string(PracticeSettings::kDefaultSlowerWpm) + " " +
+           std::to_string(PracticeSettings::kDefaultFasterWpm);
+}
 void ApplyAudio(StationSetup& setup, std::string_view value) { setup.practice.audio = value == "yes"; }
 void ApplyText(StationSetup& setup, std::string_view value) { setup.practice.text = value == "yes"; }
 std::string DefaultPitch() { return std::to_string(PracticeSettings::kDefaultPitchHz); }
@@ -280,6 +311,8 @@ constexpr Key PracticeKeys[] = {
      DefaultDifficulty},
     {"seed", "the seed of the practice's pile-up, a whole number", CheckPracticeSeed, ApplySeed, NewSeedEachTime},
     {"pitch", "the sidetone's pitch in Hz, the callers around it, 300 to 1200", CheckPitch, ApplyPitch, DefaultPitch},
+    {"speeds", "how many wpm slower and faster than yours the callers send, two numbers from 0 to 20", CheckSpeeds,
+     ApplySpeeds, DefaultSpeeds},
     {"audio", "no: the practice's band is not heard, text only", CheckYesNo, ApplyAudio, YesByDefault},
     {"text", "no: what the stations send is not shown, copy by ear alone", CheckYesNo, ApplyText, YesByDefault},
 };

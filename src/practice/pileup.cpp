@@ -15,17 +15,40 @@ namespace talven {
 namespace {
 
 constexpr double UnlistedShare = 0.1;
+// A station worked in an earlier tour calls again as a new QSO; one worked in this tour
+// comes back as a duplicate only rarely, and never soon after its QSO.
 constexpr double ReturnShare = 0.05;
+constexpr double DuplicateShare = 0.01;
+constexpr Span DuplicateQuiet = 10min;
+constexpr int TourSeconds = 30 * 60;
 constexpr double CallsTwiceShare = 0.1;
 constexpr double MeanPatienceRounds = 4.0;
-constexpr int MinCallerWpm = 5;
 constexpr int MinReplyDelayMs = 100, MaxReplyDelayMs = 600;
+// A round's callers start one after the other, so many ms apart.
+constexpr int MinStaggerMs = 150, MaxStaggerMs = 450;
+// A careless caller starts so soon after the operator's thanks is keyed.
+constexpr int MinTailEndMs = 50, MaxTailEndMs = 200;
+// After failing to get through twice a caller slows down by so much.
+constexpr int MinSlowDownWpm = 2, MaxSlowDownWpm = 4;
+constexpr int FailuresBeforeSlowing = 2;
 constexpr int MaxPitchOffsetHz = 300;
 constexpr double PitchSpreadHz = 120;
-// By difficulty: the share of characters lost on the way, and how often a caller of the
-// least skill miscopies a number.
+// By skill (1 to 3): how many send 0 as T, and of those how many 9 as N too.
+constexpr std::array<double, 3> CutShare = {0.1, 0.25, 0.45};
+constexpr double CutNineShare = 0.6;
+// What comes before the number in an answer, and how often; how often the number twice.
+constexpr std::array<std::string_view, 3> Fillers = {"R", "TU", "5NN"};
+constexpr double FillerShare = 0.25;
+constexpr double NumberTwiceShare = 0.1;
+// Called with a near call, a caller sends its call and number, else its call alone.
+constexpr double NearWithNumberShare = 0.5;
+// By difficulty: the share of characters lost on the way, how often a caller of the
+// least skill miscopies a number, how often the operator's number reaches the station
+// in the QSO too damaged to copy, and how many callers are careless.
 constexpr std::array<double, 4> LostShare = {0.0, 0.02, 0.05, 0.10};
 constexpr std::array<double, 4> MiscopyShare = {0.0, 0.04, 0.08, 0.15};
+constexpr std::array<double, 4> DamagedShare = {0.0, 0.04, 0.07, 0.10};
+constexpr std::array<double, 4> CarelessShare = {0.0, 0.0, 0.12, 0.25};
 
 bool IsNumberWord(std::string_view word) {
     return !word.empty() && word.size() <= 4 &&
@@ -62,6 +85,18 @@ std::string RelayNumber(std::string_view lastReceived, std::string_view ownDigit
     return widened.substr(std::min<std::size_t>(2, widened.size()), 2) + std::string(ownDigits);
 }
 
+std::string NumberIn(std::string_view text, std::string_view call) {
+    CutNumbers cuts;
+    cuts.Cut('0', 'T');
+    cuts.Cut('9', 'N');
+    std::string number;
+    for (const std::string& word : Words(text)) {
+        const std::string digits = cuts.Uncut(word);
+        if (word != call && digits.size() == 4 && IsNumberWord(digits)) number = digits;
+    }
+    return number;
+}
+
 // What a station makes of one message of the operator's.
 struct Pileup::Message {
     bool cq = false;
@@ -87,7 +122,18 @@ Pileup::Pileup(const PracticeSettings& settings, std::vector<std::string> calls,
     used_.insert(ownCall_);
 }
 
-void Pileup::Hear(std::string_view text, Moment end, int wpm) {
+void Pileup::StartClock(Moment start, int secondOfDay) {
+    clockStart_ = start;
+    clockStartSecond_ = secondOfDay;
+}
+
+int Pileup::TourOf(Moment at) const {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at - clockStart_).count();
+    return static_cast<int>((clockStartSecond_ + seconds) / TourSeconds);
+}
+
+void Pileup::Hear(std::string_view text, Moment end, Moment heard, int wpm) {
+    notBefore_ = heard;
     Message m;
     for (const std::string& word : Words(text)) {
         const std::string uncut = cuts_.Uncut(word);
@@ -99,9 +145,13 @@ void Pileup::Hear(std::string_view text, Moment end, int wpm) {
         else if (IsNumberWord(uncut)) m.number = uncut;
         else if (IsCallWord(word)) m.calls.push_back(word);
     }
+    CountFailures(m);
     if (Caller* current = Current()) {
         AnswerCurrent(*current, m, end);
-        if (Current() != nullptr) return;
+        if (Current() != nullptr) {
+            CarelessCallOver(end);
+            return;
+        }
         if (!m.calls.empty() && !m.cq && !m.thanks) {
             CallersHearCalls(m, end);
             return;
@@ -119,7 +169,33 @@ void Pileup::Hear(std::string_view text, Moment end, int wpm) {
         CallersHearCalls(m, end);
     } else if (m.query) {
         for (Caller& c : callers_)
-            if (c.state == State::Calling) Send(c, c.lastText, end);
+            if (c.state == State::Calling && !OnAir(c, end)) Send(c, c.lastText, end);
+    }
+}
+
+void Pileup::HearStart(std::string_view text, Moment start, int wpm) {
+    const std::vector<std::string> words = Words(text);
+    if (words.empty() || words.front() != "TU" || start == tailEndFrom_) return;
+    tailEndFrom_ = start;
+    const Moment thanksEnd = start + MorseDuration("TU", wpm);
+    for (Caller& c : callers_) {
+        if (c.state != State::Calling || !c.careless || OnAir(c, thanksEnd)) continue;
+        SendAt(c, c.call, thanksEnd + Span(random_.Between(MinTailEndMs, MaxTailEndMs)));
+        ++c.patience;  // the round it tail-ends in is one it called in, not one it waited through
+    }
+}
+
+void Pileup::CountFailures(const Message& m) {
+    // A round is lost for every caller that called when the operator answers another, or
+    // nobody and calls again; after two a careful operator sends slower.
+    const bool roundOver = m.cq || m.thanks || !m.calls.empty();
+    if (!roundOver) return;
+    for (Caller& c : callers_) {
+        if (c.state != State::Calling || !c.calledLast) continue;
+        if (std::find(m.calls.begin(), m.calls.end(), c.call) != m.calls.end()) continue;
+        c.calledLast = false;
+        if (++c.failures == FailuresBeforeSlowing && !c.careless)
+            c.wpm = std::max(PracticeSettings::kMinCallerWpm, c.wpm - random_.Between(MinSlowDownWpm, MaxSlowDownWpm));
     }
 }
 
@@ -137,68 +213,138 @@ void Pileup::AnswerCurrent(Caller& caller, const Message& m, Moment end) {
         caller.qso = -1;
         return;
     }
-    if (!m.number.empty()) Copy(caller, m.number, qso);
     if (match == CallMatch::Near) {
+        if (!m.number.empty()) Copy(caller, m.number, qso);
         Send(caller, caller.call, end);  // its call once more, to have it put right
         return;
     }
     if (m.thanks) {
+        if (!m.number.empty()) Copy(caller, m.number, qso);
         qso.logged = true;
         lastEnded_ = caller.qso;
         if (!qso.copied.empty()) caller.lastReceived = qso.copied;
         caller.state = State::Gone;
         caller.worked = true;
+        caller.workedAt = end;
         caller.qso = -1;
         return;
     }
-    // Asked again, called again or given the number: its number.
-    Send(caller, qso.sent, end);
+    if (!m.number.empty()) return TakeNumber(caller, m.number, end);
+    // Asked again or called again: its number, plainly.
+    Send(caller, caller.cuts.Apply(qso.sent), end);
+}
+
+// The operator's number reaches the station in the QSO: copied, it answers with its
+// exchange; damaged, it asks for it again.
+void Pileup::TakeNumber(Caller& caller, std::string_view number, Moment end) {
+    StationQso& qso = qsos_[static_cast<std::size_t>(caller.qso)];
+    if (!caller.fillAsked && random_.Chance(DamagedShare[static_cast<std::size_t>(settings_.difficulty)])) {
+        caller.fillAsked = true;
+        Send(caller, random_.Chance(0.5) ? "NR?" : "AGN", end);
+        return;
+    }
+    Copy(caller, number, qso);
+    Send(caller, Exchange(caller), end);
 }
 
 void Pileup::CallersHearCalls(const Message& m, Moment end) {
     Caller* exact = nullptr;
+    std::vector<Caller*> near;
     for (Caller& c : callers_) {
         if (c.state != State::Calling) continue;
         CallMatch match = CallMatch::None;
         for (const std::string& call : m.calls) match = std::min(match, MatchCall(call, c.call));
         if (match == CallMatch::Exact && exact == nullptr) exact = &c;
-        else if (match == CallMatch::Near) Send(c, c.call, end);
+        else if (match == CallMatch::Near) near.push_back(&c);
     }
-    if (exact == nullptr) return;
-    StartQso(*exact);
-    if (!m.number.empty()) Copy(*exact, m.number, qsos_.back());
-    Send(*exact, qsos_.back().sent, end);
+    if (exact != nullptr) {
+        // The others hear another was picked; the careful ones wait.
+        StartQso(*exact);
+        if (!m.number.empty()) TakeNumber(*exact, m.number, end);
+        else Send(*exact, Exchange(*exact), end);
+        CarelessCallOver(end);
+        return;
+    }
+    // Nobody heard his call in full: those near it answer short, and wait for it put
+    // right before they count it a QSO.
+    for (Caller* c : near) Send(*c, NearReply(*c), end);
+}
+
+std::string Pileup::NearReply(const Caller& caller) {
+    if (!random_.Chance(NearWithNumberShare)) return caller.call;
+    return caller.call + " " + caller.cuts.Apply(RelayNumber(caller.lastReceived, caller.ownDigits));
+}
+
+void Pileup::CarelessCallOver(Moment end) {
+    for (Caller& c : callers_)
+        if (c.state == State::Calling && c.careless && !OnAir(c, end)) Send(c, c.call, end);
 }
 
 void Pileup::NewRound(Moment end, int wpm) {
+    // A round unanswered costs patience; one still calling (a tail-ender) waits for it.
     for (Caller& c : callers_) {
-        if (c.state != State::Calling || --c.patience > 0) continue;
+        if (c.state != State::Calling || OnAir(c, end) || --c.patience > 0) continue;
         c.state = State::Gone;
         departed_.push_back(c.call);
     }
-    Arrive(wpm);
+    Arrive(end, wpm);
+    // They start one after another, in an order of the round's.
+    std::vector<Caller*> calling;
     for (Caller& c : callers_)
-        if (c.state == State::Calling) Send(c, c.lastText, end);
+        if (c.state == State::Calling && !OnAir(c, end)) calling.push_back(&c);
+    for (std::size_t i = calling.size(); i > 1; --i)
+        std::swap(calling[i - 1], calling[static_cast<std::size_t>(random_.Between(0, static_cast<int>(i) - 1))]);
+    Moment at{};
+    for (std::size_t i = 0; i < calling.size(); ++i) {
+        at = i == 0 ? std::max(end + calling[i]->replyDelay, notBefore_)
+                    : at + Span(random_.Between(MinStaggerMs, MaxStaggerMs));
+        SendAt(*calling[i], calling[i]->lastText, at);
+    }
 }
 
-void Pileup::Arrive(int wpm) {
-    const double mean = settings_.activity / 2.0 * (1.0 + settings_.difficulty / 4.0);
-    for (int n = random_.Poisson(mean); n > 0; --n) {
-        std::vector<std::size_t> worked;
-        for (std::size_t i = 0; i < callers_.size(); ++i)
-            if (callers_[i].worked && callers_[i].state == State::Gone) worked.push_back(i);
-        if (!worked.empty() && random_.Chance(ReturnShare)) {
+void Pileup::Arrive(Moment now, int wpm) {
+    // The pile-up is kept near its size: as many come as have left it, give or take one.
+    const int size = static_cast<int>(std::lround(settings_.activity * (1.0 + settings_.difficulty / 4.0)));
+    const int calling = static_cast<int>(
+        std::count_if(callers_.begin(), callers_.end(), [](const Caller& c) { return c.state == State::Calling; }));
+    for (int n = std::max(0, size + random_.Between(-1, 1)) - calling; n > 0; --n) {
+        if (Caller* back = Returning(now)) {
             // A station worked before calls again: in a later tour a new QSO, in the same
             // tour a duplicate. It has made other QSOs meanwhile.
-            Caller& back =
-                callers_[worked[static_cast<std::size_t>(random_.Between(0, static_cast<int>(worked.size()) - 1))]];
-            back.state = State::Calling;
-            back.patience = std::max(1, static_cast<int>(std::lround(random_.Rayleigh(MeanPatienceRounds))));
-            back.lastReceived = TwoDigits(random_.Between(0, 99)) + TwoDigits(random_.Between(0, 99));
+            back->state = State::Calling;
+            back->patience = std::max(1, static_cast<int>(std::lround(random_.Rayleigh(MeanPatienceRounds))));
+            back->lastReceived = TwoDigits(random_.Between(0, 99)) + TwoDigits(random_.Between(0, 99));
+            back->wpm = CallerWpm(wpm);
+            back->failures = 0;
+            back->calledLast = false;
+            back->fillAsked = false;
             continue;
         }
         callers_.push_back(MakeCaller(NewCall(), wpm));
     }
+}
+
+Pileup::Caller* Pileup::Returning(Moment now) {
+    const int tour = TourOf(now);
+    std::vector<Caller*> earlier, thisTour;
+    for (Caller& c : callers_) {
+        if (!c.worked || c.state != State::Gone) continue;
+        if (TourOf(c.workedAt) < tour) earlier.push_back(&c);
+        else if (now - c.workedAt >= DuplicateQuiet) thisTour.push_back(&c);
+    }
+    const auto pick = [&](const std::vector<Caller*>& from) {
+        return from[static_cast<std::size_t>(random_.Between(0, static_cast<int>(from.size()) - 1))];
+    };
+    if (!earlier.empty() && random_.Chance(ReturnShare)) return pick(earlier);
+    if (!thisTour.empty() && random_.Chance(DuplicateShare)) return pick(thisTour);
+    return nullptr;
+}
+
+int Pileup::CallerWpm(int operatorWpm) {
+    // Three draws averaged: a bell over the span, highest in its middle.
+    const double bell = (random_.Unit() + random_.Unit() + random_.Unit()) / 3.0;
+    const double wpm = operatorWpm - settings_.slowerWpm + bell * (settings_.slowerWpm + settings_.fasterWpm);
+    return std::max(PracticeSettings::kMinCallerWpm, static_cast<int>(std::lround(wpm)));
 }
 
 Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
@@ -206,7 +352,7 @@ Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
     c.call = std::move(call);
     c.ownDigits = TwoDigits(random_.Between(0, 99));
     c.lastReceived = TwoDigits(random_.Between(0, 99)) + TwoDigits(random_.Between(0, 99));
-    c.wpm = std::max(MinCallerWpm, static_cast<int>(std::lround(wpm * (0.5 + 0.5 * random_.Unit()))));
+    c.wpm = CallerWpm(wpm);
     c.replyDelay = Span(random_.Between(MinReplyDelayMs, MaxReplyDelayMs));
     const int skill = random_.Between(1, 3);
     c.patience = std::max(1, static_cast<int>(std::lround(random_.Rayleigh(MeanPatienceRounds))));
@@ -216,6 +362,11 @@ Pileup::Caller Pileup::MakeCaller(std::string call, int wpm) {
     c.loudness = 0.3 + 0.7 * random_.Unit();
     c.state = State::Calling;
     c.lastText = random_.Chance(CallsTwiceShare) ? c.call + " " + c.call : c.call;
+    if (random_.Chance(CutShare[static_cast<std::size_t>(skill - 1)])) {
+        c.cuts.Cut('0', 'T');
+        if (random_.Chance(CutNineShare)) c.cuts.Cut('9', 'N');
+    }
+    c.careless = random_.Chance(CarelessShare[static_cast<std::size_t>(settings_.difficulty)]);
     return c;
 }
 
@@ -252,7 +403,18 @@ std::string Pileup::FileCall() {
 void Pileup::StartQso(Caller& caller) {
     caller.state = State::InQso;
     caller.qso = static_cast<int>(qsos_.size());
+    caller.fillAsked = false;
     qsos_.push_back({caller.call, RelayNumber(caller.lastReceived, caller.ownDigits), "", false, 0, ""});
+}
+
+std::string Pileup::Exchange(const Caller& caller) {
+    const std::string number = caller.cuts.Apply(qsos_[static_cast<std::size_t>(caller.qso)].sent);
+    std::string text = random_.Chance(NumberTwiceShare) ? number + " " + number : number;
+    if (random_.Chance(FillerShare))
+        text =
+            std::string(Fillers[static_cast<std::size_t>(random_.Between(0, static_cast<int>(Fillers.size()) - 1))]) +
+            " " + text;
+    return text;
 }
 
 void Pileup::Copy(const Caller& caller, std::string_view number, StationQso& qso) {
@@ -265,18 +427,30 @@ void Pileup::Copy(const Caller& caller, std::string_view number, StationQso& qso
 }
 
 void Pileup::Send(Caller& caller, std::string text, Moment after) {
+    SendAt(caller, std::move(text), std::max(after + caller.replyDelay, notBefore_));
+}
+
+void Pileup::SendAt(Caller& caller, std::string text, Moment start) {
     Transmission t;
     t.caller = caller.call;
     t.heard = Faded(text);
     t.text = std::move(text);
-    t.start = after + caller.replyDelay;
+    t.start = start;
     t.wpm = caller.wpm;
     t.pitchOffsetHz = caller.pitchOffsetHz;
     t.loudness = caller.loudness;
     t.inQso = caller.state == State::InQso;
-    if (caller.state == State::Calling) caller.lastText = t.text;
+    if (caller.state == State::Calling) {
+        caller.lastText = t.text;
+        caller.calledLast = true;
+    }
     keyed_.push_back(t);
     onAir_.push_back(std::move(t));
+}
+
+bool Pileup::OnAir(const Caller& caller, Moment at) const {
+    return std::any_of(onAir_.begin(), onAir_.end(),
+                       [&](const Transmission& t) { return t.caller == caller.call && t.End() > at; });
 }
 
 std::string Pileup::Faded(std::string_view text) {

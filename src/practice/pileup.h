@@ -23,6 +23,12 @@ struct PracticeSettings {
     int difficulty = kDefaultDifficulty;  // 0: nothing lost, nobody miscopies; 3: a crowded, fading band
     std::uint64_t seed = 1;
     int minutes = 0;  // the practice ends by itself after so long; 0: at quit
+    // The callers' speeds: from so many wpm below the operator's to so many above, most
+    // of them around the middle, none below kMinCallerWpm.
+    static constexpr int kMaxSpeedSpreadWpm = 20, kDefaultSlowerWpm = 6, kDefaultFasterWpm = 4;
+    static constexpr int kMinCallerWpm = 10;
+    int slowerWpm = kDefaultSlowerWpm;
+    int fasterWpm = kDefaultFasterWpm;
     static constexpr int kMinPitchHz = 300, kMaxPitchHz = 1200, kDefaultPitchHz = 600;
     int pitchHz = kDefaultPitchHz;  // the sidetone's, and the middle of the callers'
     bool audio = true;              // the band is heard; no: text only
@@ -67,8 +73,16 @@ public:
     Pileup(const PracticeSettings& settings, std::vector<std::string> calls, std::string ownCall,
            const SuperCheckCalls* file = nullptr);
 
-    // The operator sent text at wpm, from start to end: the stations answer it.
-    void Hear(std::string_view text, Moment end, int wpm);
+    // The moment of the practice's start and the second of the day it was then, which
+    // the tours are counted from.
+    void StartClock(Moment start, int secondOfDay);
+    // The operator sent text at wpm, keyed by end and known to be whole at heard (the
+    // silence after it): the stations answer it, each its reply delay after its end, and
+    // none before heard.
+    void Hear(std::string_view text, Moment end, Moment heard, int wpm);
+    // The operator starts keying text at start: a careless caller does not wait for its
+    // end when it begins with the thanks.
+    void HearStart(std::string_view text, Moment start, int wpm);
     // The operator logged the QSO at this place of the log: it belongs to the station now
     // in the QSO, or the one whose QSO ended last.
     void OperatorLogged(int logIndex);
@@ -104,21 +118,37 @@ private:
         double loudness = 1.0;
         State state = State::Gone;
         bool worked = false;
-        int qso = -1;  // its QSO in qsos_ while in one
+        Moment workedAt{};  // its last QSO logged, on its side
+        int qso = -1;       // its QSO in qsos_ while in one
         std::string lastText;
+        CutNumbers cuts;        // the digits it sends as letters
+        bool careless = false;  // calls over QSOs and tail-ends
+        int failures = 0;       // rounds it called in and another was worked or nobody
+        bool calledLast = false;
+        bool fillAsked = false;  // in this QSO
     };
     struct Message;
 
     void NewRound(Moment end, int wpm);
-    void Arrive(int wpm);
+    void Arrive(Moment now, int wpm);
+    void CountFailures(const Message& message);
     void AnswerCurrent(Caller& caller, const Message& message, Moment end);
     void CallersHearCalls(const Message& message, Moment end);
+    void CarelessCallOver(Moment end);
     void StartQso(Caller& caller);
+    void TakeNumber(Caller& caller, std::string_view number, Moment end);
     void Copy(const Caller& caller, std::string_view number, StationQso& qso);
+    std::string Exchange(const Caller& caller);
+    std::string NearReply(const Caller& caller);
     void Send(Caller& caller, std::string text, Moment after);
+    void SendAt(Caller& caller, std::string text, Moment start);
+    bool OnAir(const Caller& caller, Moment at) const;
     std::string Faded(std::string_view text);
     Caller* Current();
     Caller MakeCaller(std::string call, int wpm);
+    int CallerWpm(int operatorWpm);
+    int TourOf(Moment at) const;
+    Caller* Returning(Moment now);
     std::string NewCall();
     std::string FileCall();
 
@@ -137,10 +167,19 @@ private:
     std::vector<Transmission> keyed_;
     std::vector<std::string> departed_;
     std::set<std::string> unlisted_;
+    Moment clockStart_{};
+    int clockStartSecond_ = 0;
+    Moment tailEndFrom_ = Moment::min();  // the thanks careless callers tail-ended last
+    Moment notBefore_{};                  // no answer starts before the message was heard whole
 };
 
 // The number a station sends: the last two characters of the last number it received,
 // then its own two.
 std::string RelayNumber(std::string_view lastReceived, std::string_view ownDigits);
+
+// The number a station's text carries as the operator copies it, in digits (a cut T read
+// as 0, an N as 9), the last where it comes twice; not the call nor a "5NN"; empty when
+// it carries none.
+std::string NumberIn(std::string_view text, std::string_view call);
 
 }  // namespace talven

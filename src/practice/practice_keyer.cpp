@@ -19,7 +19,7 @@ void PracticeKeyer::OnTimer(Moment now) {
         heardAt_ = end_ + MorseDot(SpeedWpm()) * kMorseWordSpaceDots;
     }
     if (!keying_ && !heard_.empty() && now >= heardAt_) {
-        session_.OperatorSent(heard_, heardAt_, SpeedWpm());
+        session_.OperatorSent(heard_, end_, heardAt_, SpeedWpm());
         heard_.clear();
     }
     session_.Serve(now);

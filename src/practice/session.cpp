@@ -11,17 +11,18 @@ void PracticeSession::Begin(const std::string& ownCall, std::vector<std::string>
                             Moment now, int minuteOfDay, int secondOfMinute, const SuperCheckCalls* file) {
     pileup_.emplace(settings_, std::move(listed), ownCall, file);
     pileup_->SetCutNumbers(cuts);
+    pileup_->StartClock(now, minuteOfDay * 60 + secondOfMinute);
     start_ = now;
     startMinuteOfDay_ = minuteOfDay;
     record_.startOffset = std::chrono::seconds(secondOfMinute);
 }
 
-void PracticeSession::OperatorSent(std::string_view text, Moment end, int wpm) {
+void PracticeSession::OperatorSent(std::string_view text, Moment end, Moment heard, int wpm) {
     if (operatorKeying_ && !messages_.empty()) messages_.back().text = text;
-    if (AsksForRepeat(text)) record_.repeats.push_back(end - start_);
+    if (AsksForRepeat(text)) record_.repeats.push_back(heard - start_);
     operatorKeying_ = false;
     if (!pileup_) return;
-    pileup_->Hear(text, end, wpm);
+    pileup_->Hear(text, end, heard, wpm);
     ++round_;
     TakeKeyed();
     heard_.InQso(pileup_->InQso(), round_);
@@ -47,7 +48,11 @@ void PracticeSession::OperatorKeying(std::string_view text, Moment start, int wp
     // Text queued behind a message, or typed within its word space, belongs to it.
     if (!operatorKeying_) messages_.push_back({start, ""});
     operatorKeying_ = true;
-    if (mixer_ && pileup_) mixer_->AddSidetone(text, start, wpm);
+    if (!pileup_) return;
+    // A careless caller may start on the thanks before its end.
+    pileup_->HearStart(text, start, wpm);
+    if (mixer_) mixer_->AddSidetone(text, start, wpm);
+    TakeKeyed();
 }
 
 void PracticeSession::OperatorStopped(Moment now) {

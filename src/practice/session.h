@@ -31,8 +31,9 @@ public:
                int minuteOfDay, int secondOfMinute, const SuperCheckCalls* file = nullptr);
     bool Begun() const { return pileup_.has_value(); }
 
-    // The operator's message has gone out in full.
-    void OperatorSent(std::string_view text, Moment end, int wpm);
+    // The operator's message has gone out in full, keyed by end and taken as whole at
+    // heard.
+    void OperatorSent(std::string_view text, Moment end, Moment heard, int wpm);
     // The band is heard as sound, from the practice's start (the mixer's first sample):
     // the mixer takes every transmission and the operator's sending.
     void StartSound(const MixerSettings& settings);

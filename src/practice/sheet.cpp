@@ -1,6 +1,7 @@
 // The practice sheet's layout.
 #include "practice/sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int MinutesOfDay = 24 * 60;
 // The findings stand from this column, under their heading.
 constexpr std::size_t FindingColumn = 33;
+constexpr std::string_view QsoHeading = "  Nr Time  Call      Sent Rcvd  Found";
+constexpr std::string_view FiguresHeading = "Figures ";
 
 std::string Clock(int minuteOfDay) {
     const int m = ((minuteOfDay % MinutesOfDay) + MinutesOfDay) % MinutesOfDay;
@@ -101,7 +104,7 @@ std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vect
         Figure("Claimed score", std::to_string(f.claimed)),
         Figure("Verified score", std::to_string(j.verified)),
         "",
-        "  Nr Time  Call      Sent Rcvd  Found",
+        std::string(QsoHeading),
     };
     for (std::size_t i = 0; i < log.size(); ++i) {
         const CheckedQso& q = log[i];
@@ -129,6 +132,24 @@ std::vector<std::string> PracticeSheetLines(const SheetFacts& f, const std::vect
     AddKinds(lines, "Busted calls", figures.whole.bustedCalls, figures.bustedByKind);
     AddKinds(lines, "Wrong numbers", figures.whole.wrongNumbers, figures.wrongByKind);
     return lines;
+}
+
+std::vector<std::string> SheetForScreen(const std::vector<std::string>& lines, std::size_t rows) {
+    if (lines.size() <= rows) return lines;
+    const auto heading = std::find(lines.begin(), lines.end(), QsoHeading);
+    const auto figures =
+        std::find_if(heading, lines.end(), [](const std::string& line) { return line.starts_with(FiguresHeading); });
+    if (heading == lines.end() || figures == lines.end() || figures - heading < 3)
+        return {lines.begin(), lines.begin() + static_cast<long>(rows)};
+    // The head, then the figures' block from the blank and the heading's line above them,
+    // as much of it as fits; the QSO lines take the room between.
+    const auto head = heading + 1;
+    const auto block = figures - 2;
+    const std::size_t room = rows - static_cast<std::size_t>(head - lines.begin());
+    const std::size_t figureRows = std::min(room, static_cast<std::size_t>(lines.end() - block));
+    std::vector<std::string> shown(lines.begin(), head + static_cast<long>(room - figureRows));
+    shown.insert(shown.end(), block, block + static_cast<long>(figureRows));
+    return shown;
 }
 
 std::string PracticeSheetText(const std::vector<std::string>& lines) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "practice/sheet.h"
 #include "screen/primitives.h"
 
 namespace talven {
@@ -11,7 +12,7 @@ namespace {
 // The last column stays blank: a character there would scroll the one-row window.
 constexpr std::size_t HeardWidth = HeardLayout::kWidth;
 // The sheet above the prompt, within the 24 rows a practice needs.
-constexpr int SheetRows = 23;
+constexpr std::size_t SheetRows = 23;
 constexpr int PromptRow = 24;
 
 // The callers' voices: bright colours that read on the row's black and on the blue of the
@@ -48,14 +49,14 @@ bool ShowHeardLine(Console& con, const std::vector<HeardCell>& cells) {
 
 void ShowPracticeSheet(Console& con, const std::vector<std::string>& lines, std::string_view fileName) {
     OpenPane(con, 1, 1, 80, 25, Black, LightGray);
-    const std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(SheetRows));
-    for (std::size_t i = 0; i < shown; ++i) {
+    const std::vector<std::string> shown = SheetForScreen(lines, SheetRows);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         con.SetWindow(1, static_cast<int>(i) + 1, 80, static_cast<int>(i) + 1);
-        con.WriteText(std::string_view(lines[i]).substr(0, HeardWidth));
+        con.WriteText(std::string_view(shown[i]).substr(0, HeardWidth));
     }
     con.SetWindow(1, PromptRow, 80, PromptRow);
     con.SetTextColour(White);
-    const std::string more = lines.size() > shown ? "More in " : "The sheet is in ";
+    const std::string more = lines.size() > shown.size() ? "More in " : "The sheet is in ";
     con.WriteText(more + std::string(fileName) + ". Press a key.");
 }
 

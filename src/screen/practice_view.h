@@ -22,8 +22,9 @@ constexpr int HeardQsoBack = Blue;
 bool ShowHeardLine(Console& con, const std::vector<HeardCell>& cells);
 // The colour of a caller's voice on row 24.
 int HeardTextColour(int voice);
-// The sheet on a cleared screen, LightGray on Black, as far as it fits above row 24,
-// which names the file that holds all of it and asks for a key, White.
+// The sheet on a cleared screen, LightGray on Black, as much as fits above row 24 (the
+// operator's figures kept in sight), which names the file that holds all of it and asks
+// for a key, White.
 void ShowPracticeSheet(Console& con, const std::vector<std::string>& lines, std::string_view fileName);
 
 }  // namespace talven

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "scenario/practice_run.h"
 #include "screen/practice_view.h"
 #include "screen/station_line.h"
+#include "station/morse_timing.h"
 #include "sys/wait_plan.h"
 
 namespace talven::testing {
@@ -139,7 +141,7 @@ TEST_F(Practice, ANumberMiscopiedOnPurposeIsWrongReceivedAndSpoilsTheNextNumberS
 }
 
 TEST_F(Practice, AStationsMiscopyOfTheNumberSentIsShownOnItsLineAndStillCounts) {
-    PracticeRun run(Settings(5, 3));
+    PracticeRun run(Settings(10, 3));
     Operator op(run);
     run.sc->StartUp("Q1ABC", "0001");
     op.Work(20);
@@ -183,26 +185,38 @@ TEST_F(Practice, ABustedCallIsFoundWithTheStationsOwnCall) {
     EXPECT_EQ(LineStarting(sheet, "  whole").substr(26, 8), "     67%") << "two calls of three right";
 }
 
-TEST_F(Practice, AStationWorkedAgainInTheTourIsADuplicateOnTheSheetAndInTheLog) {
-    PracticeRun run(Settings(3));
+TEST_F(Practice, InASeededHourAStationBackInItsTourIsADuplicateAndNeverWithinTenMinutesOfItsQso) {
+    PracticeRun run(Settings(6, 0, 60));
     Operator op(run);
     run.sc->StartUp("Q1ABC", "0001");
-    op.Work(30);
+    op.WorkToTheEnd();
     run.sc->Run();
-    ASSERT_EQ(run.sc->st().contest.QsoCount, 30);
+    const int qsos = run.sc->st().contest.QsoCount;
+    ASSERT_GE(qsos, 200);
     const std::vector<std::string> sheet = Lines(run.Sheet());
-    std::set<std::string> seen;
-    int duplicates = 0;
-    for (std::size_t i = 0; i < op.worked.size(); ++i) {
-        const bool again = !seen.insert(op.worked[i]).second;
-        const std::string& line = sheet[12 + i];
-        EXPECT_EQ(line.ends_with("  duplicate in the tour"), again) << line;
-        EXPECT_EQ(run.sc->st().contest.QsoLineStore[i + 1]->line.Sub(47, 1), again ? "-" : "1") << op.worked[i];
+    std::map<std::string, std::vector<int>> minutesOf;  // each call's QSOs, in minutes of the day
+    int duplicates = 0, laterTours = 0;
+    for (int i = 1; i <= qsos; ++i) {
+        const std::string_view line = run.sc->st().contest.QsoLineStore[static_cast<std::size_t>(i)]->line.view();
+        const std::string call = Trimmed(std::string(line.substr(19, 9)));
+        const int minute = std::stoi(std::string(line.substr(13, 2))) * 60 + std::stoi(std::string(line.substr(16, 2)));
+        bool again = false;
+        for (const int before : minutesOf[call]) {
+            if (before / 30 != minute / 30) continue;
+            again = true;
+            EXPECT_GE(minute - before, 10) << call << " back in its tour too soon";
+        }
+        laterTours += !again && !minutesOf[call].empty() ? 1 : 0;
         duplicates += again ? 1 : 0;
+        minutesOf[call].push_back(minute);
+        const std::string& found = sheet[static_cast<std::size_t>(11 + i)];
+        EXPECT_EQ(found.ends_with("  duplicate in the tour"), again) << found;
+        EXPECT_EQ(line.substr(46, 1), again ? "-" : "1") << call;
     }
-    ASSERT_GE(duplicates, 1) << "a station came back in the tour";
-    EXPECT_EQ(sheet[8], "Claimed score   : " + std::to_string(30 - duplicates));
-    EXPECT_EQ(sheet[9], "Verified score  : " + std::to_string(30 - duplicates));
+    EXPECT_GE(duplicates, 1) << "a station came back in its tour";
+    EXPECT_LE(duplicates * 100, qsos * 3) << "rarely";
+    EXPECT_GE(laterTours, 1) << "and in a later tour, as a new QSO";
+    EXPECT_EQ(sheet[8], "Claimed score   : " + std::to_string(qsos - duplicates));
 }
 
 TEST_F(Practice, ACallerNeverAnsweredRunsOutOfPatienceAndIsHeardNoMore) {
@@ -537,7 +551,121 @@ TEST_F(Practice, TypedCwReachesTheStationsAsOneMessage) {
     ASSERT_EQ(run.pileup().Qsos().size(), 1u) << "the station heard its call and the number, a letter at a time";
     EXPECT_EQ(run.pileup().Qsos()[0].call, call);
     EXPECT_EQ(run.pileup().Qsos()[0].copied, "0001");
-    EXPECT_EQ(run.session().Aired().back().text, run.pileup().Qsos()[0].sent) << "and answered with its number";
+    EXPECT_EQ(NumberIn(run.session().Aired().back().text, call), run.pileup().Qsos()[0].sent)
+        << "and answered with its number";
+}
+
+// A practice worked for so many QSOs by the scripted operator, then left.
+struct WorkedPractice {
+    WorkedPractice(std::uint64_t seed, int difficulty, int qsos) : run(Settings(seed, difficulty)), op(run) {
+        run.sc->StartUp("Q1ABC", "0001");
+        op.Work(qsos);
+        run.sc->Run();
+    }
+    PracticeRun run;
+    Operator op;
+};
+
+// The QSO lines of the sheet, one for each QSO of the log.
+std::vector<std::string> QsoLines(PracticeRun& run) {
+    const std::vector<std::string> sheet = Lines(run.Sheet());
+    const auto first = sheet.begin() + 12;
+    return {first, first + run.sc->st().contest.QsoCount};
+}
+
+// The last transmission of a worked station that carried its number.
+const Transmission* NumberOf(PracticeRun& run, const std::string& call) {
+    const Transmission* found = nullptr;
+    for (const Transmission& t : run.session().Aired())
+        if (t.caller == call && t.inQso && !NumberIn(t.text, call).empty()) found = &t;
+    return found;
+}
+
+TEST_F(Practice, ACallerFasterThanTheOperatorIsWorkedAndJudgedRight) {
+    WorkedPractice worked(7, 0, 12);
+    PracticeRun& run = worked.run;
+    const Operator& op = worked.op;
+    const std::vector<std::string> lines = QsoLines(run);
+    int faster = 0;
+    for (std::size_t i = 0; i < op.worked.size(); ++i) {
+        const Transmission* answer = NumberOf(run, op.worked[i]);
+        ASSERT_NE(answer, nullptr) << op.worked[i];
+        if (answer->wpm <= Wpm) continue;
+        ++faster;
+        EXPECT_TRUE(lines[i].ends_with("  right")) << lines[i];
+    }
+    EXPECT_GE(faster, 1) << "a caller sent faster than the operator's " << Wpm << " wpm";
+}
+
+TEST_F(Practice, ACutNumberIsLoggedAsDigitsAndJudgedRight) {
+    WorkedPractice worked(7, 0, 12);
+    PracticeRun& run = worked.run;
+    const Operator& op = worked.op;
+    const std::vector<std::string> lines = QsoLines(run);
+    int cut = 0;
+    for (std::size_t i = 0; i < op.worked.size(); ++i) {
+        const Transmission* answer = NumberOf(run, op.worked[i]);
+        ASSERT_NE(answer, nullptr) << op.worked[i];
+        const std::string number = NumberIn(answer->text, op.worked[i]);
+        if (answer->text.find(number) != std::string::npos) continue;  // sent as digits
+        ++cut;
+        EXPECT_EQ(run.sc->st().contest.QsoLineStore[i + 1]->line.Sub(39, 4), number) << answer->text;
+        EXPECT_TRUE(lines[i].ends_with("  right")) << answer->text << ": " << lines[i];
+    }
+    EXPECT_GE(cut, 1) << "a caller sent T for 0 or N for 9";
+}
+
+TEST_F(Practice, TheStationAsksForAFillAndTheNumberRepeatedAnswersIt) {
+    WorkedPractice worked(3, 1, 40);
+    PracticeRun& run = worked.run;
+    const Operator& op = worked.op;
+    const std::vector<Transmission>& aired = run.session().Aired();
+    const std::vector<std::string> lines = QsoLines(run);
+    int fills = 0;
+    for (std::size_t i = 0; i < aired.size(); ++i) {
+        if (!aired[i].inQso || (aired[i].text != "NR?" && aired[i].text != "AGN")) continue;
+        ++fills;
+        const std::string& call = aired[i].caller;
+        // Its next transmission is its number, and the QSO is judged right.
+        const auto next = std::find_if(aired.begin() + static_cast<long>(i) + 1, aired.end(),
+                                       [&](const Transmission& t) { return t.caller == call; });
+        ASSERT_NE(next, aired.end()) << call;
+        EXPECT_FALSE(NumberIn(next->text, call).empty()) << next->text;
+        const auto at = std::find(op.worked.begin(), op.worked.end(), call);
+        ASSERT_NE(at, op.worked.end()) << call;
+        const std::string& line = lines[static_cast<std::size_t>(at - op.worked.begin())];
+        EXPECT_TRUE(line.ends_with("  right")) << line;
+    }
+    EXPECT_GE(fills, 1) << "a station asked for the number again";
+}
+
+// Whether two transmissions are on the air at once.
+bool Together(const Transmission& a, const Transmission& b) { return a.start < b.End() && b.start < a.End(); }
+
+TEST_F(Practice, CarelessCallersFromDifficultyTwoCallOverQsosAndTailEndNoneAtDifficultyZero) {
+    const std::string thanks = "TU Q1ABC";
+    for (const int difficulty : {0, 2}) {
+        WorkedPractice worked(5, difficulty, 40);
+        PracticeRun& run = worked.run;
+        const Operator& op = worked.op;
+        const std::vector<Transmission>& aired = run.session().Aired();
+        long callingOver = 0, tailEnding = 0;
+        for (const Transmission& t : aired) {
+            if (t.inQso) continue;
+            callingOver += std::count_if(aired.begin(), aired.end(),
+                                         [&](const Transmission& q) { return q.inQso && Together(t, q); });
+            // Started while the thanks was keyed, before any CQ.
+            for (const Moment at : op.thanksAt)
+                tailEnding += t.start > at && t.start < at + MorseDuration(thanks, Wpm) ? 1 : 0;
+        }
+        if (difficulty == 0) {
+            EXPECT_EQ(callingOver, 0) << "nobody calls over a QSO at difficulty 0";
+            EXPECT_EQ(tailEnding, 0) << "nobody tail-ends at difficulty 0";
+        } else {
+            EXPECT_GE(callingOver, 1) << "a careless caller calls over a QSO";
+            EXPECT_GE(tailEnding, 1) << "a careless caller calls right after the thanks";
+        }
+    }
 }
 
 TEST_F(Practice, WithoutPracticeNoRowBelowTheContestScreenNoSheetNoMark) {

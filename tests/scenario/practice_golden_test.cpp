@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "practice/sheet.h"
 #include "scenario/practice_run.h"
 
 namespace talven::testing {
@@ -81,6 +82,11 @@ TEST(PracticeGolden, EachSeedPlayedThroughMakesTheSheetAndTheLogOfItsExpectedFil
         ASSERT_EQ(run.sc->ExitCode(), 0) << g.name << ": the practice ended by itself, its sheet left with a key";
         ASSERT_GE(run.sc->st().contest.QsoCount, 5) << g.name << ": a practice worth keeping";
         const std::string sheet = run.Sheet();
+        // On the screen, as much of the sheet as fits, its figures kept in sight.
+        std::vector<std::string> onScreen = SheetForScreen(Lines(sheet), 23);
+        for (std::string& line : onScreen) line.resize(80, ' ');
+        onScreen.resize(23, std::string(80, ' '));
+        EXPECT_EQ(op.sheetOnScreen, onScreen) << g.name;
         const std::string log = run.sc->ReadFile("Q1ABC.all");
         const std::string base = g.name;
         if (Regenerating()) {

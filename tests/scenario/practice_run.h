@@ -53,7 +53,8 @@ struct PracticeRun {
 };
 
 // An operator who works the pile-up as the stations are heard: CQ when nobody calls, the
-// first call heard, its number as heard; what it types can be spoiled on purpose.
+// first call heard, its number as heard (in digits, the fill it asks for given with F2);
+// what it types can be spoiled on purpose.
 class Operator {
 public:
     explicit Operator(PracticeRun& run) : run_(run), con_(run.sc->con) {}
@@ -78,8 +79,10 @@ public:
     }
 
     std::function<std::string(int qso, std::string number)> numberTyped = [](int, std::string n) { return n; };
-    int bustAt = 0;                   // the QSO whose call is logged with its last letter changed
-    std::vector<std::string> worked;  // the calls worked, in order
+    int bustAt = 0;                          // the QSO whose call is logged with its last letter changed
+    std::vector<std::string> worked;         // the calls worked, in order
+    std::vector<Moment> thanksAt;            // when each QSO's thanks began to be keyed
+    std::vector<std::string> sheetOnScreen;  // rows 1-23 as the sheet stood, worked to the end
 
 private:
     enum class Step { Calling, Exchange };
@@ -105,6 +108,7 @@ private:
 
     void Look() {
         if (target_ < 0 && SheetShown()) {
+            for (int row = 1; row <= 23; ++row) sheetOnScreen.push_back(run_.sc->Row(row));
             con_.Key(' ');
             return;
         }
@@ -120,8 +124,16 @@ private:
         if (step_ == Step::Exchange) {
             for (const Transmission& t : fresh) {
                 if (t.caller != call_) continue;
+                const std::string number = NumberIn(t.heard, t.caller);
+                if (number.empty() && (t.heard == "NR?" || t.heard == "AGN")) {
+                    con_.Extended(static_cast<std::uint8_t>(F1 + 1));  // F2: the fill it asked for, the number again
+                    return Await();
+                }
                 ++logged_;
-                con_.Type(numberTyped(logged_, t.heard));
+                // A number partly lost is typed as far as it was heard, in digits.
+                std::string partly = t.heard.substr(t.heard.rfind(' ') + 1);
+                for (char& c : partly) c = c == 'T' ? '0' : c == 'N' ? '9' : c;
+                con_.Type(numberTyped(logged_, number.empty() ? partly : number));
                 if (logged_ == bustAt) {
                     // Back into the call, its last letter changed, and Enter: the changed
                     // call goes out before the thanks; a CQ follows, not a correction.
@@ -129,7 +141,7 @@ private:
                     con_.Key(TabCode);
                     cqNext_ = true;
                 }
-                con_.Key(EnterCode);
+                con_.Key(EnterCode).Do([this] { thanksAt.push_back(con_.MonotonicNow()); });
                 worked.push_back(call_);
                 step_ = Step::Calling;
                 if (logged_ == target_) return Quit();

@@ -39,12 +39,13 @@ constexpr long long MarginMs = 300;
 constexpr Moment GiveUp = MomentAtMs(120'000);
 
 struct SoundRun {
-    explicit SoundRun(std::uint64_t seed, bool text = true, std::shared_ptr<RunFiles> files = RunFiles::OnDisk())
+    explicit SoundRun(std::uint64_t seed, bool text = true, std::shared_ptr<RunFiles> files = RunFiles::OnDisk(),
+                      int activity = 4)
         : sc(std::move(files)) {
         PracticeSettings settings;
         settings.seed = seed;
         settings.difficulty = 0;
-        settings.activity = 4;
+        settings.activity = activity;
         settings.pitchHz = PitchHz;
         settings.text = text;
         sc.lg->practice = std::make_unique<PracticeSession>(settings);
@@ -67,7 +68,7 @@ struct SoundRun {
             Enter();
             AfterQuiet([this] {
                 for (const Transmission& t : sc.lg->practice->Aired())
-                    if (t.caller == call && t.text != call && t.text.find(' ') == std::string::npos) number = t.text;
+                    if (t.caller == call && !NumberIn(t.text, call).empty()) number = NumberIn(t.text, call);
                 sc.con.Type(number);
                 Enter();
                 AfterQuiet([this] {
@@ -113,7 +114,8 @@ struct SoundRun {
 };
 
 TEST(PracticeSound, TheWavOfASeededSessionDecodesToEveryTransmissionCallerByCallerAndTheSidetoneToTheMessages) {
-    SoundRun run(4);
+    // Few enough callers on the air at once to stand apart in pitch.
+    SoundRun run(10, true, RunFiles::OnDisk(), 2);
     run.WorkOne();
     ASSERT_EQ(run.sc.ExitCode(), 0);
     const support::WavSound wav = support::ReadWav(run.sc.FilePath("band.wav"));

@@ -3,6 +3,7 @@
 // the CW decoder the same as its WAV file of the same seeded practice; and nothing played
 // outside a practice. The library's own messages never reach the terminal, and the WAV file
 // is never anything but a new file or a WAV file.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,13 +51,7 @@ protected:
         for (int i = 0; i < 300 && s.Text(1, 24, 1) == " "; ++i) s.Pump(50);
         // Row 24 grows as each character is keyed: the calls are whole once it has stood
         // still for longer than the slowest character takes.
-        std::string heard = s.Text(1, 24, 79);
-        for (int i = 0, still = 0; i < 400 && still < 30; ++i) {
-            s.Pump(50);
-            const std::string now = s.Text(1, 24, 79);
-            still = now == heard ? still + 1 : 0;
-            heard = now;
-        }
+        const std::string heard = RowWhenStill(s, 24);
         LeavePractice(s);
         return heard;
     }
@@ -71,14 +66,18 @@ protected:
     }
 };
 
-// The texts heard at the pitch of each call on row 24, and the operator's first message.
+// The operator's first message, then each text of row 24 heard at some pitch, once: how
+// many 10 Hz steps beside a caller's pitch still decode him depends on where in the sound
+// his call began, which the keys' real timing moves by a few ms from one run to the next.
 std::vector<std::string> Decoded(const std::vector<std::int16_t>& sound, const std::string& heardRow) {
     std::vector<std::string> texts;
     const auto sidetone = support::DecodeCw(sound, Rate, PitchHz);
     texts.push_back(sidetone.empty() ? "" : sidetone.front().text);
     for (int hz = PitchHz - 300; hz <= PitchHz + 300; hz += 10)
         for (const auto& d : support::DecodeCw(sound, Rate, hz))
-            if (heardRow.find(d.text) != std::string::npos && d.text.size() >= 4) texts.push_back(d.text);
+            if (heardRow.find(d.text) != std::string::npos && d.text.size() >= 4 &&
+                std::find(texts.begin() + 1, texts.end(), d.text) == texts.end())
+                texts.push_back(d.text);
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "practice/pileup.h"
 #include "terminal/terminal_fixture.h"
 
 namespace talven {
@@ -63,20 +64,12 @@ protected:
         o.arguments = std::move(arguments);
         return o;
     }
-    // The first word row 24 shows once something stands there and has been keyed in full:
-    // the row has stood still for longer than the slowest character takes.
-    static std::string FirstHeard(PtySession& s) {
-        std::string last;
-        int still = 0;
-        for (int i = 0; i < 400; ++i) {
-            const std::string row = s.Text(1, 24, 79);
-            still = row == last ? still + 1 : 0;
-            last = row;
-            const std::size_t at = row.find_first_not_of(' ');
-            if (at != std::string::npos && still >= 30) return row.substr(at, row.find(' ', at) - at);
-            s.Pump(50);
-        }
-        return "";
+    // Row 24 once something stands there and all of it has been keyed: the row has stood
+    // still for longer than the slowest character takes, and the callers who start one
+    // after another have all been heard.
+    static std::string HeardOut(PtySession& s) {
+        for (int i = 0; i < 300 && s.Text(1, 24, 79).find_first_not_of(' ') == std::string::npos; ++i) s.Pump(50);
+        return RowWhenStill(s, 24);
     }
     static void WaitForNewAnswer(PtySession& s, const std::string& before) {
         for (int i = 0; i < 300 && s.Text(1, 24, 79) == before; ++i) s.Pump(50);
@@ -92,14 +85,16 @@ TEST_F(PracticeTest, SeedSevenWorkedWithKeysAloneToAFinishedSheet) {
     ASSERT_TRUE(s.WaitForText(2, 23, "PRACTICE 0:0")) << s.Text(1, 23, 80);
     s.Send("\x1bOP");  // F1: CQ
     for (int qso = 0; qso < 2; ++qso) {
-        const std::string call = FirstHeard(s);
-        ASSERT_GE(call.size(), 4u) << s.Text(1, 24, 80);
-        const std::string heardCall = s.Text(1, 24, 79);
+        const std::string heardCall = HeardOut(s);
+        const std::size_t at = heardCall.find_first_not_of(' ');
+        const std::string call = at == std::string::npos ? "" : heardCall.substr(at, heardCall.find(' ', at) - at);
+        ASSERT_GE(call.size(), 4u) << heardCall;
         s.Send(call);
         s.Send("\x1b[15~");  // F5 and F2: the call and the number
         s.Send("\x1bOQ");
         WaitForNewAnswer(s, heardCall);
-        const std::string number = FirstHeard(s);
+        // Its number as digits, whatever comes with it ("R", "TU", "5NN", T for 0).
+        const std::string number = NumberIn(HeardOut(s), call);
         ASSERT_EQ(number.size(), 4u) << s.Text(1, 24, 80);
         s.Send(" " + number);
         const std::string heardNumber = s.Text(1, 24, 79);

@@ -100,6 +100,19 @@ protected:
         AnswerTheRestOfTheStart(s, logExists);
     }
 
+    // Row y once it has stood still for so many looks 50 ms apart (a practice's row 24 grows
+    // as each character is keyed), or as it stands after limit looks.
+    static std::string RowWhenStill(PtySession& s, int y, int stillLooks = 30, int limit = 400) {
+        std::string row = s.Text(1, y, 79);
+        for (int i = 0, still = 0; i < limit && still < stillLooks; ++i) {
+            s.Pump(50);
+            const std::string now = s.Text(1, y, 79);
+            still = now == row ? still + 1 : 0;
+            row = now;
+        }
+        return row;
+    }
+
     static void ExpectTerminalRestored(const PtySession& s) {
         EXPECT_FALSE(s.AltScreen());
         const termios t = s.Settings();

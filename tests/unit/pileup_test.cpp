@@ -1,7 +1,9 @@
 // The simulated pile-up: how a caller hears its call, the relay number it sends, what it
 // answers to each message of the operator's, its patience, the stations of the list and
 // the ones not in it, what the band loses, and the same band again from the same seed.
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ struct Band {
         return file;
     }
     std::vector<Transmission> Send(std::string_view text) {
-        pileup.Hear(text, now, Wpm);
+        pileup.Hear(text, now, now, Wpm);
         now += 10s;
         return pileup.TakeEnded(now);
     }
@@ -73,26 +75,66 @@ TEST(RelayNumber, TheLastTwoCharactersOfTheNumberReceivedThenTheOwnTwo) {
     EXPECT_EQ(RelayNumber("4567", "01"), "6701");
 }
 
-TEST(Pileup, CallersAnswerACqWithTheirCallsAfterTheirDelaysAtTheirSpeeds) {
+TEST(Pileup, CallersAnswerACqOneAfterAnotherAtSpeedsAroundTheOperators) {
     Band band(Settings(11, 5));
     std::vector<Transmission> all;
-    for (int i = 0; i < 20 && all.size() < 20; ++i) {
+    for (int i = 0; i < 20 && all.size() < 40; ++i) {
         const Moment end = band.now;
-        for (Transmission& t : band.Send("CQ TEST Q1ABC")) {
-            EXPECT_GE(t.start - end, 100ms) << t.caller;
-            EXPECT_LE(t.start - end, 600ms) << t.caller;
-            all.push_back(t);
+        std::vector<Transmission> round = band.Send("CQ TEST Q1ABC");
+        std::sort(round.begin(), round.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+        for (std::size_t k = 0; k < round.size(); ++k) {
+            const Span gap = round[k].start - (k == 0 ? end : round[k - 1].start);
+            EXPECT_GE(gap, k == 0 ? 100ms : 150ms) << round[k].caller;
+            EXPECT_LE(gap, k == 0 ? 600ms : 450ms) << round[k].caller;
+            all.push_back(round[k]);
         }
     }
-    ASSERT_GE(all.size(), 10u);
+    ASSERT_GE(all.size(), 20u);
+    int faster = 0, slower = 0;
+    std::set<std::string> drawn;  // a caller's first call: the speed it was drawn with
     for (const Transmission& t : all) {
         EXPECT_TRUE(t.text == t.caller || t.text == t.caller + " " + t.caller) << t.text;
         EXPECT_EQ(t.heard, t.text) << "nothing is lost at difficulty 0";
-        EXPECT_GE(t.wpm, Wpm / 2);
-        EXPECT_LE(t.wpm, Wpm);
+        if (drawn.insert(t.caller).second) {
+            EXPECT_GE(t.wpm, Wpm - 6);
+            EXPECT_LE(t.wpm, Wpm + 4);
+            faster += t.wpm > Wpm ? 1 : 0;
+            slower += t.wpm < Wpm ? 1 : 0;
+        }
         EXPECT_LE(std::abs(t.pitchOffsetHz), 300);
         EXPECT_GT(t.loudness, 0.0);
         EXPECT_LE(t.loudness, 1.0);
+    }
+    EXPECT_GT(faster, 0) << "some callers are faster than the operator";
+    EXPECT_GT(slower, faster) << "the middle of the span is below the operator's speed";
+}
+
+TEST(Pileup, TheCallersSpanOfSpeedIsSetAndNeverGoesBelowTenWpm) {
+    struct Case {
+        int operatorWpm, slower, faster, lowest, highest;
+    };
+    const Case cases[] = {{30, 0, 0, 30, 30}, {30, 10, 0, 20, 30}, {20, 0, 10, 20, 30}, {15, 20, 4, 10, 19}};
+    for (const Case& c : cases) {
+        PracticeSettings s = Settings(13, 5);
+        s.slowerWpm = c.slower;
+        s.fasterWpm = c.faster;
+        Pileup pileup(s, {}, "Q1ABC");
+        int lowest = 99, highest = 0;
+        std::set<std::string> drawn;
+        for (int i = 0; i < 40; ++i) {
+            const Moment cq = MomentAtMs(i * 10'000LL);
+            pileup.Hear("CQ TEST Q1ABC", cq, cq, c.operatorWpm);
+            for (const Transmission& t : pileup.TakeEnded(cq + 9'999ms)) {
+                if (!drawn.insert(t.caller).second) continue;
+                lowest = std::min(lowest, t.wpm);
+                highest = std::max(highest, t.wpm);
+            }
+        }
+        EXPECT_GE(lowest, c.lowest) << c.operatorWpm << " -" << c.slower << " +" << c.faster;
+        EXPECT_LE(highest, c.highest) << c.operatorWpm << " -" << c.slower << " +" << c.faster;
+        if (c.slower + c.faster > 0) {
+            EXPECT_LT(lowest, highest) << "drawn, not fixed";
+        }
     }
 }
 
@@ -104,13 +146,13 @@ TEST(Pileup, AWholeQsoTheStationSendsItsRelayNumberAndLogsTheNumberItCopied) {
     EXPECT_EQ(exchange[0].caller, call);
     ASSERT_EQ(band.pileup.Qsos().size(), 1u);
     const StationQso& qso = band.pileup.Qsos()[0];
-    EXPECT_EQ(exchange[0].text, qso.sent);
+    EXPECT_EQ(NumberIn(exchange[0].text, call), qso.sent);
     EXPECT_EQ(qso.sent.size(), 4u);
     EXPECT_FALSE(qso.logged) << "not before the thanks";
 
     const auto again = band.Send("AGN");
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].text, qso.sent) << "asked again, it repeats its number";
+    EXPECT_EQ(NumberIn(again[0].text, call), qso.sent) << "asked again, it repeats its number";
 
     band.pileup.OperatorLogged(1);
     band.Send("TU Q1ABC");
@@ -119,19 +161,67 @@ TEST(Pileup, AWholeQsoTheStationSendsItsRelayNumberAndLogsTheNumberItCopied) {
     EXPECT_EQ(band.pileup.Qsos()[0].logIndex, 1);
 }
 
-TEST(Pileup, ANearCallBringsTheCallAgainAndAnotherCallSilence) {
-    Band band(Settings(5, 1));
-    const std::string call = band.FirstCaller();
-    std::string near = call;
-    near.back() = near.back() == 'Z' ? 'Y' : static_cast<char>(near.back() + 1);
-    const auto corrected = band.Send(near + " 0001");
-    ASSERT_EQ(corrected.size(), 1u);
-    EXPECT_EQ(corrected[0].text, call);
-    EXPECT_TRUE(band.pileup.Qsos().empty()) << "no QSO with a call it did not hear as its own";
-    EXPECT_TRUE(band.Send("ZZ9ZZZ 0001").empty());
-    const auto answered = band.Send(call + " 0001");
-    ASSERT_EQ(answered.size(), 1u);
-    EXPECT_EQ(answered[0].text, band.pileup.Qsos().at(0).sent);
+TEST(Pileup, ANearCallBringsAShortReplyAndAnotherCallSilence) {
+    std::set<std::string> replies;
+    for (const std::uint64_t seed : {5, 6, 7, 8, 9, 10}) {
+        Band band(Settings(seed, 1));
+        const std::string call = band.FirstCaller();
+        std::string near = call;
+        near.back() = near.back() == 'Z' ? 'Y' : static_cast<char>(near.back() + 1);
+        const auto corrected = band.Send(near + " 0001");
+        ASSERT_EQ(corrected.size(), 1u);
+        EXPECT_TRUE(band.pileup.Qsos().empty()) << "no QSO with a call it did not hear as its own";
+        EXPECT_TRUE(band.Send("ZZ9ZZZ 0001").empty());
+        const auto answered = band.Send(call + " 0001");
+        ASSERT_EQ(answered.size(), 1u);
+        const std::string number = band.pileup.Qsos().at(0).sent;
+        EXPECT_EQ(NumberIn(answered[0].text, call), number);
+        // Its call once, or its call and its number.
+        const std::string& reply = corrected[0].text;
+        EXPECT_TRUE(reply == call || (reply.starts_with(call + " ") && NumberIn(reply, call) == number)) << reply;
+        replies.insert(reply == call ? "call" : "call and number");
+    }
+    EXPECT_EQ(replies.size(), 2u) << "both replies are heard";
+}
+
+TEST(Pileup, AnswersCarryTheNumberCutOrNotAfterFillersOrTwiceAndReadBackAsItsDigits) {
+    Band band(Settings(23, 5));
+    std::set<std::string> kinds;
+    for (int i = 0; i < 120; ++i) {
+        const std::string call = band.FirstCaller();
+        const auto answer = band.Send(call + " 0001");
+        ASSERT_EQ(answer.size(), 1u);
+        const std::string& text = answer[0].text;
+        const std::string& sent = band.pileup.Qsos().back().sent;
+        EXPECT_EQ(NumberIn(text, call), sent) << text;
+        if (text.find_first_of("TN") != std::string::npos && !text.starts_with("TU") && !text.starts_with("5NN"))
+            kinds.insert("cut");
+        for (const char* filler : {"R ", "TU ", "5NN "})
+            if (text.starts_with(filler)) kinds.insert(filler);
+        if (text.size() >= 9 && text.substr(text.size() - 4) == text.substr(text.size() - 9, 4)) kinds.insert("twice");
+        band.Send("TU Q1ABC");
+    }
+    for (const char* kind : {"cut", "R ", "TU ", "5NN ", "twice"}) EXPECT_EQ(kinds.count(kind), 1u) << kind;
+}
+
+TEST(Pileup, ACallerWhoFailedTwiceSlowsDownAndThePileUpKeepsItsSize) {
+    Band band(Settings(31, 3));
+    std::map<std::string, std::vector<int>> speeds;
+    for (int i = 0; i < 6; ++i) {
+        const auto round = band.Send("CQ TEST Q1ABC");
+        EXPECT_GE(round.size(), 2u);
+        EXPECT_LE(round.size(), 4u) << "near the activity's three";
+        for (const Transmission& t : round) speeds[t.caller].push_back(t.wpm);
+    }
+    int slowed = 0;
+    for (const auto& [call, wpm] : speeds) {
+        if (wpm.size() < 3) continue;
+        EXPECT_EQ(wpm[1], wpm[0]) << call << ": one round lost is no reason";
+        EXPECT_GE(wpm[0] - wpm[2], 2) << call;
+        EXPECT_LE(wpm[0] - wpm[2], 4) << call;
+        slowed += 1;
+    }
+    EXPECT_GE(slowed, 1);
 }
 
 TEST(Pileup, ACqInTheMiddleOfAQsoLeavesItOutOfTheStationsLog) {

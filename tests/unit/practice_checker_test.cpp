@@ -154,6 +154,36 @@ TEST(PracticeSheet, TheScoresEachQsoWithItsFindingsAndTheOperatorsFigures) {
     EXPECT_EQ(PracticeSheetText({"a", "b"}), "a\r\nb\r\n");
 }
 
+TEST(PracticeSheet, AScreenTooShortForTheSheetShowsItsHeadTheFirstQsosAndTheFigures) {
+    std::vector<CheckedQso> log;
+    std::vector<StationQso> stations;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string call = "UA3A" + std::string(1, static_cast<char>('A' + i));
+        log.push_back(Logged(call, "0001", "0102"));
+        stations.push_back(Station(call, "0102", "0001", i));
+    }
+    const Judgement j = JudgeLog(log, stations, TenOClock, 13);
+    const std::vector<std::string> lines =
+        PracticeSheetLines(SheetFacts{}, log, j, FiguresOf(log, stations, j, OperatorRecord{}, TenOClock));
+    ASSERT_GT(lines.size(), 23u);
+    const std::vector<std::string> shown = SheetForScreen(lines, 23);
+    ASSERT_EQ(shown.size(), 23u);
+    // The head to the QSO lines' heading, then the first QSOs, then the figures to the end.
+    const std::size_t figures = lines.size() - 9;  // the blank, two headings, 3 stretches, blank, 2 kinds
+    ASSERT_TRUE(lines[figures + 2].starts_with("Figures ")) << lines[figures + 2];
+    const std::vector<std::string> expected = [&] {
+        std::vector<std::string> e(lines.begin(), lines.begin() + 12 + 2);
+        e.insert(e.end(), lines.begin() + static_cast<long>(figures), lines.end());
+        return e;
+    }();
+    EXPECT_EQ(shown, expected);
+    std::vector<std::string> few(lines.begin(), lines.begin() + 12);
+    few.insert(few.end(), lines.begin() + static_cast<long>(figures), lines.begin() + static_cast<long>(figures) + 3);
+    EXPECT_EQ(SheetForScreen(lines, 12 + 3), few) << "too few rows for all the figures: as many as fit";
+    const std::vector<std::string> short3 = {"a", "b", "c"};
+    EXPECT_EQ(SheetForScreen(short3, 23), short3) << "a sheet that fits is shown whole";
+}
+
 TEST(PracticeFigures, EachCopyErrorIsOfItsKind) {
     struct Case {
         const char* logged;

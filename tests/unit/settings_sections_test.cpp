@@ -122,6 +122,11 @@ TEST(SettingsSections, EveryKeySetLandsWhereItBelongs) {
          [](const StationSetup& s) { return std::to_string(s.practice.seed) + (s.practiceSeedGiven ? " given" : ""); },
          "18446744073709551615 given"},
         {"practice", "pitch", "750", [](const StationSetup& s) { return std::to_string(s.practice.pitchHz); }, "750"},
+        {"practice", "speeds", " 10  2 ",
+         [](const StationSetup& s) {
+             return std::to_string(s.practice.slowerWpm) + " " + std::to_string(s.practice.fasterWpm);
+         },
+         "10 2"},
         {"practice", "audio", "no", [](const StationSetup& s) { return std::to_string(s.practice.audio); }, "0"},
         {"practice", "text", "no", [](const StationSetup& s) { return std::to_string(s.practice.text); }, "0"},
         {"callcheck", "scp", "/usr/share/hamradio-files/MASTER.SCP",
@@ -242,7 +247,25 @@ TEST(SettingsSections, ThePracticeSectionAndItsOptions) {
          "t.conf:2: bad value for difficulty: the difficulty is a whole number from 0 to 3"},
         {"[practice]\nseed = 7x\n", "t.conf:2: bad value for seed: the seed is a whole number"},
         {"[practice]\nseed = 18446744073709551616\n", "t.conf:2: bad value for seed: the seed is a whole number"},
-        {"[practice]\nactivity = 1\ndifficulty = 0\nseed = 0\n", ""},
+        {"[practice]\nspeeds = 6\n",
+         "t.conf:2: bad value for speeds: the callers' speeds are two whole numbers from 0 to 20: wpm slower and "
+         "faster than yours"},
+        {"[practice]\nspeeds = 6 4 2\n",
+         "t.conf:2: bad value for speeds: the callers' speeds are two whole numbers from 0 to 20: wpm slower and "
+         "faster than yours"},
+        {"[practice]\nspeeds = 21 4\n",
+         "t.conf:2: bad value for speeds: the callers' speeds are two whole numbers from 0 to 20: wpm slower and "
+         "faster than yours"},
+        {"[practice]\nspeeds = 6 -1\n",
+         "t.conf:2: bad value for speeds: the callers' speeds are two whole numbers from 0 to 20: wpm slower and "
+         "faster than yours"},
+        {"[practice]\nspeeds = 6,4\n",
+         "t.conf:2: bad value for speeds: the callers' speeds are two whole numbers from 0 to 20: wpm slower and "
+         "faster than yours"},
+        {"[practice]\nspeeds = x 4\n",
+         "t.conf:2: bad value for speeds: the callers' speeds are two whole numbers from 0 to 20: wpm slower and "
+         "faster than yours"},
+        {"[practice]\nactivity = 1\ndifficulty = 0\nseed = 0\nspeeds = 0 20\n", ""},
     };
     for (const Case& c : cases) {
         const SettingsRead read = ParseSettings(c.text, SettingSections());
