@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -741,11 +742,20 @@ void PracticeSoundDrills(const Options& o, Report& report, const std::vector<std
 }
 
 // The super check partial file of the drills: the station calls first, then as many more.
+// Made in a child of its own: the memory its 85,000 calls take would stay with the bench,
+// and every session started after would begin as a copy of it and count it in its peak.
 std::string WriteSuperCheckFile(const TempFolder& folder) {
     const std::string path = folder.File("MASTER.SCP");
-    std::ofstream out(path, std::ios::binary);
-    out << "# Release of the bench\n!!Order,1,1\n";
-    for (const std::string& call : StationCalls(kSuperCheckCalls)) out << call << "\n";
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        std::ofstream out(path, std::ios::binary);
+        out << "# Release of the bench\n!!Order,1,1\n";
+        for (const std::string& call : StationCalls(kSuperCheckCalls)) out << call << "\n";
+        out.close();
+        ::_exit(out ? 0 : 1);
+    }
+    int status = 0;
+    if (maker > 0) ::waitpid(maker, &status, 0);
     return path;
 }
 
@@ -783,7 +793,6 @@ void WithSuperCheckFile(const Options& o, Report& report, const std::vector<std:
     for (const bool list : {false, true}) {
         TempFolder folder("talven-bench", o.keep);
         const std::string path = WriteSuperCheckFile(folder);
-        if (!list) SuperCheckAlone(path, calls, report);
         Prepare(folder, list, false, calls);
         const std::string where = list ? "2000 list, 85,000-call file" : "no list, 85,000-call file";
         Session session({o.binary, "--scp", path}, folder.path(), o.truecolor);
@@ -887,6 +896,14 @@ void Run(const Options& o, Report& report) {
             Idle(session, report, o, report.idle);
         }
         report.memory.push_back(EndSession(session, "5000 QSOs + 2000 stations, Alt+Y, idle"));
+    }
+
+    // Last, so that no session is started from a bench holding the file's calls: a child
+    // begins as a copy of this process, and its peak memory would count them.
+    std::fprintf(stderr, "the super check file read and checked in the bench's process\n");
+    {
+        TempFolder folder("talven-bench", o.keep);
+        SuperCheckAlone(WriteSuperCheckFile(folder), calls, report);
     }
 }
 

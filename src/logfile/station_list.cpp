@@ -17,17 +17,10 @@ constexpr std::size_t ListCallWidth = 8;
 // Some 2000 calls of a line each; far more is not a station list.
 constexpr std::size_t ListSizeLimit = std::size_t{1} << 20;
 
-// The byte-order mark an editor may save a list in UTF-8 with.
-constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
-
 struct ListedStation {
     StationEntry entry;
     Text<3> suffix;
 };
-
-bool IsCallCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
-}
 
 // Whether an entry holds only what a call can: letters, digits and "/", and blanks, as a
 // short or empty line, or one written with leading blanks, is taken. Anything else (a

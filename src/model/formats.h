@@ -112,6 +112,12 @@ int BandFromText(std::string_view text);
 
 // The lines of a file: ends of LF, CR LF or CR, the last line with or without one.
 std::vector<std::string_view> SplitLines(std::string_view content);
+// The byte-order mark an editor may save a list of calls in UTF-8 with.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+// A letter of either case, a digit or "/": what a call in a list of calls is made of.
+inline bool IsCallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
+}
 
 // A number field read back: four characters, blank-padded, every blank a "0".
 std::string ReadNumberField(std::string_view field);

@@ -1,6 +1,6 @@
-// The calls of a super check partial file, held as one text in the file's order so that the
-// call check scans them all at every key, with two sorted indexes that find the calls one
-// character off a typed call without a scan.
+// The calls of a super check partial file, held as one text in the file's order that the
+// call check searches at every key, with two sorted indexes that find the calls one
+// character off a typed call without a search.
 #pragma once
 
 #include <array>
