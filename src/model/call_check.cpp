@@ -46,6 +46,21 @@ std::size_t RarestCharacter(const SuperCheckCalls& file, std::string_view typed)
     return rarest;
 }
 
+constexpr std::size_t NoPair = static_cast<std::size_t>(-1);
+
+// The pair of side-by-side characters of the typed call, neither a "?", that the fewest of
+// the file's calls hold; NoPair when there is none, or the file has no pair index.
+std::size_t RarestPair(const SuperCheckCalls& file, std::string_view typed) {
+    std::size_t rarest = NoPair;
+    if (file.pairFrom.empty()) return rarest;
+    for (std::size_t k = 1; k < typed.size(); ++k) {
+        if (typed[k - 1] == AnyCharacter || typed[k] == AnyCharacter) continue;
+        const std::size_t pair = SuperCheckCalls::Pair(typed[k - 1], typed[k]);
+        if (rarest == NoPair || file.CallsWithPair(pair) < file.CallsWithPair(rarest)) rarest = pair;
+    }
+    return rarest;
+}
+
 // Whether the typed call stands in text at, inside one call.
 bool FitsAt(std::string_view typed, std::string_view text, std::size_t at) {
     if (at + typed.size() > text.size()) return false;
@@ -65,8 +80,16 @@ void AddFileMatches(const ContestState& st, std::string_view typed, std::size_t 
         if (list.size() < room && !IsKnownStation(st, call)) list.push_back(call);
         return leading.size() < room;
     };
+    const std::size_t pair = RarestPair(file, typed);
     const std::size_t anchor = RarestCharacter(file, typed);
-    if (anchor == std::string_view::npos) {
+    if (pair != NoPair) {
+        // The calls holding the typed call's rarest pair of characters, in the file's order,
+        // are all that can hold the typed call.
+        file.ForCallsWithPair(pair, [&](std::uint32_t i) {
+            const std::size_t at = FindTypedCall(typed, file.Call(i));
+            return at == std::string_view::npos || take(file.Call(i), at == 0);
+        });
+    } else if (anchor == std::string_view::npos) {
         // Nothing but "?", which any character fits: each call is looked at.
         for (std::size_t i = 0; i < file.Count(); ++i) {
             const std::size_t at = FindTypedCall(typed, file.Call(i));

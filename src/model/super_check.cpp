@@ -31,6 +31,55 @@ void SuperCheckCalls::Finish() {
     DropRepeatsAndIndex();
     characterCounts.fill(0);
     for (char c : text) ++characterCounts[static_cast<unsigned char>(c)];
+    IndexPairs();
+}
+
+namespace {
+
+// Writes a gap in bytes of seven bits, low ones first; returns how many it took.
+std::size_t PutGap(std::uint32_t gap, std::uint8_t* out) {
+    std::size_t n = 0;
+    for (; gap >= 0x80U; gap >>= 7) {
+        if (out != nullptr) out[n] = static_cast<std::uint8_t>((gap & 0x7FU) | 0x80U);
+        ++n;
+    }
+    if (out != nullptr) out[n] = static_cast<std::uint8_t>(gap);
+    return n + 1;
+}
+
+}  // namespace
+
+void SuperCheckCalls::IndexPairs() {
+    constexpr std::size_t pairs = PairCodes * PairCodes;
+    // Twice through the calls: first the room each pair's list takes, then the lists, so
+    // that the index is one block of its exact size. last: one past the place of the last
+    // call given to each pair (0: none yet).
+    std::vector<std::uint32_t> last(pairs, 0);
+    std::vector<std::uint32_t> bytes(pairs, 0);
+    pairCalls.assign(pairs, 0);
+    auto eachPair = [&](auto put) {
+        std::fill(last.begin(), last.end(), 0U);
+        for (std::uint32_t i = 0; i < Count(); ++i) {
+            const std::string_view call = Call(i);
+            for (std::size_t k = 1; k < call.size(); ++k) {
+                const std::size_t pair = Pair(call[k - 1], call[k]);
+                if (last[pair] == i + 1) continue;  // a pair twice in one call is listed once
+                put(pair, last[pair] == 0 ? i : i + 1 - last[pair]);
+                last[pair] = i + 1;
+            }
+        }
+    };
+    eachPair([&](std::size_t pair, std::uint32_t gap) {
+        bytes[pair] += static_cast<std::uint32_t>(PutGap(gap, nullptr));
+        ++pairCalls[pair];
+    });
+    pairFrom.assign(pairs + 1, 0);
+    for (std::size_t p = 0; p < pairs; ++p) pairFrom[p + 1] = pairFrom[p] + bytes[p];
+    pairGaps.assign(pairFrom[pairs], 0);
+    std::vector<std::uint32_t> end(pairFrom.begin(), pairFrom.end() - 1);
+    eachPair([&](std::size_t pair, std::uint32_t gap) {
+        end[pair] += static_cast<std::uint32_t>(PutGap(gap, pairGaps.data() + end[pair]));
+    });
 }
 
 void SuperCheckCalls::DropRepeatsAndIndex() {

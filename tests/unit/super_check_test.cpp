@@ -203,6 +203,37 @@ TEST_F(SuperCheckFixture, TheIndexesFindWhatAScanFinds) {
     }
 }
 
+TEST(SuperCheckPairs, EachPairListsTheCallsHoldingItInTheFilesOrder) {
+    // Calls of a few symbols, with pairs repeated inside a call, and gaps between calls
+    // holding a pair long enough to take more than one byte.
+    SuperCheckCalls scp;
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 40000; ++i) {
+        std::string call;
+        const int length = 1 + static_cast<int>((seed = seed * 1103515245U + 12345U) >> 16) % 8;
+        for (int k = 0; k < length; ++k) call += "AZ09/Q"[((seed = seed * 1103515245U + 12345U) >> 16) % 6];
+        if (i % 20000 == 7) call = "XW";  // a pair only two calls far apart hold
+        scp.Append(call + std::to_string(i));
+    }
+    scp.Finish();
+    for (const std::string pair : {"AZ", "ZZ", "09", "/Q", "Q/", "9A", "XW", "W7", "00", "JJ"}) {
+        std::vector<std::uint32_t> scanned;
+        for (std::uint32_t i = 0; i < scp.Count(); ++i)
+            if (scp.Call(i).find(pair) != std::string_view::npos) scanned.push_back(i);
+        std::vector<std::uint32_t> listed;
+        scp.ForCallsWithPair(SuperCheckCalls::Pair(pair[0], pair[1]), [&](std::uint32_t i) {
+            listed.push_back(i);
+            return true;
+        });
+        EXPECT_EQ(listed, scanned) << pair;
+        EXPECT_EQ(scp.CallsWithPair(SuperCheckCalls::Pair(pair[0], pair[1])), scanned.size()) << pair;
+    }
+    // A list is left as soon as the caller has what it wants.
+    std::size_t given = 0;
+    scp.ForCallsWithPair(SuperCheckCalls::Pair('A', 'Z'), [&](std::uint32_t) { return ++given < 3; });
+    EXPECT_EQ(given, 3U);
+}
+
 TEST(OneOffPlace, ChangedAddedOrDroppedOnce) {
     const struct {
         std::string typed, call;
