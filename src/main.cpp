@@ -234,9 +234,13 @@ int main(int argc, char** argv) {
                 read.settings.wavPath = std::string(here) + "/" + read.settings.wavPath;
         }
         // A file of the contest's, a link or a FIFO named by mistake is refused before
-        // anything is made or touched.
+        // anything is made or touched; so is a new file named as one of the program's own,
+        // which the log or another of them would then share with the sound.
         if (!read.settings.wavPath.empty() && read.settings.audio) {
-            if (const std::string refused = WavPathRefused(read.settings.wavPath); !refused.empty())
+            std::string refused = WavPathRefused(read.settings.wavPath);
+            if (refused.empty() && NamesOwnFile(read.settings.wavPath))
+                refused = "that name is one of talven's own files";
+            if (!refused.empty())
                 return Fail("cannot write the practice's sound to " + read.settings.wavPath + ": " + refused);
         }
         practice = read.settings;

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "logfile/config.h"
+#include "logfile/frequency_file.h"
+#include "logfile/station_list.h"
+#include "model/formats.h"
 #include "model/text.h"
+#include "practice/sheet.h"
 #include "sys/program_exit.h"
 #include "sys/system_folder.h"
 
@@ -45,6 +49,21 @@ std::string KeptOwnCall(const std::string& practices, const std::string& name) {
 }
 
 }  // namespace
+
+bool NamesOwnFile(std::string_view path) {
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    const auto either = [name](const std::string& own, bool ending) {
+        const std::string temporary = Folder::TemporaryName(own);
+        return ending ? name.ends_with(own) || name.ends_with(temporary) : name == own || name == temporary;
+    };
+    // The files named for the own call, by the endings the program gives them.
+    for (const std::string& ending : {LogFileName(""), BackupFileName(""), SummaryFileName(""), CabrilloFileName(""),
+                                      AdifFileName(""), FrequencyFileName(""), PracticeSheetFileName("")})
+        if (either(ending, true)) return true;
+    for (const char* own : {ConfigFileName, StationListFileName, PracticeMarkFileName})
+        if (either(own, false)) return true;
+    return false;
+}
 
 std::string PracticesFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");

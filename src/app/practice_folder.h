@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "sys/folder.h"
 
@@ -11,6 +12,11 @@ namespace talven {
 // The file that marks a folder as a practice's.
 constexpr const char* PracticeMarkFileName = ".talven-practice";
 
+// Whether the last name of path is one the program writes or reads in a contest's or a
+// practice's folder (a log, its backup, an export, the sheet, Talven.ini, Talven.lst, the
+// mark), or the temporary file one of them is written through: a file of another use named
+// so would share its name with one of them.
+bool NamesOwnFile(std::string_view path);
 // $XDG_STATE_HOME/talven/practice (~/.local/state/talven/practice), where the dated
 // folders stand; empty when neither variable gives a place.
 std::string PracticesFolder();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int PitchHz = 600;
 constexpr int Wpm = 40;
+constexpr std::string_view Cq = "CQ Q1ABC TEST";
 // The most sound talven may hold ahead of what is heard.
 constexpr double OneBufferMs = 50;
 
@@ -67,9 +69,9 @@ protected:
     void TearDown() override { server_.reset(); }
 
     PtyOptions Practice(const std::string& practiceSettings) {
-        WriteFile(dir_ / "config/talven/talven.conf", "[keyer]\nwpm = " + std::to_string(Wpm) +
-                                                          "\n[messages]\nf1 = CQ Q1ABC TEST\n[practice]\npitch = " +
-                                                          std::to_string(PitchHz) + "\n" + practiceSettings);
+        WriteFile(dir_ / "config/talven/talven.conf",
+                  "[keyer]\nwpm = " + std::to_string(Wpm) + "\n[messages]\nf1 = " + std::string(Cq) +
+                      "\n[practice]\npitch = " + std::to_string(PitchHz) + "\n" + practiceSettings);
         std::filesystem::create_directories(dir_ / "contest");
         PtyOptions o = Options();
         o.rows = 24;
@@ -161,6 +163,29 @@ std::vector<Span> SidetoneSpans(const std::vector<std::int16_t>& samples) {
     return spans;
 }
 
+// Where the last key-up of text falls that comes no later than ms after its start.
+double LastKeyUpWithinMs(std::string_view text, int wpm, double ms) {
+    const auto dotMs = static_cast<double>(MorseDot(wpm).count());
+    double last = 0;
+    for (const MorseElement& e : MorseElements(text))
+        if (static_cast<double>(e.offDots) * dotMs <= ms) last = static_cast<double>(e.offDots) * dotMs;
+    return last;
+}
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Pumps the screen until the station line shows the CQ being keyed (or no longer), for at
+// most 2 s; whether it did.
+bool PumpUntilTheStationLineShowsTheCq(PtySession& s, bool shown) {
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while ((s.Text(1, 23, 80).find(Cq) != std::string::npos) != shown)
+        if (Clock::now() > until) return false;
+        else s.Pump(5);
+    return true;
+}
+
 TEST_F(SoundServerTest, EscStopsTheSidetoneWithinOneBufferOfTheKey) {
     // Nobody answers a CQ cut short, and the quietest band has no static: what passes a
     // tenth of full scale is the sidetone alone.
@@ -171,16 +196,25 @@ TEST_F(SoundServerTest, EscStopsTheSidetoneWithinOneBufferOfTheKey) {
     // The server plays a new stream a moment after its first samples (about 1.8 s here);
     // talven lets go of the sound of that moment rather than play everything late.
     PumpFor(s, 3000);
-    std::vector<double> keyedMs;
+    // Each CQ's keys as the test sent them and as the station line showed talven had read
+    // them (it shows the message while it is keyed). talven keyed no longer than from F1 sent
+    // to the CQ shown gone, nor shorter than from the CQ shown to Esc sent: bounds that a key
+    // read late, by talven or by the test, under the load cannot make wrong.
+    std::vector<double> mostMs, leastMs;
     {
         const ProcessorsBusy busy;
         for (int held : {900, 1300, 1700}) {
             const auto f1 = Clock::now();
             s.Send("\x1bOP");
-            PumpFor(s, held);
+            ASSERT_TRUE(PumpUntilTheStationLineShowsTheCq(s, true)) << s.Text(1, 23, 80);
+            const auto shown = Clock::now();
+            PumpFor(s, held - static_cast<int>(MsBetween(f1, shown)));
             const auto esc = Clock::now();
             s.Send("\x1b");
-            keyedMs.push_back(std::chrono::duration<double, std::milli>(esc - f1).count());
+            ASSERT_TRUE(PumpUntilTheStationLineShowsTheCq(s, false)) << s.Text(1, 23, 80);
+            const auto gone = Clock::now();
+            mostMs.push_back(MsBetween(f1, gone));
+            leastMs.push_back(MsBetween(shown, esc));
             PumpFor(s, 1200);
         }
     }
@@ -191,17 +225,21 @@ TEST_F(SoundServerTest, EscStopsTheSidetoneWithinOneBufferOfTheKey) {
     const std::vector<double> buffers = SoundServer::BuffersAskedMs(log);
     ASSERT_EQ(buffers.size(), 1u);
     EXPECT_LE(buffers.front(), OneBufferMs);
-    const double wholeCqMs = static_cast<double>(MorseDuration("CQ Q1ABC TEST", Wpm).count());
-    ASSERT_EQ(spans.size(), keyedMs.size()) << "each CQ heard once";
+    const double wholeCqMs = static_cast<double>(MorseDuration(Cq, Wpm).count());
+    ASSERT_EQ(spans.size(), mostMs.size()) << "each CQ heard once";
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const double heardMs = spans[i].toMs - spans[i].fromMs;
-        SCOPED_TRACE("CQ " + std::to_string(i + 1) + ": keyed " + std::to_string(keyedMs[i]) + " ms, heard " +
-                     std::to_string(heardMs) + " ms");
+        const double keyedWholeMs = LastKeyUpWithinMs(Cq, Wpm, leastMs[i]);
+        SCOPED_TRACE("CQ " + std::to_string(i + 1) + ": keyed " + std::to_string(leastMs[i]) + " to " +
+                     std::to_string(mostMs[i]) + " ms, its elements keyed whole " + std::to_string(keyedWholeMs) +
+                     " ms, heard " + std::to_string(heardMs) + " ms");
         // Both ends of what is heard lag the keys by what the server holds; the sidetone
-        // outlasts the keyed time by no more than one buffer, and far less than the whole CQ.
-        EXPECT_LE(heardMs, keyedMs[i] + OneBufferMs);
-        EXPECT_GE(heardMs, keyedMs[i] - 300) << "the sidetone sounded from F1 to Esc";
+        // outlasts the keyed time by no more than that buffer, and far less than the whole CQ.
+        EXPECT_LE(heardMs, mostMs[i] + buffers.front());
         EXPECT_LT(heardMs, wholeCqMs - 500);
+        // Every element keyed whole before Esc is heard: an Esc in a gap (up to a word space)
+        // shortens what is heard by that gap, never more, give or take what the lag varies.
+        EXPECT_GE(heardMs, keyedWholeMs - OneBufferMs) << "the sidetone sounded from F1 to Esc";
     }
 }
 

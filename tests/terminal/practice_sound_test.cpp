@@ -200,6 +200,8 @@ TEST_F(PracticeSoundTest, AWavFileNamedOverAnythingButANewFileOrAWavIsRefusedAtS
          "it is a folder"},
         {"a folder that is not there", [](const fs::path& d) { return d / "nowhere/band.wav"; },
          "its folder is not there"},
+        {"a new file named as the log", [](const fs::path& d) { return d / "Q1ABC.all"; },
+         "that name is one of talven's own files"},
     };
     for (const Refused& row : table) {
         SCOPED_TRACE(row.what);
