@@ -49,7 +49,8 @@ struct Options {
     int practice_seeds = 5;
     bool pace_only = false;  // the practice's pace alone
     int practice_seconds = 20;
-    bool practice_only = false;  // the practice's sound drills alone
+    bool practice_only = false;    // the practice's sound drills alone
+    bool call_check_only = false;  // typing with and without the super check file alone
 };
 
 constexpr int kStations = 2000;
@@ -819,10 +820,40 @@ void PlayPractice(const Options& o, Report& report) {
         for (const std::string& p : figures->problems) report.problems.push_back("practice: " + p);
 }
 
+// Typing alone, with the station list or without, in a session of its own.
+void TypingSession(const Options& o, Report& report, const std::vector<std::string>& calls, bool list) {
+    TempFolder folder("talven-bench", o.keep);
+    Prepare(folder, list, false, calls);
+    Session session({o.binary}, folder.path(), o.truecolor);
+    const std::string where = list ? "2000 list" : "no list";
+    if (StartUp(session, report, "typing session, " + where)) {
+        session.Quiet(50, 1000);
+        TypeCalls(session, report, o, calls, where);
+    }
+    report.memory.push_back(EndSession(session, "typing, " + where));
+}
+
+// The super check file's drills and the same keys without it, one after the other, so that
+// both sides of each ratio are measured on the machine as it is at that moment.
+void CallCheckDrills(const Options& o, Report& report, const std::vector<std::string>& calls) {
+    std::fprintf(stderr, "typing without and with a %d-call super check file, without and with the list\n",
+                 kSuperCheckCalls);
+    TypingSession(o, report, calls, false);
+    TypingSession(o, report, calls, true);
+    WithSuperCheckFile(o, report, calls);
+    std::fprintf(stderr, "the super check file read and checked in the bench's process\n");
+    TempFolder folder("talven-bench", o.keep);
+    SuperCheckAlone(WriteSuperCheckFile(folder), calls, report);
+}
+
 void Run(const Options& o, Report& report) {
+    const std::vector<std::string> calls = StationCalls(kStations);
+    if (o.call_check_only) {
+        CallCheckDrills(o, report, calls);
+        return;
+    }
     PlayPractice(o, report);
     if (o.pace_only) return;
-    const std::vector<std::string> calls = StationCalls(kStations);
 
     TempFolder floorFolder("talven-bench", o.keep);
     Floor floor(floorFolder.path());
@@ -856,16 +887,7 @@ void Run(const Options& o, Report& report) {
     WithSuperCheckFile(o, report, calls);
 
     std::fprintf(stderr, "typing, %d-station list\n", kStations);
-    {
-        TempFolder folder("talven-bench", o.keep);
-        Prepare(folder, true, false, calls);
-        Session session({o.binary}, folder.path(), o.truecolor);
-        if (StartUp(session, report, "typing session with the list")) {
-            session.Quiet(50, 1000);
-            TypeCalls(session, report, o, calls, "2000 list");
-        }
-        report.memory.push_back(EndSession(session, "typing, 2000-station list"));
-    }
+    TypingSession(o, report, calls, true);
 
     std::fprintf(stderr, "typing with a radio polled, %d s idle, then the radio frozen\n", o.idle_seconds);
     WithRadio(o, report, calls);
@@ -1109,19 +1131,8 @@ void PrintPracticeGoal(const Report& r) {
     std::printf("   %-62s %.1f\n", "  the same with cut numbers", r.practice_cut.QsosAnHour());
 }
 
-void PrintGoals(const Report& r) {
-    std::printf("\n7. Goals\n");
-    PrintPracticeGoal(r);
-    for (const char* where : {"no list", "2000 list"}) {
-        const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
-        bool measured = k && !k->latency.empty() && k->timeouts == 0;
-        std::printf("   %-62s %s\n",
-                    (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
-                    Verdict(measured, measured && k->latency.Median() < 1 && k->latency.Percentile(0.99) < 3));
-        bool bytes_measured = measured && k->least_sum > 0;
-        std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
-                    Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
-    }
+// The super check file's goals: its keys against the same keys without it, and its reading.
+void PrintCallCheckGoals(const Report& r) {
     for (const char* where : {"no list", "2000 list"}) {
         const KeyStats* plain = Find(r, std::string("call field: typed character, ") + where);
         const KeyStats* scp = Find(r, std::string("call field: typed character, ") + where + ", 85,000-call file");
@@ -1147,6 +1158,22 @@ void PrintGoals(const Report& r) {
     if (!check.empty())
         std::printf("   %-62s %.0f median, %.0f p99, %.0f max us\n", "  the call check over it per key, the same",
                     check.Median(), check.Percentile(0.99), check.Max());
+}
+
+void PrintGoals(const Report& r) {
+    std::printf("\n7. Goals\n");
+    PrintPracticeGoal(r);
+    for (const char* where : {"no list", "2000 list"}) {
+        const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
+        bool measured = k && !k->latency.empty() && k->timeouts == 0;
+        std::printf("   %-62s %s\n",
+                    (std::string("typed character latency < 1 ms median, < 3 ms p99, ") + where).c_str(),
+                    Verdict(measured, measured && k->latency.Median() < 1 && k->latency.Percentile(0.99) < 3));
+        bool bytes_measured = measured && k->least_sum > 0;
+        std::printf("   %-62s %s\n", (std::string("bytes per typed character <= 2x least, ") + where).c_str(),
+                    Verdict(bytes_measured, bytes_measured && k->bytes_sum <= 2 * k->least_sum));
+    }
+    PrintCallCheckGoals(r);
     for (const char* where :
          {"radio polled", "radio frozen", "radio peer streaming", "keyer peer flooding", "practice pile-up heard"}) {
         const KeyStats* k = Find(r, std::string("call field: typed character, ") + where);
@@ -1241,7 +1268,13 @@ void Print(const Options& o, const Report& r) {
                       "onto the emulated screen (checked at every frame end, and after every read that\n         "
                       "leaves no frame open, as a terminal shows output outside frames at once)"
                     : "no frame markers seen: the read that brings the key's effect onto the emulated screen");
-    if (o.pace_only) {
+    if (o.call_check_only) {
+        PrintLatency(r);
+        PrintBytes(r);
+        PrintMemory(r);
+        std::printf("\n7. Goals\n");
+        PrintCallCheckGoals(r);
+    } else if (o.pace_only) {
         PrintPractice(r);
         std::printf("\n7. Goals\n");
         PrintPracticeGoal(r);
@@ -1273,7 +1306,7 @@ std::string FindBinary(const char* argv0) {
 void Usage() {
     std::puts(
         "usage: talven_bench [--quick | --full] [--binary PATH] [--idle SECONDS] [--keys N]\n"
-        "                    [--truecolor] [--keep] [--trace] [--practice] [--practice-pace]\n"
+        "                    [--truecolor] [--keep] [--trace] [--practice] [--practice-pace] [--call-check]\n"
         "  --quick      fewer repetitions (200 typed keys, 5 QSOs, 5 s idle, 3 start-ups, 3 rewrites, 50 F2 and\n"
         "               Enter, 3 repeated CQs, 5 s of each flooding peer, 16 s of\n"
         "               each loud practice)\n"
@@ -1288,7 +1321,10 @@ void Usage() {
         "  --trace      every key's latency and bytes to standard error\n"
         "  --practice   only the practice's sound against the same practice without it\n"
         "  --practice-pace  only the practice's pace: a perfect operator for an hour of each of 5 seeds (2\n"
-        "               with --quick) on the virtual clock, QSOs an hour and the parts of the QSO cycle");
+        "               with --quick) on the virtual clock, QSOs an hour and the parts of the QSO cycle\n"
+        "  --call-check  only typing with the 85,000-call super check file, beside the same keys\n"
+        "               without it, with and without the station list, and the file read and\n"
+        "               checked in the bench's process");
 }
 
 }  // namespace
@@ -1317,6 +1353,7 @@ int main(int argc, char** argv) {
         else if (a == "--trace") o.trace = true;
         else if (a == "--practice") o.practice_only = true;
         else if (a == "--practice-pace") o.pace_only = true;
+        else if (a == "--call-check") o.call_check_only = true;
         else {
             Usage();
             return a == "--help" || a == "-h" ? 0 : 2;
