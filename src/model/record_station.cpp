@@ -17,10 +17,10 @@ bool FindStation(const ContestState& st, std::string_view key, int& mid) {
     int hi = st.contest.StationCount;
     while (lo <= hi) {
         mid = (lo + hi) / 2;
-        std::string_view entry = st.contest.StationTable[mid].view();
-        if (entry.substr(0, 8) == key) return true;
-        // An entry whose first eight characters equal the key sorts after it.
-        if (key < entry) {
+        // The key is eight characters; an entry whose first eight equal it is the station's.
+        const int order = key.compare(st.contest.StationTable[mid].view().substr(0, 8));
+        if (order == 0) return true;
+        if (order < 0) {
             hi = mid - 1;
         } else {
             lo = mid + 1;
