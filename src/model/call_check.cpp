@@ -2,6 +2,9 @@
 #include "model/call_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 #include "model/formats.h"
@@ -30,9 +33,13 @@ std::size_t PosInEntry(std::string_view typed, std::string_view entry) {
     return 0;
 }
 
+// The call of a station's entry: its first eight characters, less the blanks that pad it.
+// Plain loops: it is taken for every station at every key.
 std::string_view EntryCall(const StationEntry& entry) {
-    std::string_view call = entry.Sub(1, 8);
-    return call.substr(0, call.find_last_not_of(' ') + 1);
+    const std::string_view call = entry.view().substr(0, 8);
+    std::size_t length = call.size();
+    while (length > 0 && call[length - 1] == ' ') --length;
+    return call.substr(0, length);
 }
 
 // The place in the typed call of its character that the file's calls hold least often;
@@ -46,18 +53,31 @@ std::size_t RarestCharacter(const SuperCheckCalls& file, std::string_view typed)
     return rarest;
 }
 
-constexpr std::size_t NoPair = static_cast<std::size_t>(-1);
+constexpr std::size_t NoPair = SuperCheckCalls::NoPair;
 
-// The pair of side-by-side characters of the typed call, neither a "?", that the fewest of
-// the file's calls hold; NoPair when there is none, or the file has no pair index.
-std::size_t RarestPair(const SuperCheckCalls& file, std::string_view typed) {
-    std::size_t rarest = NoPair;
+// Reading a pair's list beside the rarest one costs about a byte a call of it, looking at a
+// call of the file far more: a list this many times longer still pays for the calls it
+// spares.
+constexpr std::uint32_t AlsoWalkedWithin = 8;
+
+// The two pairs of side-by-side characters of the typed call, neither a "?", that the
+// fewest of the file's calls hold, the second only while its list is worth walking beside
+// the first; NoPair where there is none, or the file has no pair index.
+std::array<std::size_t, 2> RarestPairs(const SuperCheckCalls& file, std::string_view typed) {
+    std::array<std::size_t, 2> rarest{NoPair, NoPair};
     if (file.pairFrom.empty()) return rarest;
+    auto fewer = [&](std::size_t a, std::size_t b) {
+        return b == NoPair || file.CallsWithPair(a) < file.CallsWithPair(b);
+    };
     for (std::size_t k = 1; k < typed.size(); ++k) {
         if (typed[k - 1] == AnyCharacter || typed[k] == AnyCharacter) continue;
         const std::size_t pair = SuperCheckCalls::Pair(typed[k - 1], typed[k]);
-        if (rarest == NoPair || file.CallsWithPair(pair) < file.CallsWithPair(rarest)) rarest = pair;
+        if (pair == rarest[0] || pair == rarest[1]) continue;
+        if (fewer(pair, rarest[0])) rarest = {pair, rarest[0]};
+        else if (fewer(pair, rarest[1])) rarest[1] = pair;
     }
+    if (rarest[1] != NoPair && file.CallsWithPair(rarest[1]) > AlsoWalkedWithin * file.CallsWithPair(rarest[0]))
+        rarest[1] = NoPair;
     return rarest;
 }
 
@@ -80,12 +100,12 @@ void AddFileMatches(const ContestState& st, std::string_view typed, std::size_t 
         if (list.size() < room && !IsKnownStation(st, call)) list.push_back(call);
         return leading.size() < room;
     };
-    const std::size_t pair = RarestPair(file, typed);
+    const std::array<std::size_t, 2> pairs = RarestPairs(file, typed);
     const std::size_t anchor = RarestCharacter(file, typed);
-    if (pair != NoPair) {
-        // The calls holding the typed call's rarest pair of characters, in the file's order,
+    if (pairs[0] != NoPair) {
+        // The calls holding the typed call's rarest pairs of characters, in the file's order,
         // are all that can hold the typed call.
-        file.ForCallsWithPair(pair, [&](std::uint32_t i) {
+        file.ForCallsWithPairs(pairs[0], pairs[1], [&](std::uint32_t i) {
             const std::size_t at = FindTypedCall(typed, file.Call(i));
             return at == std::string_view::npos || take(file.Call(i), at == 0);
         });
@@ -122,11 +142,13 @@ bool OneOffNotHolding(std::string_view typed, std::string_view call, int& odd) {
     return odd >= 0 && FindTypedCall(typed, call) == std::string_view::npos;
 }
 
+// What a call of the file can hold: letters, digits and "/".
+constexpr std::string_view CallCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/";
+
 // The places, in the file's order, of the calls that may be one character off the typed
-// call. The one difference leaves either the first half of the typed call or the rest of
-// it standing as it was, at the call's beginning or at its end, so the calls beginning
-// with the one or ending with the other are all that can be. A "?" fits any character,
-// which no index can look up: then every call may be.
+// call. Each text one character off it (one changed, added or dropped: some 400 for a call
+// of five) is looked up in the file. A "?" fits any character, which no lookup can find:
+// then every call may be.
 std::vector<std::uint32_t> OneOffCandidates(const SuperCheckCalls& file, std::string_view typed) {
     std::vector<std::uint32_t> places;
     if (typed.find(AnyCharacter) != std::string_view::npos) {
@@ -134,11 +156,30 @@ std::vector<std::uint32_t> OneOffCandidates(const SuperCheckCalls& file, std::st
         std::iota(places.begin(), places.end(), 0U);
         return places;
     }
-    const std::size_t half = (typed.size() + 1) / 2;
-    for (std::size_t length = typed.size() - 1; length <= typed.size() + 1; ++length) {
-        file.Beginning(typed.substr(0, half), length, places);
-        file.Ending(typed.substr(half), length, places);
+    // Every text one off, side by side in one block made big enough at the start, so that
+    // the views of them stay good as it fills.
+    const std::size_t n = typed.size();
+    const std::size_t count = (n + 1) * CallCharacters.size() + n * CallCharacters.size();
+    std::string texts;
+    texts.reserve(count * (n + 1));
+    std::vector<std::string_view> near;
+    near.reserve(count);
+    auto add = [&](std::string_view head, char c, bool withC, std::string_view tail) {
+        const std::size_t from = texts.size();
+        texts.append(head);
+        if (withC) texts.push_back(c);
+        texts.append(tail);
+        near.emplace_back(texts.data() + from, texts.size() - from);
+    };
+    for (std::size_t at = 0; at <= n; ++at) {
+        for (char c : CallCharacters) add(typed.substr(0, at), c, true, typed.substr(at));
+        if (at == n) break;
+        add(typed.substr(0, at), ' ', false, typed.substr(at + 1));
+        for (char c : CallCharacters)
+            if (c != typed[at]) add(typed.substr(0, at), c, true, typed.substr(at + 1));
     }
+    file.FindEach(near, places);
+    // A call can be reached twice, as one added between two equal characters is.
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     return places;
@@ -147,12 +188,54 @@ std::vector<std::uint32_t> OneOffCandidates(const SuperCheckCalls& file, std::st
 // From this many typed characters, one off is near enough to be worth a warning.
 constexpr std::size_t OneOffFrom = 3;
 
+// The first eight characters of a station's entry, or a typed call padded as the entries
+// pad theirs, read as one number, the first character in its lowest byte; so eight
+// characters are compared at once.
+using CallWord = std::uint64_t;
+CallWord WordOf(const char* eight) {
+    CallWord word = 0;
+    std::memcpy(&word, eight, sizeof word);
+    return word;
+}
+// The word less its first bytes, and its first bytes alone.
+CallWord After(CallWord word, std::size_t bytes) { return bytes >= 8 ? 0 : word >> (8 * bytes); }
+CallWord First(CallWord word, std::size_t bytes) {
+    return bytes >= 8 ? word : word & ((CallWord{1} << (8 * bytes)) - 1);
+}
+
+// Whether an entry's call may be one character off the typed call, from their words: after
+// the first character where they differ, the rest must be the same in both (one changed),
+// one on in the entry (one added) or one on in the typed call (one dropped), the blanks
+// after a call standing for its end. Every call one off passes; the few others that do
+// are turned away by OneOffPlace.
+bool MayBeOneOff(CallWord typed, CallWord entry) {
+    const CallWord differ = typed ^ entry;
+    if (differ == 0) return false;
+    const auto at = static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+    return After(differ, at + 1) == 0 || After(entry, at + 1) == First(After(typed, at), 7 - at) ||
+           First(After(entry, at), 7 - at) == After(typed, at + 1);
+}
+
+// The words stand for the calls only when the typed call leaves a blank in its eight
+// characters, holds no "?", and the machine puts the first byte lowest.
+bool WordsFit(std::string_view typed) {
+    return std::endian::native == std::endian::little && typed.size() < 8 &&
+           typed.find(AnyCharacter) == std::string_view::npos;
+}
+
 void AddOneOff(const ContestState& st, std::string_view typed, std::size_t room, std::vector<PanelCall>& out) {
     if (typed.size() < OneOffFrom) return;
+    const bool words = WordsFit(typed);
+    std::array<char, 8> padded{};
+    padded.fill(' ');
+    std::copy_n(typed.begin(), std::min(typed.size(), padded.size()), padded.begin());
+    const CallWord typedWord = WordOf(padded.data());
     for (int j = 1; j <= st.contest.StationCount && out.size() < room; ++j) {
         const StationEntry& entry = st.contest.StationTable[j];
-        if (int odd = -1; OneOffNotHolding(typed, EntryCall(entry), odd))
-            out.push_back({EntryCall(entry), CallGroup::OneOff, WorkedOn(entry, st.contest.CurrentBand), odd});
+        if (words && entry.view().size() >= 8 && !MayBeOneOff(typedWord, WordOf(entry.view().data()))) continue;
+        const std::string_view call = EntryCall(entry);
+        if (int odd = -1; OneOffNotHolding(typed, call, odd))
+            out.push_back({call, CallGroup::OneOff, WorkedOn(entry, st.contest.CurrentBand), odd});
     }
     const SuperCheckCalls& file = st.contest.SuperCheck;
     for (std::uint32_t i : OneOffCandidates(file, typed)) {

@@ -2,17 +2,16 @@
 #include "model/super_check.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace talven {
 namespace {
 
-// The orders of the indexes: shorter calls first, and calls of one length by their text,
-// or by their text read backwards.
-bool Earlier(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
-bool EarlierBackwards(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return a.size() < b.size();
-    return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+// FNV-1a over the call's text, its bits then stirred so that the low ones, which pick the
+// slot, depend on every character.
+std::uint32_t Hash(std::string_view call) {
+    std::uint32_t h = 2166136261U;
+    for (char c : call) h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
+    return h ^ (h >> 15);
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ void SuperCheckCalls::Append(std::string_view call) {
 }
 
 void SuperCheckCalls::Finish() {
-    DropRepeatsAndIndex();
+    DropRepeats();
     characterCounts.fill(0);
     for (char c : text) ++characterCounts[static_cast<unsigned char>(c)];
     IndexPairs();
@@ -82,77 +81,71 @@ void SuperCheckCalls::IndexPairs() {
     });
 }
 
-void SuperCheckCalls::DropRepeatsAndIndex() {
-    std::vector<std::uint32_t> order(Count());
-    std::iota(order.begin(), order.end(), 0U);
-    // Equal calls stay in the file's order, so the first of them is the one kept.
-    std::stable_sort(order.begin(), order.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return Earlier(Call(a), Call(b)); });
+std::size_t SuperCheckCalls::SlotOf(std::string_view call, std::uint32_t hash) const {
+    const std::uint32_t placeMask = (1U << placeBits) - 1;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; slots[slot] != 0; slot = (slot + 1) & mask)
+        if ((slots[slot] & ~placeMask) == (hash & ~placeMask) && Call(PlaceIn(slots[slot])) == call) break;
+    return slot;
+}
+
+std::size_t SuperCheckCalls::Find(std::string_view call) const {
+    if (slots.empty()) return NotHeld;
+    const std::uint32_t taken = slots[SlotOf(call, Hash(call))];
+    return taken == 0 ? NotHeld : PlaceIn(taken);
+}
+
+void SuperCheckCalls::FindEach(const std::vector<std::string_view>& texts, std::vector<std::uint32_t>& found) const {
+    if (slots.empty()) return;
+    std::vector<std::uint32_t> hashes(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        hashes[k] = Hash(texts[k]);
+        Prefetch(&slots[hashes[k] & (slots.size() - 1)]);
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (const std::uint32_t taken = slots[SlotOf(texts[k], hashes[k])]; taken != 0)
+            found.push_back(static_cast<std::uint32_t>(PlaceIn(taken)));
+}
+
+void SuperCheckCalls::IndexCalls() {
+    std::size_t size = 16;
+    while (size < Count() + Count() / 2) size *= 2;
+    slots.assign(size, 0);
+    // The text's places are 32 bits, so a place plus one always fits in 31.
+    placeBits = 1;
+    while (placeBits < 31 && (std::size_t{1} << placeBits) <= Count()) ++placeBits;
+    const std::uint32_t placeMask = (1U << placeBits) - 1;
+    for (std::uint32_t i = 0; i < Count(); ++i) {
+        const std::uint32_t hash = Hash(Call(i));
+        const std::size_t slot = SlotOf(Call(i), hash);
+        if (slots[slot] == 0) slots[slot] = (hash & ~placeMask) | (i + 1);
+    }
+}
+
+void SuperCheckCalls::DropRepeats() {
+    // A call already in the table when its turn comes is a repeat of one before it, and the
+    // first of them is the one kept.
+    IndexCalls();
     std::vector<bool> repeated(Count(), false);
     bool anyRepeated = false;
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        repeated[order[k]] = Call(order[k]) == Call(order[k - 1]);
-        anyRepeated = anyRepeated || repeated[order[k]];
+    for (std::uint32_t i = 0; i < Count(); ++i) {
+        repeated[i] = PlaceIn(slots[SlotOf(Call(i), Hash(Call(i)))]) != i;
+        anyRepeated = anyRepeated || repeated[i];
     }
-    if (!anyRepeated) {
-        byCall = std::move(order);
-        IndexBackwards();
-        return;
-    }
+    if (!anyRepeated) return;
 
-    // The calls kept, moved down over those dropped; a call's new place is its old one
-    // less the calls dropped before it.
-    std::vector<std::uint32_t> newPlace(Count());
     std::string kept = "\n";
     kept.reserve(text.size());
     std::vector<std::uint32_t> keptStarts{1};
     for (std::size_t i = 0; i < Count(); ++i) {
-        newPlace[i] = static_cast<std::uint32_t>(keptStarts.size() - 1);
         if (repeated[i]) continue;
         kept.append(Call(i)).push_back('\n');
         keptStarts.push_back(static_cast<std::uint32_t>(kept.size()));
     }
     text = std::move(kept);
     starts = std::move(keptStarts);
-    byCall.clear();
-    for (std::uint32_t i : order)
-        if (!repeated[i]) byCall.push_back(newPlace[i]);
-
-    IndexBackwards();
-}
-
-void SuperCheckCalls::IndexBackwards() {
-    byCallBackwards.resize(Count());
-    std::iota(byCallBackwards.begin(), byCallBackwards.end(), 0U);
-    std::sort(byCallBackwards.begin(), byCallBackwards.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return EarlierBackwards(Call(a), Call(b)); });
-}
-
-bool SuperCheckCalls::Holds(std::string_view call) const {
-    std::vector<std::uint32_t> found;
-    Beginning(call, call.size(), found);
-    return !found.empty();
-}
-
-void SuperCheckCalls::Beginning(std::string_view head, std::size_t length, std::vector<std::uint32_t>& found) const {
-    // The first call of the length that does not sort before head: the calls beginning
-    // with it follow.
-    auto at = std::partition_point(byCall.begin(), byCall.end(), [&](std::uint32_t i) {
-        const std::string_view call = Call(i);
-        return call.size() < length || (call.size() == length && call < head);
-    });
-    for (; at != byCall.end() && Call(*at).size() == length && Call(*at).starts_with(head); ++at) found.push_back(*at);
-}
-
-void SuperCheckCalls::Ending(std::string_view tail, std::size_t length, std::vector<std::uint32_t>& found) const {
-    auto at = std::partition_point(byCallBackwards.begin(), byCallBackwards.end(), [&](std::uint32_t i) {
-        const std::string_view call = Call(i);
-        return call.size() < length ||
-               (call.size() == length &&
-                std::lexicographical_compare(call.rbegin(), call.rend(), tail.rbegin(), tail.rend()));
-    });
-    for (; at != byCallBackwards.end() && Call(*at).size() == length && Call(*at).ends_with(tail); ++at)
-        found.push_back(*at);
+    IndexCalls();
 }
 
 }  // namespace talven

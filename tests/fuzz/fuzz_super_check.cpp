@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a super check partial file, its first line also typed into the
 // call field; the calls come out in capitals, letters, digits and "/" only, once each,
-// both indexes hold every call once, and what the panel adds holds the typed call or is
-// one character off it, within its room.
+// the table finds each call at its place, and what the panel adds holds the typed call or
+// is one character off it, within its room.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,11 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char c : call)
             if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')) std::abort();
     }
-    for (const std::vector<std::uint32_t>* index : {&file.byCall, &file.byCallBackwards}) {
-        if (index->size() != file.Count()) std::abort();
-        std::set<std::uint32_t> places(index->begin(), index->end());
-        if (places.size() != file.Count() || (!places.empty() && *places.rbegin() >= file.Count())) std::abort();
-    }
+    for (std::size_t i = 0; i < file.Count(); ++i)
+        if (file.Find(file.Call(i)) != i) std::abort();
 
     // The first line, as far as the call field takes it, typed.
     std::string typed(bytes.substr(0, bytes.find('\n')).substr(0, 9));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -203,6 +204,39 @@ TEST_F(SuperCheckFixture, TheIndexesFindWhatAScanFinds) {
     }
 }
 
+// The stations one off the typed call are every one a scan with OneOffPlace finds, in the
+// table's order, for calls of every length the table holds, typed calls of seven, eight and
+// nine characters, and "?".
+TEST_F(SuperCheckFixture, TheStationsOneOffAreWhatAScanFinds) {
+    std::set<std::string> calls;
+    std::uint32_t seed = 3;
+    while (calls.size() < 1500) {
+        std::string call;
+        const int length = 1 + static_cast<int>((seed = seed * 1103515245U + 12345U) >> 16) % 8;
+        for (int k = 0; k < length; ++k) call += "AB1/"[((seed = seed * 1103515245U + 12345U) >> 16) % 4];
+        calls.insert(call);
+    }
+    // Near the long typed calls, which few random calls are: one changed, added or dropped.
+    for (const char* near :
+         {"AB1/BB1B", "AB1BA1B", "A1B/1ABA", "1B/1AB/A", "AAAAAAAA", "AAABAAA", "AAAAAA", "/1/1/1/B", "/1/11/1"})
+        calls.insert(near);
+    st.contest.StationCount = 0;
+    for (const std::string& call : calls) AddStation(call);
+    UseFile("");
+    for (const std::string typed :
+         {"AB1", "A/B1", "BA11A", "1AB/BA", "AB1/BA1", "AB1/BA1B", "A1B/1AB/A", "A?1B", "B/B", "AAAAAAA", "/1/1/1/1"}) {
+        TypeCall(typed);
+        std::vector<std::string> scanned;
+        for (int j = 1; j <= st.contest.StationCount; ++j) {
+            const std::string call = WithoutTrailingBlanks(st.contest.StationTable[j].Sub(1, 8));
+            if (const int odd = OneOffPlace(typed, call); odd >= 0 && FindTypedCall(typed, call) == std::string::npos)
+                scanned.push_back("~" + call + "@" + std::to_string(odd));
+        }
+        EXPECT_EQ(FileCalls(100000), scanned) << typed;
+        EXPECT_FALSE(scanned.empty()) << typed;
+    }
+}
+
 TEST(SuperCheckPairs, EachPairListsTheCallsHoldingItInTheFilesOrder) {
     // Calls of a few symbols, with pairs repeated inside a call, and gaps between calls
     // holding a pair long enough to take more than one byte.
@@ -227,6 +261,21 @@ TEST(SuperCheckPairs, EachPairListsTheCallsHoldingItInTheFilesOrder) {
         });
         EXPECT_EQ(listed, scanned) << pair;
         EXPECT_EQ(scp.CallsWithPair(SuperCheckCalls::Pair(pair[0], pair[1])), scanned.size()) << pair;
+    }
+    // Two pairs: the calls holding both, the second's list walked beside the first's.
+    for (const auto& [one, two] : std::vector<std::pair<std::string, std::string>>{
+             {"AZ", "09"}, {"XW", "W7"}, {"ZZ", "AZ"}, {"9A", "Q/"}, {"AZ", "JJ"}}) {
+        std::vector<std::uint32_t> scanned;
+        for (std::uint32_t i = 0; i < scp.Count(); ++i)
+            if (scp.Call(i).find(one) != std::string_view::npos && scp.Call(i).find(two) != std::string_view::npos)
+                scanned.push_back(i);
+        std::vector<std::uint32_t> listed;
+        scp.ForCallsWithPairs(SuperCheckCalls::Pair(one[0], one[1]), SuperCheckCalls::Pair(two[0], two[1]),
+                              [&](std::uint32_t i) {
+                                  listed.push_back(i);
+                                  return true;
+                              });
+        EXPECT_EQ(listed, scanned) << one << " " << two;
     }
     // A list is left as soon as the caller has what it wants.
     std::size_t given = 0;
