@@ -190,29 +190,46 @@ KeyStats& Stats(Report& report, const std::string& name) {
     return report.keys.back();
 }
 
-void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls,
-               const std::string& where, const std::function<void()>& before_each_call = {}) {
-    Typist typist(session, report);
-    KeyStats& typed = Stats(report, "call field: typed character, " + where);
-    KeyStats& backspace = Stats(report, "call field: Backspace, " + where);
-    KeyStats& escape = Stats(report, "call field: Esc (lone-Esc wait incl.), " + where);
-    for (std::size_t i = 0; typed.count() < options.typed_keys; ++i) {
-        const std::string& call = calls[(i * 13) % calls.size()];
-        if (before_each_call) before_each_call();
+// Typing calls into the call field, each call's characters, then Backspace over them all
+// or Esc, by turns, every key timed.
+class CallTypist {
+public:
+    CallTypist(Session& session, Report& report, const std::string& where)
+        : typist_(session, report), typed_(Stats(report, "call field: typed character, " + where)),
+          backspace_(Stats(report, "call field: Backspace, " + where)),
+          escape_(Stats(report, "call field: Esc (lone-Esc wait incl.), " + where)) {}
+    // Types the call and takes it back; false once the call field has stopped answering.
+    bool Type(const std::string& call, bool backspace) {
         std::string shown;
         for (char c : call) {
             shown += c;
-            typist.Press(typed, std::string(1, c), CallFieldShows(shown));
+            typist_.Press(typed_, std::string(1, c), CallFieldShows(shown));
         }
-        if (i % 2 == 0) {
+        if (backspace) {
             while (!shown.empty()) {
                 shown.pop_back();
-                typist.Press(backspace, "\x7f", CallFieldShows(shown));
+                typist_.Press(backspace_, "\x7f", CallFieldShows(shown));
             }
         } else {
-            typist.Press(escape, "\x1b", CallFieldShows(""));
+            typist_.Press(escape_, "\x1b", CallFieldShows(""));
         }
-        if (typist.given_up()) {
+        return !typist_.given_up();
+    }
+    long typed() const { return typed_.count(); }
+
+private:
+    Typist typist_;
+    KeyStats& typed_;
+    KeyStats& backspace_;
+    KeyStats& escape_;
+};
+
+void TypeCalls(Session& session, Report& report, const Options& options, const std::vector<std::string>& calls,
+               const std::string& where, const std::function<void()>& before_each_call = {}) {
+    CallTypist typist(session, report, where);
+    for (std::size_t i = 0; typist.typed() < options.typed_keys; ++i) {
+        if (before_each_call) before_each_call();
+        if (!typist.Type(calls[(i * 13) % calls.size()], i % 2 == 0)) {
             report.problems.push_back("typing (" + where +
                                       "): the call field stopped answering; the drill was cut short");
             return;
@@ -788,20 +805,38 @@ void SuperCheckAlone(const std::string& path, const std::vector<std::string>& ca
 }
 
 // Typing with the file: without a station list, so that every key from the second on
-// scans all of it, beside the same keys without the file ("no list"); and with the
-// station list, as a station has both, beside the list alone ("2000 list").
+// looks through all of it, and with the station list, as a station has both. Each beside
+// the same keys without the file, in a second session started with it and typed in turn
+// with it, call by call: what the machine does meanwhile falls on both alike, and the
+// ratio is the file's own cost.
 void WithSuperCheckFile(const Options& o, Report& report, const std::vector<std::string>& calls) {
     for (const bool list : {false, true}) {
         TempFolder folder("talven-bench", o.keep);
+        TempFolder plainFolder("talven-bench", o.keep);
         const std::string path = WriteSuperCheckFile(folder);
         Prepare(folder, list, false, calls);
-        const std::string where = list ? "2000 list, 85,000-call file" : "no list, 85,000-call file";
+        Prepare(plainFolder, list, false, calls);
+        const std::string where = list ? "2000 list" : "no list";
+        const std::string withFile = where + ", 85,000-call file";
         Session session({o.binary, "--scp", path}, folder.path(), o.truecolor);
-        if (StartUp(session, report, "typing session, " + where)) {
+        Session plain({o.binary}, plainFolder.path(), o.truecolor);
+        if (StartUp(session, report, "typing session, " + withFile) &&
+            StartUp(plain, report, "typing session, " + where + ", beside the file's")) {
             session.Quiet(50, 1000);
-            TypeCalls(session, report, o, calls, where);
+            plain.Quiet(50, 1000);
+            CallTypist filed(session, report, withFile);
+            CallTypist beside(plain, report, where + ", beside the file's");
+            for (std::size_t i = 0; filed.typed() < o.typed_keys; ++i) {
+                const std::string& call = calls[(i * 13) % calls.size()];
+                if (!filed.Type(call, i % 2 == 0) || !beside.Type(call, i % 2 == 0)) {
+                    report.problems.push_back("typing (" + withFile +
+                                              "): the call field stopped answering; the drill was cut short");
+                    break;
+                }
+            }
         }
-        report.memory.push_back(EndSession(session, "typing, " + where));
+        report.memory.push_back(EndSession(session, "typing, " + withFile));
+        report.memory.push_back(EndSession(plain, "typing, " + where + ", beside the file's"));
     }
 }
 
@@ -833,13 +868,11 @@ void TypingSession(const Options& o, Report& report, const std::vector<std::stri
     report.memory.push_back(EndSession(session, "typing, " + where));
 }
 
-// The super check file's drills and the same keys without it, one after the other, so that
-// both sides of each ratio are measured on the machine as it is at that moment.
+// The super check file's drills alone: its typing, beside the same keys without it, and its
+// reading and check in the bench's own process.
 void CallCheckDrills(const Options& o, Report& report, const std::vector<std::string>& calls) {
     std::fprintf(stderr, "typing without and with a %d-call super check file, without and with the list\n",
                  kSuperCheckCalls);
-    TypingSession(o, report, calls, false);
-    TypingSession(o, report, calls, true);
     WithSuperCheckFile(o, report, calls);
     std::fprintf(stderr, "the super check file read and checked in the bench's process\n");
     TempFolder folder("talven-bench", o.keep);
@@ -1134,14 +1167,14 @@ void PrintPracticeGoal(const Report& r) {
 // The super check file's goals: its keys against the same keys without it, and its reading.
 void PrintCallCheckGoals(const Report& r) {
     for (const char* where : {"no list", "2000 list"}) {
-        const KeyStats* plain = Find(r, std::string("call field: typed character, ") + where);
+        const KeyStats* plain = Find(r, std::string("call field: typed character, ") + where + ", beside the file's");
         const KeyStats* scp = Find(r, std::string("call field: typed character, ") + where + ", 85,000-call file");
         const bool measured = plain && scp && !plain->latency.empty() && !scp->latency.empty() && scp->timeouts == 0;
         std::printf("   %-62s %s\n",
                     (std::string("typed character, 85,000-call file, ") + where + ", < 1 ms p99").c_str(),
                     Verdict(measured, measured && scp->latency.Percentile(0.99) < 1));
         std::printf(
-            "   %-62s %s\n", "  and within 1.3x of the same keys without the file (p99)",
+            "   %-62s %s\n", "  and within 1.3x of the same keys without it, in turn (p99)",
             Verdict(measured, measured && scp->latency.Percentile(0.99) <= 1.3 * plain->latency.Percentile(0.99)));
         if (measured)
             std::printf("   %-62s %.2fx median, %.2fx p99\n", "  with the file over without",
