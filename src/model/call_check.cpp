@@ -2,6 +2,7 @@
 #include "model/call_check.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
