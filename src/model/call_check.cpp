@@ -165,19 +165,18 @@ std::vector<std::uint32_t> OneOffCandidates(const SuperCheckCalls& file, std::st
     texts.reserve(count * (n + 1));
     std::vector<std::string_view> near;
     near.reserve(count);
-    auto add = [&](std::string_view head, char c, bool withC, std::string_view tail) {
+    // The typed call's first at characters, then middle, then its characters from skip on.
+    auto add = [&](std::size_t at, std::string_view middle, std::size_t skip) {
         const std::size_t from = texts.size();
-        texts.append(head);
-        if (withC) texts.push_back(c);
-        texts.append(tail);
+        texts.append(typed.substr(0, at)).append(middle).append(typed.substr(skip));
         near.emplace_back(texts.data() + from, texts.size() - from);
     };
     for (std::size_t at = 0; at <= n; ++at) {
-        for (char c : CallCharacters) add(typed.substr(0, at), c, true, typed.substr(at));
+        for (const char& c : CallCharacters) add(at, {&c, 1}, at);  // one added
         if (at == n) break;
-        add(typed.substr(0, at), ' ', false, typed.substr(at + 1));
-        for (char c : CallCharacters)
-            if (c != typed[at]) add(typed.substr(0, at), c, true, typed.substr(at + 1));
+        add(at, {}, at + 1);  // one dropped
+        for (const char& c : CallCharacters)
+            if (c != typed[at]) add(at, {&c, 1}, at + 1);  // one changed
     }
     file.FindEach(near, places);
     // A call can be reached twice, as one added between two equal characters is.

@@ -108,7 +108,7 @@ void SuperCheckCalls::FindEach(const std::vector<std::string_view>& texts, std::
             found.push_back(static_cast<std::uint32_t>(PlaceIn(taken)));
 }
 
-void SuperCheckCalls::IndexCalls() {
+std::vector<bool> SuperCheckCalls::IndexCalls() {
     std::size_t size = 16;
     while (size < Count() + Count() / 2) size *= 2;
     slots.assign(size, 0);
@@ -116,24 +116,22 @@ void SuperCheckCalls::IndexCalls() {
     placeBits = 1;
     while (placeBits < 31 && (std::size_t{1} << placeBits) <= Count()) ++placeBits;
     const std::uint32_t placeMask = (1U << placeBits) - 1;
+    // A call already in the table when its turn comes is a repeat of one before it, which
+    // keeps the slot.
+    std::vector<bool> repeated(Count(), false);
     for (std::uint32_t i = 0; i < Count(); ++i) {
         const std::uint32_t hash = Hash(Call(i));
         const std::size_t slot = SlotOf(Call(i), hash);
         if (slots[slot] == 0) slots[slot] = (hash & ~placeMask) | (i + 1);
+        else repeated[i] = true;
     }
+    return repeated;
 }
 
 void SuperCheckCalls::DropRepeats() {
-    // A call already in the table when its turn comes is a repeat of one before it, and the
-    // first of them is the one kept.
-    IndexCalls();
-    std::vector<bool> repeated(Count(), false);
-    bool anyRepeated = false;
-    for (std::uint32_t i = 0; i < Count(); ++i) {
-        repeated[i] = PlaceIn(slots[SlotOf(Call(i), Hash(Call(i)))]) != i;
-        anyRepeated = anyRepeated || repeated[i];
-    }
-    if (!anyRepeated) return;
+    // The first of equal calls is the one kept.
+    const std::vector<bool> repeated = IndexCalls();
+    if (std::find(repeated.begin(), repeated.end(), true) == repeated.end()) return;
 
     std::string kept = "\n";
     kept.reserve(text.size());

@@ -100,17 +100,14 @@ struct SuperCheckCalls {
                 if (!each(places[k])) return;
         }
     }
-    template <typename Each>
-    void ForCallsWithPair(std::size_t pair, Each each) const {
-        ForCallsWithPairs(pair, NoPair, each);
-    }
     // The places of those texts that are calls of the file, in the texts' order; the slots
     // of all are asked for before any is read, for the reason above.
     void FindEach(const std::vector<std::string_view>& texts, std::vector<std::uint32_t>& found) const;
 
 private:
     void DropRepeats();
-    void IndexCalls();
+    // Builds the table; says, for each call, whether it repeats one before it.
+    std::vector<bool> IndexCalls();
     void IndexPairs();
     std::size_t SlotOf(std::string_view call, std::uint32_t hash) const;
     std::size_t PlaceIn(std::uint32_t slot) const { return (slot & ((1U << placeBits) - 1)) - 1; }

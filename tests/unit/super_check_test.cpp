@@ -255,7 +255,7 @@ TEST(SuperCheckPairs, EachPairListsTheCallsHoldingItInTheFilesOrder) {
         for (std::uint32_t i = 0; i < scp.Count(); ++i)
             if (scp.Call(i).find(pair) != std::string_view::npos) scanned.push_back(i);
         std::vector<std::uint32_t> listed;
-        scp.ForCallsWithPair(SuperCheckCalls::Pair(pair[0], pair[1]), [&](std::uint32_t i) {
+        scp.ForCallsWithPairs(SuperCheckCalls::Pair(pair[0], pair[1]), SuperCheckCalls::NoPair, [&](std::uint32_t i) {
             listed.push_back(i);
             return true;
         });
@@ -279,7 +279,8 @@ TEST(SuperCheckPairs, EachPairListsTheCallsHoldingItInTheFilesOrder) {
     }
     // A list is left as soon as the caller has what it wants.
     std::size_t given = 0;
-    scp.ForCallsWithPair(SuperCheckCalls::Pair('A', 'Z'), [&](std::uint32_t) { return ++given < 3; });
+    scp.ForCallsWithPairs(SuperCheckCalls::Pair('A', 'Z'), SuperCheckCalls::NoPair,
+                          [&](std::uint32_t) { return ++given < 3; });
     EXPECT_EQ(given, 3U);
 }
 
